@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace spdlog {
+class logger;
+}
+
+namespace dz {
+
+class Timeline;
+
+enum class LogLevel { Info, Warning, Error };
+
+std::string_view LogLevelName(LogLevel level);
+
+struct LogLine {
+    LogLevel level;
+    std::string text;
+};
+
+// The platform's plain line log of one World: to stderr (through spdlog), to an in-memory capture that
+// tests read, and to the timeline as "log" events.
+class Log {
+  public:
+    static constexpr std::size_t kCaptureLimit = 20000;
+
+    explicit Log(Timeline& timeline);
+    ~Log();
+    Log(const Log&) = delete;
+    Log& operator=(const Log&) = delete;
+
+    void Info(std::string_view text) { Write(LogLevel::Info, text); }
+    void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
+    void Error(std::string_view text) { Write(LogLevel::Error, text); }
+    void Write(LogLevel level, std::string_view text);
+
+    // stderr echo; tests and the simulator's batch runs turn it off.
+    void SetEcho(bool echo) { echo_ = echo; }
+
+    const std::deque<LogLine>& Lines() const { return lines_; }
+    bool Contains(std::string_view text) const;
+    std::size_t Count(std::string_view text) const;
+    void Clear() { lines_.clear(); }
+
+  private:
+    Timeline* timeline_;
+    std::shared_ptr<spdlog::logger> stderrLogger_;
+    std::deque<LogLine> lines_;
+    bool echo_ = true;
+};
+
+} // namespace dz

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+
+namespace dz {
+
+// The game clock of one World: scaled and unscaled frame time, the fixed-step accumulator and frame count.
+// Owned by the World, advanced once at the start of every frame; nothing in the game reads a wall clock.
+class GameClock {
+  public:
+    static constexpr float kDefaultFixedDeltaTime = 0.02f;
+    // One long frame may not run more than this much scaled time through the fixed steps.
+    static constexpr float kDefaultMaximumDeltaTime = 1.0f / 3.0f;
+
+    // Begins a frame of frameSeconds of unscaled time.
+    void BeginFrame(float frameSeconds);
+    // True while another fixed step is due; consumes it.
+    bool ConsumeFixedStep();
+    void SetInFixedStep(bool inFixed) { inFixedStep_ = inFixed; }
+
+    float TimeScale() const { return timeScale_; }
+    void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
+
+    // Scaled frame time; inside a fixed step it is the fixed step, as physics code expects.
+    float DeltaTime() const { return inFixedStep_ ? fixedDeltaTime_ : deltaTime_; }
+    float UnscaledDeltaTime() const { return unscaledDeltaTime_; }
+    float FixedDeltaTime() const { return fixedDeltaTime_; }
+    void SetFixedDeltaTime(float seconds) { fixedDeltaTime_ = seconds > 0 ? seconds : kDefaultFixedDeltaTime; }
+    float MaximumDeltaTime() const { return maximumDeltaTime_; }
+    void SetMaximumDeltaTime(float seconds) { maximumDeltaTime_ = seconds; }
+
+    // Game time in seconds since the World started (scaled), and unscaled time.
+    double Time() const { return time_; }
+    double UnscaledTime() const { return unscaledTime_; }
+    double FixedTime() const { return fixedTime_; }
+    std::int64_t FrameCount() const { return frameCount_; }
+    bool InFixedStep() const { return inFixedStep_; }
+
+  private:
+    float timeScale_ = 1.0f;
+    float deltaTime_ = 0.0f;
+    float unscaledDeltaTime_ = 0.0f;
+    float fixedDeltaTime_ = kDefaultFixedDeltaTime;
+    float maximumDeltaTime_ = kDefaultMaximumDeltaTime;
+    double time_ = 0.0;
+    double unscaledTime_ = 0.0;
+    double fixedTime_ = 0.0;
+    double accumulator_ = 0.0;
+    std::int64_t frameCount_ = 0;
+    bool inFixedStep_ = false;
+};
+
+} // namespace dz
