@@ -1,0 +1,69 @@
+# shellcheck shell=bash
+# Sourced by scripts/run, scripts/test and .ci/run: one place for the machine set-up and the build,
+# so the README's two commands work on a fresh Debian 12 machine from any current folder.
+
+DZ_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+DZ_BUILD_DIR="$DZ_ROOT/build"
+DZ_JOBS="$(nproc)"
+
+# Everything the build, the tests and the benchmarks need from Debian.
+DZ_PACKAGES=(
+    build-essential g++ cmake ninja-build pkg-config
+    libglm-dev libbullet-dev librecast-dev libsqlite3-dev nlohmann-json3-dev
+    libcli11-dev libspdlog-dev libgtest-dev libgmock-dev libbenchmark-dev
+    libcurl4-openssl-dev libcpp-httplib-dev libstb-dev
+)
+
+dz_say() { printf '%s: %s\n' "${0##*/}" "$*" >&2; }
+
+dz_as_root() {
+    if [[ "$(id -u)" -eq 0 ]]; then
+        "$@"
+    elif command -v sudo >/dev/null 2>&1; then
+        sudo "$@"
+    else
+        dz_say "need root or sudo to run: $*"
+        return 1
+    fi
+}
+
+# A package counts as present only when fully installed; removed-but-configured ones do not.
+dz_missing_packages() {
+    local pkg status
+    for pkg in "${DZ_PACKAGES[@]}"; do
+        # shellcheck disable=SC2016 # ${Status} is dpkg-query's field, not a shell variable
+        status="$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)"
+        [[ "$status" == "install ok installed" ]] || printf '%s\n' "$pkg"
+    done
+}
+
+# Touches apt only when something is missing, so a ready machine needs neither network nor root.
+dz_install_packages() {
+    if ! command -v dpkg-query >/dev/null 2>&1; then
+        dz_say "dpkg-query not found: not Debian, skipping package set-up"
+        return 0
+    fi
+    local missing
+    mapfile -t missing < <(dz_missing_packages)
+    ((${#missing[@]} == 0)) && return 0
+    dz_say "installing ${missing[*]}"
+    # sudo drops the environment, so the frontend setting goes through env.
+    dz_as_root env DEBIAN_FRONTEND=noninteractive apt-get update
+    dz_as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+# dz_build DIR [CMAKE_ARGS...]
+dz_build() {
+    local dir="$1"
+    shift
+    cmake -S "$DZ_ROOT" -B "$dir" -G Ninja "$@"
+    cmake --build "$dir" --parallel "$DZ_JOBS"
+}
+
+# Set-up and build talk on stderr: stdout belongs to the program, whose timeline is its output.
+dz_prepare() {
+    {
+        dz_install_packages
+        dz_build "$DZ_BUILD_DIR"
+    } >&2
+}
