@@ -1,0 +1,225 @@
+#include "app/PrefsCommand.hpp"
+
+#include "platform/prefs/PreferenceStore.hpp"
+#include "support/TempDir.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <spawn.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+extern char** environ;
+
+namespace dz {
+namespace {
+
+struct Outcome {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+Outcome RunInProcess(const std::vector<std::string>& args, const std::filesystem::path& dataFolder)
+{
+    std::ostringstream out;
+    std::ostringstream err;
+    int code = RunPrefsCommand(args, dataFolder, out, err);
+    return {code, out.str(), err.str()};
+}
+
+std::string ReadBytes(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Runs the built program with args and extra environment entries, its output caught in files under scratch.
+Outcome RunProgram(const std::vector<std::string>& args, const std::filesystem::path& scratch,
+                   const std::vector<std::string>& extraEnv = {})
+{
+    const char* bin = std::getenv("DZ_DROPZONE_BIN");
+    if (bin == nullptr) {
+        ADD_FAILURE() << "DZ_DROPZONE_BIN is not set";
+        return {-1, {}, {}};
+    }
+    std::vector<std::string> argvText = {bin};
+    argvText.insert(argvText.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    argv.reserve(argvText.size() + 1);
+    for (auto& a : argvText) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    std::vector<std::string> envText = extraEnv;
+    for (char** e = environ; *e != nullptr; ++e) {
+        envText.emplace_back(*e);
+    }
+    std::vector<char*> envp;
+    envp.reserve(envText.size() + 1);
+    for (auto& e : envText) {
+        envp.push_back(e.data());
+    }
+    envp.push_back(nullptr);
+
+    auto outFile = scratch / "stdout.txt";
+    auto errFile = scratch / "stderr.txt";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    int spawned = posix_spawn(&pid, bin, &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        ADD_FAILURE() << "cannot start " << bin;
+        return {-1, {}, {}};
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return {code, ReadBytes(outFile), ReadBytes(errFile)};
+}
+
+TEST(PrefsCommand, SetsGetsListsAndDeletes)
+{
+    test::TempDir dir;
+    const std::vector<std::vector<std::string>> sets = {
+        {"set", "lives", "int", "3"},
+        {"set", "offset", "int", "-2147483648"},
+        {"set", "sensitivity", "float", "0.1"},
+        {"set", "name", "string", "Sky\tDiver"},
+        {"set", "retyped", "int", "1"},
+        {"set", "retyped", "string", ""},
+    };
+    for (const auto& args : sets) {
+        Outcome set = RunInProcess(args, dir.Path());
+        EXPECT_EQ(set.code, kPrefsExitOk) << set.err;
+        EXPECT_EQ(set.out, "");
+    }
+    EXPECT_EQ(RunInProcess({"get", "lives"}, dir.Path()).out, "3\n");
+    EXPECT_EQ(RunInProcess({"get", "sensitivity"}, dir.Path()).out, "0.1\n");
+    EXPECT_EQ(RunInProcess({"get", "name"}, dir.Path()).out, "Sky\tDiver\n");
+
+    Outcome list = RunInProcess({"list"}, dir.Path());
+    EXPECT_EQ(list.code, kPrefsExitOk);
+    EXPECT_EQ(list.out, "lives\tint\t3\n"
+                        "name\tstring\tSky\\tDiver\n"
+                        "offset\tint\t-2147483648\n"
+                        "retyped\tstring\t\n"
+                        "sensitivity\tfloat\t0.1\n");
+    EXPECT_EQ(list.err, "");
+
+    EXPECT_EQ(RunInProcess({"delete", "lives"}, dir.Path()).code, kPrefsExitOk);
+    Outcome absent = RunInProcess({"get", "lives"}, dir.Path());
+    EXPECT_EQ(absent.code, kPrefsExitAbsent);
+    EXPECT_EQ(absent.out, "");
+    EXPECT_EQ(RunInProcess({"get", "Name"}, dir.Path()).code, kPrefsExitAbsent);
+}
+
+TEST(PrefsCommand, BadInputPrintsUsageAndWritesNothing)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"frobnicate"},
+        {"list", "extra"},
+        {"get"},
+        {"get", "a", "b"},
+        {"delete"},
+        {"set", "k"},
+        {"set", "k", "int"},
+        {"set", "k", "int", "1", "2"},
+        {"set", "k", "int", ""},
+        {"set", "k", "int", "12x"},
+        {"set", "k", "int", " 12"},
+        {"set", "k", "int", "1.5"},
+        {"set", "k", "int", "99999999999"},
+        {"set", "k", "int", "-2147483649"},
+        {"set", "k", "float", "abc"},
+        {"set", "k", "float", "1e999"},
+        {"set", "k", "float", "0.5f"},
+        {"set", "k", "bool", "1"},
+        {"set", "k", "Int", "1"},
+    };
+    test::TempDir dir;
+    auto populated = dir.Path() / "populated";
+    ASSERT_EQ(RunInProcess({"set", "k", "int", "7"}, populated).code, kPrefsExitOk);
+    const std::string before = ReadBytes(populated / kPreferencesFileName);
+    auto missing = dir.Path() / "missing";
+
+    for (const auto& args : cases) {
+        std::string shown;
+        for (const auto& a : args) {
+            shown += "[" + a + "]";
+        }
+        SCOPED_TRACE(shown);
+        for (const auto& folder : {missing, populated}) {
+            Outcome bad = RunInProcess(args, folder);
+            EXPECT_EQ(bad.code, kPrefsExitUsage);
+            EXPECT_EQ(bad.out, "");
+            EXPECT_NE(bad.err.find("usage: dropzone"), std::string::npos) << bad.err;
+        }
+        EXPECT_FALSE(std::filesystem::exists(missing));
+        EXPECT_EQ(ReadBytes(populated / kPreferencesFileName), before);
+    }
+    EXPECT_EQ(RunInProcess({"get", "k"}, populated).out, "7\n");
+}
+
+TEST(PrefsCommand, ProgramTakesTheDataFolderFromTheCommandLineOrTheEnvironment)
+{
+    test::TempDir dir;
+    auto fromFlag = dir.Path() / "flag";
+    auto fromEnv = dir.Path() / "env";
+    const std::vector<std::string> env = {"DROPZONE_DATA_DIR=" + fromEnv.string()};
+
+    // A value that starts with a dash is a value, not an option.
+    Outcome set = RunProgram({"--data-dir", fromFlag.string(), "prefs", "set", "lives", "int", "-5"}, dir.Path(), env);
+    EXPECT_EQ(set.code, 0) << set.err;
+    EXPECT_EQ(RunProgram({"prefs", "set", "lives", "int", "9"}, dir.Path(), env).code, 0);
+
+    EXPECT_EQ(RunProgram({"--data-dir", fromFlag.string(), "prefs", "get", "lives"}, dir.Path(), env).out, "-5\n");
+    EXPECT_EQ(RunProgram({"prefs", "get", "lives"}, dir.Path(), env).out, "9\n");
+
+    Outcome bad = RunProgram({"--data-dir", fromFlag.string(), "prefs", "set", "lives", "int", "12x"}, dir.Path());
+    EXPECT_EQ(bad.code, 2);
+    EXPECT_EQ(bad.out, "");
+    EXPECT_NE(bad.err.find("usage: dropzone"), std::string::npos) << bad.err;
+
+    Outcome absent = RunProgram({"--data-dir", fromFlag.string(), "prefs", "get", "nothing"}, dir.Path());
+    EXPECT_EQ(absent.code, 1);
+    EXPECT_EQ(absent.out, "");
+
+    Outcome version = RunProgram({"--version"}, dir.Path());
+    EXPECT_EQ(version.code, 0);
+    EXPECT_EQ(version.out.rfind("dropzone ", 0), 0u) << version.out;
+}
+
+TEST(PrefsCommand, ProgramLogsToStderrOnly)
+{
+    test::TempDir dir;
+    auto folder = dir.Path() / "data";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / kPreferencesFileName) << "not a database";
+
+    Outcome list = RunProgram({"--data-dir", folder.string(), "prefs", "list"}, dir.Path());
+    EXPECT_EQ(list.code, 0);
+    EXPECT_EQ(list.out, "");
+    EXPECT_NE(list.err.find("[error] "), std::string::npos) << list.err;
+    EXPECT_NE(list.err.find("set aside as " + (folder / kPreferencesFileName).string() + ".corrupt-"),
+              std::string::npos)
+        << list.err;
+
+    EXPECT_EQ(RunProgram({"--data-dir", folder.string(), "prefs", "set", "k", "string", "v"}, dir.Path()).code, 0);
+    Outcome clean = RunProgram({"--data-dir", folder.string(), "prefs", "list"}, dir.Path());
+    EXPECT_EQ(clean.out, "k\tstring\tv\n");
+    EXPECT_EQ(clean.err, "");
+}
+
+} // namespace
+} // namespace dz
