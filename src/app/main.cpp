@@ -1,3 +1,4 @@
+#include "app/Demo.hpp"
 #include "app/PrefsCommand.hpp"
 #include "platform/prefs/PreferenceStore.hpp"
 
@@ -5,10 +6,16 @@
 #include <iostream>
 #include <optional>
 
+namespace {
+// Bad commands and values exit with 2, as the prefs command does, whatever CLI11 would pick.
+constexpr int kUsageError = 2;
+} // namespace
+
 int main(int argc, char** argv)
 {
     CLI::App app{"dropzone: the game, headless and deterministic"};
     app.set_version_flag("--version", std::string("dropzone ") + DZ_VERSION);
+    app.require_subcommand(0, 1);
     std::optional<std::filesystem::path> dataDir;
     app.add_option_function<std::string>(
            "--data-dir", [&](const std::string& dir) { dataDir = dir; }, "folder of the player's files on this device")
@@ -16,9 +23,32 @@ int main(int argc, char** argv)
     // Takes everything after it as is, so that a value such as -5 is not read as an option.
     CLI::App* prefs =
         app.add_subcommand("prefs", "list | get KEY | set KEY int|float|string VALUE | delete KEY")->prefix_command();
-    CLI11_PARSE(app, argc, argv);
+
+    CLI::App* demo = app.add_subcommand("demo", "play a small scene for a few seconds, timeline on stdout");
+    std::uint64_t demoSeed = 1;
+    double demoSeconds = 4.0;
+    int demoFps = 60;
+    demo->add_option("--seed", demoSeed, "random seed");
+    demo->add_option("--seconds", demoSeconds, "seconds of unscaled time")->check(CLI::Range(0.0, 3600.0));
+    demo->add_option("--fps", demoFps, "frames per second")->check(CLI::Range(1, 1000));
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        std::cerr << "dropzone: " << e.what() << "\n"
+                  << "usage: dropzone [--data-dir DIR] [--version] demo|prefs ...  (dropzone --help)\n";
+        return kUsageError;
+    }
     if (prefs->parsed()) {
         return dz::RunPrefsCommand(prefs->remaining(), dz::ResolveDataFolder(dataDir), std::cout, std::cerr);
     }
+    if (demo->parsed()) {
+        return dz::app::RunDemo(std::cout, demoSeed, demoSeconds, demoFps);
+    }
+    std::cout << app.help();
     return 0;
 }

@@ -6,6 +6,8 @@ namespace dz {
 
 // The game clock of one World: scaled and unscaled frame time, the fixed-step accumulator and frame count.
 // Owned by the World, advanced once at the start of every frame; nothing in the game reads a wall clock.
+class Timeline;
+
 class GameClock {
   public:
     static constexpr float kDefaultFixedDeltaTime = 0.02f;
@@ -19,7 +21,9 @@ class GameClock {
     void SetInFixedStep(bool inFixed) { inFixedStep_ = inFixed; }
 
     float TimeScale() const { return timeScale_; }
-    void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
+    // Every change is recorded on the attached timeline.
+    void SetTimeScale(float scale);
+    void AttachTimeline(Timeline& timeline) { timeline_ = &timeline; }
 
     // Scaled frame time; inside a fixed step it is the fixed step, as physics code expects.
     float DeltaTime() const { return inFixedStep_ ? fixedDeltaTime_ : deltaTime_; }
@@ -48,6 +52,7 @@ class GameClock {
     double accumulator_ = 0.0;
     std::int64_t frameCount_ = 0;
     bool inFixedStep_ = false;
+    Timeline* timeline_ = nullptr;
 };
 
 } // namespace dz

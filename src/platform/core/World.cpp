@@ -1,0 +1,425 @@
+#include "platform/core/World.hpp"
+
+#include "platform/prefs/PreferenceStore.hpp"
+
+#include <algorithm>
+
+namespace dz {
+
+World::World(WorldOptions options)
+    : timeline_(clock_), log_(timeline_), random_(options.seed), scheduler_(clock_, log_), scenes_(*this),
+      registry_(Registry::Acquire())
+{
+    log_.SetEcho(options.echoLog);
+    clock_.AttachTimeline(timeline_);
+    prefs_ = std::make_unique<PreferenceStore>(log_, timeline_);
+    if (options.dataFolder) {
+        prefs_->Open(*options.dataFolder / kPreferencesFileName);
+    }
+}
+
+World::~World()
+{
+    // No callbacks run while the World is torn down; sequences die with the scheduler.
+    for (auto& object : objects_) {
+        object->destroyed_ = true;
+        for (auto& c : object->components_) {
+            c->destroyed_ = true;
+        }
+    }
+    services_.clear();
+    objects_.clear();
+    Registry::Retire(registry_);
+}
+
+void World::Tick(float frameSeconds)
+{
+    clock_.BeginFrame(frameSeconds);
+    for (auto& s : services_) {
+        s.service->OnFrameBegin();
+    }
+
+    WakePending();
+    RunStarts();
+
+    while (clock_.ConsumeFixedStep()) {
+        clock_.SetInFixedStep(true);
+        RunPhase<&Component::FixedUpdate>(fixedUpdaters_);
+        for (auto& s : services_) {
+            s.service->OnFixedStep();
+        }
+        clock_.SetInFixedStep(false);
+    }
+
+    RunPhase<&Component::Update>(updaters_);
+    scheduler_.ResumeDue();
+    RunPhase<&Component::LateUpdate>(lateUpdaters_);
+    for (auto& s : services_) {
+        s.service->OnLateUpdate();
+    }
+
+    FlushDestroys();
+    LoadDueScene();
+    for (auto& s : services_) {
+        s.service->OnFrameEnd();
+    }
+}
+
+void World::SetTimeScale(float scale)
+{
+    clock_.SetTimeScale(scale);
+}
+
+template <void (Component::*Phase)()> void World::RunPhase(const std::vector<Component*>& list)
+{
+    // Components added during the phase are first visited in the next one.
+    std::size_t count = list.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = list[i];
+        if (c->started_ && c->enabled_ && !c->destroyed_ && c->gameObject_->activeInHierarchy_) {
+            (c->*Phase)();
+        }
+    }
+}
+
+void World::Register(Component& component)
+{
+    component.world_ = this;
+    component.registry_ = registry_;
+    component.handle_ = registry_->Add(&component);
+    components_.push_back(&component);
+    if (component.usesFixedUpdate_) {
+        fixedUpdaters_.push_back(&component);
+    }
+    if (component.usesUpdate_) {
+        updaters_.push_back(&component);
+    }
+    if (component.usesLateUpdate_) {
+        lateUpdaters_.push_back(&component);
+    }
+    wakeQueue_.push_back(&component);
+}
+
+void World::WakePending()
+{
+    // Components made during Awake are woken in the same pass, as a copied template is whole before use.
+    while (!wakeQueue_.empty()) {
+        wakeBatch_.swap(wakeQueue_);
+        for (Component* c : wakeBatch_) {
+            if (c->destroyed_ || !c->pendingWake_) {
+                continue;
+            }
+            c->pendingWake_ = false;
+            if (!c->gameObject_->activeInHierarchy_) {
+                continue;
+            }
+            if (!c->awoken_) {
+                c->awoken_ = true;
+                c->Awake();
+            }
+            if (c->enabled_ && !c->destroyed_ && c->gameObject_->activeInHierarchy_) {
+                Enable(*c);
+            }
+        }
+        wakeBatch_.clear();
+    }
+}
+
+void World::RunStarts()
+{
+    startBatch_.swap(startQueue_);
+    for (Component* c : startBatch_) {
+        if (c->started_ || c->destroyed_) {
+            continue;
+        }
+        if (c->enabled_ && c->gameObject_->activeInHierarchy_) {
+            c->started_ = true;
+            c->Start();
+        }
+        // One not active now is queued again when it is next enabled.
+    }
+    startBatch_.clear();
+}
+
+void World::Enable(Component& c)
+{
+    if (c.enabledCalled_) {
+        return;
+    }
+    c.enabledCalled_ = true;
+    if (!c.started_) {
+        startQueue_.push_back(&c);
+    }
+    c.OnEnable();
+}
+
+void World::Disable(Component& c)
+{
+    if (!c.enabledCalled_) {
+        return;
+    }
+    c.enabledCalled_ = false;
+    c.OnDisable();
+    scheduler_.StopAll(c);
+}
+
+void World::ActivationChanged(GameObject& object, bool nowActive)
+{
+    // Walk by index: a callback may add components to this object.
+    for (std::size_t i = 0; i < object.components_.size(); ++i) {
+        Component& c = *object.components_[i];
+        if (c.destroyed_ || c.pendingWake_) {
+            continue;
+        }
+        if (nowActive) {
+            if (!c.awoken_) {
+                c.awoken_ = true;
+                c.Awake();
+            }
+            if (c.enabled_ && !c.destroyed_ && object.activeInHierarchy_) {
+                Enable(c);
+            }
+        } else {
+            Disable(c);
+        }
+    }
+}
+
+GameObject& World::CreateGameObject(std::string name, GameObject* parent)
+{
+    auto owned = std::make_unique<GameObject>(*this, std::move(name), nextObjectId_++);
+    GameObject& object = *owned;
+    object.registry_ = registry_;
+    object.handle_ = registry_->Add(&object);
+    object.ownerIndex_ = objects_.size();
+    objects_.push_back(std::move(owned));
+    if (parent != nullptr && !parent->destroyed_) {
+        object.parent_ = parent;
+        parent->children_.push_back(&object);
+        object.activeInHierarchy_ = parent->activeInHierarchy_;
+    } else {
+        roots_.push_back(&object);
+    }
+    auto ev = timeline_.Record("spawn");
+    ev.Str("obj", object.name_).Int("id", static_cast<std::int64_t>(object.id_));
+    if (object.parent_ != nullptr) {
+        ev.Int("parent", static_cast<std::int64_t>(object.parent_->id_));
+    } else {
+        ev.Null("parent");
+    }
+    return object;
+}
+
+GameObject& World::Instantiate(const Prefab& prefab, GameObject* parent)
+{
+    GameObject& root = prefab(*this);
+    if (parent != nullptr) {
+        root.SetParent(parent, false);
+    }
+    return root;
+}
+
+GameObject& World::Instantiate(const Prefab& prefab, const glm::vec3& position, const glm::quat& rotation,
+                               GameObject* parent)
+{
+    GameObject& root = Instantiate(prefab, parent);
+    root.transform().SetPositionAndRotation(position, rotation);
+    return root;
+}
+
+void World::Destroy(GameObject& object)
+{
+    if (object.destroyed_) {
+        return;
+    }
+    MarkDestroyed(object);
+    destroyQueue_.push_back(&object);
+}
+
+void World::MarkDestroyed(GameObject& object)
+{
+    object.destroyed_ = true;
+    registry_->Kill(object.handle_);
+    for (auto& c : object.components_) {
+        if (!c->destroyed_) {
+            c->destroyed_ = true;
+            registry_->Kill(c->handle_);
+            scheduler_.StopAll(*c);
+            scheduler_.CancelInvokes(*c);
+        }
+    }
+    for (GameObject* child : object.children_) {
+        if (!child->destroyed_) {
+            MarkDestroyed(*child);
+        }
+    }
+    anyDestroyed_ = true;
+}
+
+void World::Destroy(Component& component)
+{
+    if (component.destroyed_) {
+        return;
+    }
+    component.destroyed_ = true;
+    registry_->Kill(component.handle_);
+    scheduler_.StopAll(component);
+    scheduler_.CancelInvokes(component);
+    componentDestroyQueue_.push_back(&component);
+    anyDestroyed_ = true;
+}
+
+void World::DontDestroyOnLoad(GameObject& object)
+{
+    // Only a root can be kept; a child goes with its parent.
+    GameObject* root = &object;
+    while (root->parent_ != nullptr) {
+        root = root->parent_;
+    }
+    root->keptAcrossLoads_ = true;
+}
+
+void World::FinalizeObject(GameObject& object)
+{
+    if (object.finalized_) {
+        return;
+    }
+    object.finalized_ = true;
+    for (std::size_t i = 0; i < object.children_.size(); ++i) {
+        FinalizeObject(*object.children_[i]);
+    }
+    for (auto& c : object.components_) {
+        if (c->enabledCalled_) {
+            c->enabledCalled_ = false;
+            c->OnDisable();
+        }
+        if (c->awoken_) {
+            c->awoken_ = false;
+            c->OnDestroy();
+        }
+        scheduler_.StopAll(*c);
+        scheduler_.CancelInvokes(*c);
+    }
+    timeline_.Record("destroy").Str("obj", object.name_).Int("id", static_cast<std::int64_t>(object.id_));
+}
+
+void World::FlushDestroys()
+{
+    if (!anyDestroyed_) {
+        return;
+    }
+    // Callbacks here may destroy more; keep going until nothing is left.
+    while (!componentDestroyQueue_.empty() || !destroyQueue_.empty()) {
+        std::vector<Component*> components;
+        components.swap(componentDestroyQueue_);
+        for (Component* c : components) {
+            if (c->enabledCalled_) {
+                c->enabledCalled_ = false;
+                c->OnDisable();
+            }
+            if (c->awoken_) {
+                c->awoken_ = false;
+                c->OnDestroy();
+            }
+            scheduler_.StopAll(*c);
+            scheduler_.CancelInvokes(*c);
+        }
+        std::vector<GameObject*> objects;
+        objects.swap(destroyQueue_);
+        for (GameObject* o : objects) {
+            FinalizeObject(*o);
+        }
+
+        auto gone = [](Component* c) { return c->destroyed_; };
+        for (auto* list : {&components_, &fixedUpdaters_, &updaters_, &lateUpdaters_}) {
+            list->erase(std::remove_if(list->begin(), list->end(), gone), list->end());
+        }
+        wakeQueue_.erase(std::remove_if(wakeQueue_.begin(), wakeQueue_.end(), gone), wakeQueue_.end());
+        startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(), gone), startQueue_.end());
+
+        for (Component* c : components) {
+            if (c->gameObject_->destroyed_) {
+                continue; // freed with its object below
+            }
+            registry_->Release(c->handle_);
+            auto& list = c->gameObject_->components_;
+            list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }),
+                       list.end());
+        }
+        for (GameObject* o : objects) {
+            // Detached even from a dying parent, so that the parent's subtree below never frees it twice.
+            auto& siblings = o->parent_ != nullptr ? o->parent_->children_ : roots_;
+            siblings.erase(std::remove(siblings.begin(), siblings.end(), o), siblings.end());
+            // Collect the subtree, then free it.
+            std::vector<GameObject*> subtree{o};
+            for (std::size_t i = 0; i < subtree.size(); ++i) {
+                for (GameObject* child : subtree[i]->children_) {
+                    subtree.push_back(child);
+                }
+            }
+            for (GameObject* dead : subtree) {
+                for (auto& c : dead->components_) {
+                    registry_->Release(c->handle_);
+                }
+                registry_->Release(dead->handle_);
+                std::size_t index = dead->ownerIndex_;
+                std::swap(objects_[index], objects_.back());
+                objects_[index]->ownerIndex_ = index;
+                objects_.pop_back();
+            }
+        }
+    }
+    anyDestroyed_ = false;
+}
+
+void World::LoadDueScene()
+{
+    int index = scenes_.TakeDueLoad();
+    if (index < 0) {
+        return;
+    }
+    for (auto& s : services_) {
+        s.service->OnSceneUnloading();
+    }
+    std::vector<GameObject*> roots = roots_;
+    for (GameObject* root : roots) {
+        if (!root->keptAcrossLoads_) {
+            Destroy(*root);
+        }
+    }
+    FlushDestroys();
+    scenes_.MarkActive(index);
+    timeline_.Record("scene").Str("name", scenes_.ActiveSceneName()).Int("index", index);
+    const SceneBuilder& build = scenes_.BuilderOf(index);
+    if (build) {
+        build(*this);
+    }
+    for (auto& s : services_) {
+        s.service->OnSceneLoaded();
+    }
+    WakePending();
+}
+
+GameObject* World::Find(std::string_view name, bool includeInactive) const
+{
+    std::vector<GameObject*> stack(roots_.rbegin(), roots_.rend());
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        if (o->destroyed_ || (!includeInactive && !o->activeInHierarchy_)) {
+            continue;
+        }
+        if (o->name_ == name) {
+            return o;
+        }
+        stack.insert(stack.end(), o->children_.rbegin(), o->children_.rend());
+    }
+    return nullptr;
+}
+
+void World::Quit()
+{
+    quitRequested_ = true;
+}
+
+} // namespace dz

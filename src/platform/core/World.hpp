@@ -1,0 +1,178 @@
+#pragma once
+
+#include "platform/core/GameObject.hpp"
+#include "platform/core/Prefab.hpp"
+#include "platform/core/Ref.hpp"
+#include "platform/core/Registry.hpp"
+#include "platform/core/SceneManager.hpp"
+#include "platform/log/Log.hpp"
+#include "platform/math/Random.hpp"
+#include "platform/time/GameClock.hpp"
+#include "platform/time/Scheduler.hpp"
+#include "platform/trace/Timeline.hpp"
+
+#include <cstdint>
+#include <filesystem>
+#include <glm/gtc/quaternion.hpp>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+namespace dz {
+
+class PreferenceStore;
+
+struct WorldOptions {
+    std::uint64_t seed = 1;
+    // Where the preference store lives; without one it is kept in memory only.
+    std::optional<std::filesystem::path> dataFolder;
+    bool echoLog = true;
+};
+
+// An engine subsystem owned by a World (physics, navigation, input, sound...). The World calls it at fixed
+// points of the frame; it never calls game code except through components.
+class WorldService {
+  public:
+    virtual ~WorldService() = default;
+    virtual void OnFrameBegin() {}
+    // After the components' FixedUpdate of one fixed step.
+    virtual void OnFixedStep() {}
+    virtual void OnLateUpdate() {}
+    virtual void OnFrameEnd() {}
+    virtual void OnSceneUnloading() {}
+    virtual void OnSceneLoaded() {}
+};
+
+// One running game: the clock, the scene manager, the services and the frame loop. Owns every object.
+// Nothing of it is global, so several Worlds can run in one process.
+class World {
+  public:
+    explicit World(WorldOptions options = {});
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // One frame of frameSeconds of unscaled time.
+    void Tick(float frameSeconds);
+
+    GameClock& Clock() { return clock_; }
+    const GameClock& Clock() const { return clock_; }
+    Timeline& GetTimeline() { return timeline_; }
+    Log& GetLog() { return log_; }
+    Random& Rand() { return random_; }
+    Scheduler& GetScheduler() { return scheduler_; }
+    SceneManager& Scenes() { return scenes_; }
+    PreferenceStore& Prefs() { return *prefs_; }
+    Registry& GetRegistry() { return *registry_; }
+
+    void SetTimeScale(float scale);
+
+    GameObject& CreateGameObject(std::string name, GameObject* parent = nullptr);
+    GameObject& Instantiate(const Prefab& prefab, GameObject* parent = nullptr);
+    GameObject& Instantiate(const Prefab& prefab, const glm::vec3& position, const glm::quat& rotation,
+                            GameObject* parent = nullptr);
+    // Reads as absent at once; OnDisable and OnDestroy run, and memory is freed, at the end of the frame.
+    void Destroy(GameObject& object);
+    void Destroy(Component& component);
+    void DontDestroyOnLoad(GameObject& object);
+
+    GameObject* Find(std::string_view name, bool includeInactive = false) const;
+    const std::vector<GameObject*>& Roots() const { return roots_; }
+    template <class T> T* FindObjectOfType(bool includeInactive = false) const
+    {
+        for (Component* c : components_) {
+            if (!c->destroyed_ && (includeInactive || c->gameObject_->activeInHierarchy_)) {
+                if (auto* t = dynamic_cast<T*>(c)) {
+                    return t;
+                }
+            }
+        }
+        return nullptr;
+    }
+    template <class T> void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const
+    {
+        for (Component* c : components_) {
+            if (!c->destroyed_ && (includeInactive || c->gameObject_->activeInHierarchy_)) {
+                if (auto* t = dynamic_cast<T*>(c)) {
+                    out.push_back(t);
+                }
+            }
+        }
+    }
+
+    template <class T, class... A> T& AddService(A&&... args)
+    {
+        auto service = std::make_unique<T>(std::forward<A>(args)...);
+        T& ref = *service;
+        services_.push_back(ServiceEntry{std::type_index(typeid(T)), std::move(service)});
+        return ref;
+    }
+    template <class T> T* GetService() const
+    {
+        for (const ServiceEntry& s : services_) {
+            if (s.type == std::type_index(typeid(T))) {
+                return static_cast<T*>(s.service.get());
+            }
+        }
+        return nullptr;
+    }
+
+    void Quit();
+    bool QuitRequested() const { return quitRequested_; }
+
+    std::size_t ObjectCount() const { return objects_.size(); }
+    std::size_t ComponentCount() const { return components_.size(); }
+
+  private:
+    friend class Component;
+    friend class GameObject;
+
+    struct ServiceEntry {
+        std::type_index type;
+        std::unique_ptr<WorldService> service;
+    };
+
+    void Register(Component& component);
+    void WakePending();
+    void RunStarts();
+    template <void (Component::*Phase)()> void RunPhase(const std::vector<Component*>& list);
+    void Enable(Component& c);
+    void Disable(Component& c);
+    void ActivationChanged(GameObject& object, bool nowActive);
+    void MarkDestroyed(GameObject& object);
+    void FinalizeObject(GameObject& object);
+    void FlushDestroys();
+    void LoadDueScene();
+
+    GameClock clock_;
+    Timeline timeline_;
+    Log log_;
+    Random random_;
+    Scheduler scheduler_;
+    SceneManager scenes_;
+    Registry* registry_;
+    std::unique_ptr<PreferenceStore> prefs_;
+    std::vector<ServiceEntry> services_;
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<GameObject*> roots_;
+    std::vector<Component*> components_;
+    std::vector<Component*> fixedUpdaters_;
+    std::vector<Component*> updaters_;
+    std::vector<Component*> lateUpdaters_;
+    std::vector<Component*> wakeQueue_;
+    std::vector<Component*> wakeBatch_;
+    std::vector<Component*> startQueue_;
+    std::vector<Component*> startBatch_;
+    std::vector<GameObject*> destroyQueue_;
+    std::vector<Component*> componentDestroyQueue_;
+    std::uint64_t nextObjectId_ = 1;
+    bool quitRequested_ = false;
+    bool anyDestroyed_ = false;
+};
+
+} // namespace dz

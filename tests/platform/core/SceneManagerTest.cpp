@@ -1,0 +1,83 @@
+#include "platform/core/World.hpp"
+#include "support/WorldFixture.hpp"
+
+#include <gtest/gtest.h>
+
+namespace dz {
+namespace {
+
+class SceneManagerTest : public test::WorldFixture {
+  protected:
+    void SetUp() override
+    {
+        world.Scenes().AddScene("Menu", [](World& w) { w.CreateGameObject("MenuRoot"); });
+        world.Scenes().AddScene("Level", [](World& w) {
+            GameObject& root = w.CreateGameObject("LevelRoot");
+            w.CreateGameObject("Child", &root);
+        });
+    }
+};
+
+TEST_F(SceneManagerTest, ALoadTakesEffectAtFrameEndAndKeepsKeptObjects)
+{
+    world.Scenes().LoadScene("Menu");
+    EXPECT_EQ(world.Scenes().ActiveSceneIndex(), -1);
+    Step();
+    EXPECT_EQ(world.Scenes().ActiveSceneName(), "Menu");
+    GameObject& keeper = world.CreateGameObject("Keeper");
+    world.DontDestroyOnLoad(keeper);
+    Ref<GameObject> menuRoot(world.Find("MenuRoot"));
+
+    world.Scenes().LoadScene(1);
+    EXPECT_TRUE(menuRoot) << "the old scene stays until the frame ends";
+    Step();
+    EXPECT_FALSE(menuRoot);
+    EXPECT_NE(world.Find("LevelRoot"), nullptr);
+    EXPECT_EQ(world.Find("Keeper"), &keeper);
+    EXPECT_EQ(world.Scenes().ActiveSceneIndex(), 1);
+    auto scenes = Events("scene");
+    ASSERT_EQ(scenes.size(), 2u);
+    EXPECT_NE(scenes[1].find(R"("name":"Level","index":1)"), std::string::npos);
+}
+
+TEST_F(SceneManagerTest, UnknownScenesLogAnErrorAndChangeNothing)
+{
+    world.Scenes().LoadScene("Menu");
+    Step();
+    world.Scenes().LoadScene("Nowhere");
+    world.Scenes().LoadScene(7);
+    auto async = world.Scenes().LoadSceneAsync("Nowhere");
+    Step();
+    EXPECT_EQ(world.Scenes().ActiveSceneName(), "Menu");
+    EXPECT_TRUE(GetLog().Contains("Scene 'Nowhere' is not in the build list"));
+    EXPECT_TRUE(GetLog().Contains("Scene index 7 is not in the build list"));
+    EXPECT_TRUE(async->IsDone());
+}
+
+TEST_F(SceneManagerTest, BackgroundLoadWaitsForActivation)
+{
+    auto load = world.Scenes().LoadSceneAsync("Level");
+    load->allowSceneActivation = false;
+    Step(10);
+    EXPECT_FLOAT_EQ(load->Progress(), 0.9f);
+    EXPECT_FALSE(load->IsDone());
+    EXPECT_EQ(world.Find("LevelRoot"), nullptr);
+    load->allowSceneActivation = true;
+    Step();
+    EXPECT_TRUE(load->IsDone());
+    EXPECT_EQ(world.Scenes().ActiveSceneName(), "Level");
+}
+
+TEST_F(SceneManagerTest, ADirectLoadWinsOverAHeldBackgroundLoad)
+{
+    auto load = world.Scenes().LoadSceneAsync("Level");
+    load->allowSceneActivation = false;
+    world.Scenes().LoadScene("Menu");
+    Step(3);
+    load->allowSceneActivation = true;
+    Step(3);
+    EXPECT_EQ(world.Scenes().ActiveSceneName(), "Menu");
+}
+
+} // namespace
+} // namespace dz
