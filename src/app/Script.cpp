@@ -1,0 +1,162 @@
+#include "app/Script.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+namespace dz::app {
+
+namespace {
+
+// Splits a line into words; a double-quoted word may hold spaces. Returns false on an unclosed quote.
+bool Tokenize(std::string_view line, std::vector<std::string>& words, std::string& problem)
+{
+    std::size_t i = 0;
+    while (i < line.size()) {
+        if (line[i] == ' ' || line[i] == '\t') {
+            ++i;
+            continue;
+        }
+        if (line[i] == '#') {
+            break;
+        }
+        std::string word;
+        if (line[i] == '"') {
+            ++i;
+            bool closed = false;
+            while (i < line.size()) {
+                char c = line[i++];
+                if (c == '\\' && i < line.size()) {
+                    word.push_back(line[i++]);
+                } else if (c == '"') {
+                    closed = true;
+                    break;
+                } else {
+                    word.push_back(c);
+                }
+            }
+            if (!closed) {
+                problem = "unclosed quote";
+                return false;
+            }
+        } else {
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t') {
+                word.push_back(line[i++]);
+            }
+        }
+        words.push_back(std::move(word));
+    }
+    return true;
+}
+
+bool ParseNumber(const std::string& word, double& out)
+{
+    const char* end = word.data() + word.size();
+    auto result = std::from_chars(word.data(), end, out);
+    return result.ec == std::errc() && result.ptr == end && std::isfinite(out);
+}
+
+} // namespace
+
+std::optional<Script> Script::Parse(std::string_view source, ScriptParseError& error)
+{
+    Script script;
+    int lineNumber = 0;
+    std::size_t start = 0;
+    while (start <= source.size()) {
+        std::size_t cut = source.find('\n', start);
+        std::string_view line = source.substr(start, cut == std::string_view::npos ? std::string_view::npos : cut - start);
+        start = cut == std::string_view::npos ? source.size() + 1 : cut + 1;
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        std::vector<std::string> w;
+        std::string problem;
+        auto fail = [&](std::string message) {
+            error = ScriptParseError{lineNumber, std::move(message)};
+            return std::nullopt;
+        };
+        if (!Tokenize(line, w, problem)) {
+            return fail(problem);
+        }
+        if (w.empty()) {
+            continue;
+        }
+        ScriptStep step;
+        step.line = lineNumber;
+        const std::string& verb = w[0];
+        if (verb == "wait") {
+            if (w.size() != 2 || !ParseNumber(w[1], step.value) || step.value < 0) {
+                return fail("expected: wait SECONDS");
+            }
+            step.kind = ScriptStep::Kind::Wait;
+        } else if (verb == "wait-until") {
+            if (w.size() < 3 || w.size() > 4) {
+                return fail("expected: wait-until active|scene|log NAME [SECONDS]");
+            }
+            if (w[1] == "active") {
+                step.kind = ScriptStep::Kind::WaitUntilActive;
+            } else if (w[1] == "scene") {
+                step.kind = ScriptStep::Kind::WaitUntilScene;
+            } else if (w[1] == "log") {
+                step.kind = ScriptStep::Kind::WaitUntilLog;
+            } else {
+                return fail("wait-until takes active, scene or log, not '" + w[1] + "'");
+            }
+            step.name = w[2];
+            step.value = kDefaultWaitUntilSeconds;
+            if (w.size() == 4 && (!ParseNumber(w[3], step.value) || step.value < 0)) {
+                return fail("the give-up time must be a number of seconds");
+            }
+        } else if (verb == "click" || verb == "key" || verb == "hover") {
+            if (w.size() != 2 || w[1].empty()) {
+                return fail("expected: " + verb + " NAME");
+            }
+            step.kind = verb == "click" ? ScriptStep::Kind::Click
+                                        : (verb == "key" ? ScriptStep::Kind::Key : ScriptStep::Kind::Hover);
+            step.name = w[1];
+        } else if (verb == "axis") {
+            if (w.size() != 3 || (w[1] != "Horizontal" && w[1] != "Vertical") || !ParseNumber(w[2], step.value)) {
+                return fail("expected: axis Horizontal|Vertical VALUE");
+            }
+            step.kind = ScriptStep::Kind::Axis;
+            step.name = w[1];
+        } else if (verb == "slider") {
+            if (w.size() != 3 || !ParseNumber(w[2], step.value)) {
+                return fail("expected: slider NAME VALUE");
+            }
+            step.kind = ScriptStep::Kind::Slider;
+            step.name = w[1];
+        } else if (verb == "quit") {
+            if (w.size() != 1) {
+                return fail("quit takes nothing");
+            }
+            step.kind = ScriptStep::Kind::Quit;
+        } else {
+            return fail("unknown step '" + verb + "'");
+        }
+        script.steps_.push_back(std::move(step));
+    }
+    return script;
+}
+
+std::string Script::Describe(const ScriptStep& step)
+{
+    std::ostringstream out;
+    switch (step.kind) {
+    case ScriptStep::Kind::Wait: out << "wait " << step.value; break;
+    case ScriptStep::Kind::WaitUntilActive: out << "wait-until active " << step.name; break;
+    case ScriptStep::Kind::WaitUntilScene: out << "wait-until scene " << step.name; break;
+    case ScriptStep::Kind::WaitUntilLog: out << "wait-until log " << step.name; break;
+    case ScriptStep::Kind::Click: out << "click " << step.name; break;
+    case ScriptStep::Kind::Key: out << "key " << step.name; break;
+    case ScriptStep::Kind::Axis: out << "axis " << step.name << " " << step.value; break;
+    case ScriptStep::Kind::Hover: out << "hover " << step.name; break;
+    case ScriptStep::Kind::Slider: out << "slider " << step.name << " " << step.value; break;
+    case ScriptStep::Kind::Quit: out << "quit"; break;
+    }
+    return out.str();
+}
+
+} // namespace dz::app

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dz::app {
+
+// One step of an input script. Times are seconds of unscaled time.
+struct ScriptStep {
+    enum class Kind { Wait, WaitUntilActive, WaitUntilScene, WaitUntilLog, Click, Key, Axis, Hover, Slider, Quit };
+    Kind kind = Kind::Wait;
+    int line = 0;
+    // Object, scene, log text, key or axis name.
+    std::string name;
+    // Seconds for wait and for a wait-until's give-up time; the value for axis and slider.
+    double value = 0.0;
+    std::string text;
+};
+
+struct ScriptParseError {
+    int line = 0;
+    std::string message;
+};
+
+// The input script language: one step a line, '#' starts a comment, blank lines are skipped.
+//   wait S | wait-until active|scene|log NAME [S] | click NAME | key NAME | axis Horizontal|Vertical VALUE
+//   hover NAME | slider NAME VALUE | quit
+// A NAME with spaces is written in double quotes ("Enemy 1"); \" and \\ escape inside them.
+class Script {
+  public:
+    static constexpr double kDefaultWaitUntilSeconds = 600.0;
+
+    // The parsed steps, or the first malformed line.
+    static std::optional<Script> Parse(std::string_view source, ScriptParseError& error);
+    const std::vector<ScriptStep>& Steps() const { return steps_; }
+    // The step as a short line for the timeline ("click JumpButton").
+    static std::string Describe(const ScriptStep& step);
+
+  private:
+    std::vector<ScriptStep> steps_;
+};
+
+} // namespace dz::app

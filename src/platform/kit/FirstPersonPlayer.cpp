@@ -1,0 +1,88 @@
+#include "platform/kit/FirstPersonPlayer.hpp"
+
+#include "platform/core/GameObject.hpp"
+#include "platform/kit/CombatKit.hpp"
+#include "platform/kit/Walker.hpp"
+
+#include <algorithm>
+
+namespace dz {
+
+void FirstPersonPlayer::Start()
+{
+    CombatKit& events = CombatKit::Of(GetWorld());
+    events.player = this;
+    if (events.playerStarted) {
+        events.playerStarted(gameObject());
+    }
+}
+
+void FirstPersonPlayer::ApplyDamage(float amount, GameObject* /*attacker*/, bool /*melee*/)
+{
+    if (IsDead() || amount <= 0.0f) {
+        return;
+    }
+    hitPoints = std::max(hitPoints - amount, 0.0f);
+}
+
+void FirstPersonPlayer::Heal(float amount)
+{
+    if (amount > 0.0f && !IsDead()) {
+        hitPoints = std::min(hitPoints + amount, maximumHitPoints);
+    }
+}
+
+Weapon* FirstPersonPlayer::WeaponAt(int slot) const
+{
+    if (slot < 0 || slot >= static_cast<int>(weapons.size())) {
+        return nullptr;
+    }
+    return weapons[static_cast<std::size_t>(slot)].Get();
+}
+
+Weapon* FirstPersonPlayer::CurrentGrenade() const
+{
+    int seen = 0;
+    for (const Ref<Weapon>& w : weapons) {
+        if (Weapon* weapon = w.Get(); weapon != nullptr && weapon->isGrenade) {
+            if (seen++ == grenadeIndex) {
+                return weapon;
+            }
+        }
+    }
+    return nullptr;
+}
+
+void FirstPersonPlayer::SwitchWeapon(int slot)
+{
+    Weapon* next = WeaponAt(slot);
+    if (next == nullptr || !next->owned) {
+        return;
+    }
+    StartSequence(&FirstPersonPlayer::SwitchWeaponSequence, slot);
+}
+
+Sequence FirstPersonPlayer::SwitchWeaponSequence(int slot)
+{
+    switching_ = true;
+    if (Weapon* current = CurrentWeapon()) {
+        current->gameObject().SetActive(false);
+    }
+    currentWeaponSlot = -1;
+    co_await WaitSeconds(switchTime);
+    switching_ = false;
+    Weapon* next = WeaponAt(slot);
+    if (next == nullptr || !next->owned) {
+        co_return;
+    }
+    currentWeaponSlot = slot;
+    next->gameObject().SetActive(true);
+}
+
+float FirstPersonPlayer::StaminaFraction() const
+{
+    const Walker* walker = GetComponent<Walker>();
+    return walker != nullptr ? walker->StaminaFraction() : 1.0f;
+}
+
+} // namespace dz

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/core/Component.hpp"
+#include "platform/core/Ref.hpp"
+#include "platform/kit/Weapon.hpp"
+
+#include <vector>
+
+namespace dz {
+
+class GameObject;
+
+// The first-person player of the combat kit: hit points, the weapon list in slot order, the current weapon
+// and grenade type, and the weapon switch. Registers its object with the game when it starts.
+class FirstPersonPlayer : public Component {
+  public:
+    float hitPoints = 100.0f;
+    float maximumHitPoints = 100.0f;
+    // Slot order; each weapon's own owned flag says whether the player has it.
+    std::vector<Ref<Weapon>> weapons;
+    // Slot of the weapon in hand, -1 for none.
+    int currentWeaponSlot = -1;
+    // Which of the grenade weapons (in list order) is selected.
+    int grenadeIndex = 0;
+    float switchTime = 0.4f;
+
+    void Start() override;
+    // A switch cut short by deactivation leaves no weapon in hand and no switch pending.
+    void OnDisable() override { switching_ = false; }
+
+    // Amount taken from the hit points; attacker may be null; melee hits count the same here.
+    void ApplyDamage(float amount, GameObject* attacker = nullptr, bool melee = false);
+    void Heal(float amount);
+    bool IsDead() const { return hitPoints <= 0.0f; }
+
+    Weapon* WeaponAt(int slot) const;
+    Weapon* CurrentWeapon() const { return WeaponAt(currentWeaponSlot); }
+    Weapon* CurrentGrenade() const;
+    // Puts the current weapon away and takes out the one at slot (if owned) after switchTime.
+    void SwitchWeapon(int slot);
+    bool Switching() const { return switching_; }
+    float StaminaFraction() const;
+
+  private:
+    Sequence SwitchWeaponSequence(int slot);
+    bool switching_ = false;
+};
+
+} // namespace dz

@@ -1,0 +1,18 @@
+#include "platform/kit/WaypointGroup.hpp"
+
+#include "platform/core/GameObject.hpp"
+
+namespace dz {
+
+std::vector<glm::vec3> WaypointGroup::Points() const
+{
+    std::vector<glm::vec3> points;
+    for (const GameObject* child : gameObject().Children()) {
+        if (!child->IsDestroyed()) {
+            points.push_back(child->transform().Position());
+        }
+    }
+    return points;
+}
+
+} // namespace dz
