@@ -1,5 +1,7 @@
 #include "boot/PrefKeys.hpp"
 
+#include "platform/kit/SaveGameSystem.hpp"
+
 namespace dz::keys {
 
 bool IsBattleRoyale(std::string_view gameMode) { return gameMode == kBattleRoyaleMode; }
@@ -27,11 +29,8 @@ std::string AchievementKey(AchievementType type, AchievementField field)
 
 std::string SaveTriggerKey(int slot, SaveField field)
 {
-    static constexpr std::string_view kSuffixes[] = {"_posX", "_posY", "_posZ", "_rotX", "_rotY", "_rotZ"};
-    std::string key = "saveTriggerId_";
-    key += std::to_string(slot);
-    key += kSuffixes[static_cast<int>(field)];
-    return key;
+    // The saved-game system reads these back, so it owns how they are spelled.
+    return SaveGameSystem::PlacementKey(slot, static_cast<SaveGameSystem::Placement>(static_cast<int>(field)));
 }
 
 } // namespace dz::keys

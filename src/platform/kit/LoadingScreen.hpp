@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/core/Component.hpp"
+#include "platform/core/SceneManager.hpp"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace dz {
+
+// The scene between the menus and a level: reads and deletes "sceneToLoad" (the main menu when it is empty or
+// names no scene), asks the saved-game system to restore the slot in "slotLoaded_" unless it is -1, and loads the
+// level in the background, showing its progress, until it can be activated.
+class LoadingScreen : public Component {
+  public:
+    // A picture per scene; the first record for a scene wins, else the screen's own.
+    struct SceneSpecificLoading {
+        std::string sceneName;
+        std::string loadingImage;
+    };
+    std::vector<SceneSpecificLoading> sceneImages;
+    std::string defaultImage = "loading";
+    // Seconds the screen stays up at least, so the picture is seen.
+    float minimumShowTime = 0.5f;
+
+    void Start() override;
+
+    const std::string& SceneName() const { return sceneName_; }
+    const std::string& Picture() const { return picture_; }
+    float Progress() const;
+
+  private:
+    Sequence Load();
+    std::string sceneName_;
+    std::string picture_;
+    std::shared_ptr<AsyncLoad> load_;
+};
+
+} // namespace dz

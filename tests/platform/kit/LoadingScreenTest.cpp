@@ -1,0 +1,106 @@
+#include "platform/kit/CombatKit.hpp"
+#include "platform/kit/FirstPersonPlayer.hpp"
+#include "platform/kit/LoadingScreen.hpp"
+#include "platform/kit/SaveGameSystem.hpp"
+#include "platform/prefs/PreferenceStore.hpp"
+#include "support/WorldFixture.hpp"
+
+#include <gtest/gtest.h>
+
+namespace dz {
+namespace {
+
+// Notes where the player stood when it woke, which is when level code first looks at it.
+class WakePosition : public Component {
+  public:
+    glm::vec3 atAwake{-1.0f};
+    void Awake() override { atAwake = transform().Position(); }
+};
+
+class LoadingScreenTest : public test::WorldFixture {
+  protected:
+    void SetUp() override
+    {
+        auto& scenes = world.Scenes();
+        scenes.AddScene("LoadingScreen",
+                        [](World& w) { w.CreateGameObject("Loader").AddComponent<LoadingScreen>(); });
+        scenes.AddScene("MainMenu", [](World& w) { w.CreateGameObject("Menu"); });
+        scenes.AddScene("Level", [](World& w) {
+            GameObject& player = w.CreateGameObject("Player");
+            player.transform().SetPosition({1, 2, 3});
+            player.AddComponent<FirstPersonPlayer>();
+            player.AddComponent<WakePosition>();
+        });
+    }
+    std::string Enter()
+    {
+        world.Scenes().LoadScene("LoadingScreen");
+        Step();
+        AdvanceUntil([&] { return world.Scenes().ActiveSceneName() != "LoadingScreen" &&
+                                  !world.Scenes().ActiveSceneName().empty(); },
+                     5.0);
+        return world.Scenes().ActiveSceneName();
+    }
+    PreferenceStore& prefs() { return world.Prefs(); }
+};
+
+TEST_F(LoadingScreenTest, EmptyOrAbsentOrUnknownSceneLoadsTheMainMenu)
+{
+    EXPECT_EQ(Enter(), "MainMenu");
+    prefs().SetString("sceneToLoad", "");
+    EXPECT_EQ(Enter(), "MainMenu");
+    prefs().SetString("sceneToLoad", "Atlantis");
+    EXPECT_EQ(Enter(), "MainMenu");
+    EXPECT_TRUE(GetLog().Contains("Loading screen: no scene named 'Atlantis', loading MainMenu"));
+}
+
+TEST_F(LoadingScreenTest, ReadsAndDeletesTheKeyThenLoadsTheLevelFresh)
+{
+    prefs().SetString("sceneToLoad", "Level");
+    prefs().SetInt("slotLoaded_", -1);
+    prefs().SetFloat(SaveGameSystem::PlacementKey(0, SaveGameSystem::Placement::PosX), 50.0f);
+    EXPECT_EQ(Enter(), "Level");
+    EXPECT_FALSE(prefs().HasKey("sceneToLoad"));
+    auto* wake = world.FindObjectOfType<WakePosition>();
+    ASSERT_NE(wake, nullptr);
+    EXPECT_EQ(wake->atAwake, glm::vec3(1, 2, 3));
+}
+
+TEST_F(LoadingScreenTest, AnyOtherSlotIsRestoredBeforeTheLevelWakes)
+{
+    using P = SaveGameSystem::Placement;
+    prefs().SetString("sceneToLoad", "Level");
+    prefs().SetInt("slotLoaded_", 2);
+    prefs().SetFloat(SaveGameSystem::PlacementKey(2, P::PosX), 10.0f);
+    prefs().SetFloat(SaveGameSystem::PlacementKey(2, P::PosY), 0.5f);
+    prefs().SetFloat(SaveGameSystem::PlacementKey(2, P::PosZ), -4.0f);
+    prefs().SetFloat(SaveGameSystem::PlacementKey(2, P::RotY), 0.70710678f);
+    EXPECT_EQ(Enter(), "Level");
+    auto* wake = world.FindObjectOfType<WakePosition>();
+    ASSERT_NE(wake, nullptr);
+    EXPECT_EQ(wake->atAwake, glm::vec3(10.0f, 0.5f, -4.0f));
+    EXPECT_NEAR(wake->transform().EulerAngles().y, 90.0f, 0.01f);
+}
+
+TEST_F(LoadingScreenTest, SavingASlotAsksTheGameForItsPercentage)
+{
+    CombatKit& kit = CombatKit::Of(world);
+    int asked = -1;
+    bool menusHidden = false;
+    kit.saveSlot = [&](int slot) {
+        asked = slot;
+        return 25.0f;
+    };
+    kit.hideMenus = [&] { menusHidden = true; };
+    SaveGameSystem& saves = SaveGameSystem::Of(world);
+    EXPECT_FLOAT_EQ(saves.SaveSlot(3), 25.0f);
+    EXPECT_EQ(asked, 3);
+    EXPECT_TRUE(menusHidden);
+    EXPECT_FLOAT_EQ(saves.SlotPercent(3), 25.0f);
+    EXPECT_EQ(saves.QuickSaveSlot(), 0);
+    prefs().SetInt("quickSaveSlot", 4);
+    EXPECT_EQ(saves.QuickSaveSlot(), 4);
+}
+
+} // namespace
+} // namespace dz
