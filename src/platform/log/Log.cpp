@@ -41,6 +41,7 @@ void Log::Write(LogLevel level, std::string_view text)
         lines_.pop_front();
     }
     lines_.push_back(LogLine{level, std::string(text)});
+    ++written_;
     timeline_->Record("log").Str("level", LogLevelName(level)).Str("text", text);
 }
 

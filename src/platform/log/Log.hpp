@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
@@ -43,6 +44,8 @@ class Log {
     void SetEcho(bool echo) { echo_ = echo; }
 
     const std::deque<LogLine>& Lines() const { return lines_; }
+    // Lines written since the log began, also those the capture has dropped; a reader keeps its place with it.
+    std::uint64_t Written() const { return written_; }
     bool Contains(std::string_view text) const;
     std::size_t Count(std::string_view text) const;
     void Clear() { lines_.clear(); }
@@ -51,6 +54,7 @@ class Log {
     Timeline* timeline_;
     std::shared_ptr<spdlog::logger> stderrLogger_;
     std::deque<LogLine> lines_;
+    std::uint64_t written_ = 0;
     bool echo_ = true;
 };
 
