@@ -35,9 +35,7 @@ World::~World()
 void World::Tick(float frameSeconds)
 {
     clock_.BeginFrame(frameSeconds);
-    for (auto& s : services_) {
-        s.service->OnFrameBegin();
-    }
+    ForEachService(&WorldService::OnFrameBegin);
 
     WakePending();
     RunStarts();
@@ -45,23 +43,25 @@ void World::Tick(float frameSeconds)
     while (clock_.ConsumeFixedStep()) {
         clock_.SetInFixedStep(true);
         RunPhase<&Component::FixedUpdate>(fixedUpdaters_);
-        for (auto& s : services_) {
-            s.service->OnFixedStep();
-        }
+        ForEachService(&WorldService::OnFixedStep);
         clock_.SetInFixedStep(false);
     }
 
     RunPhase<&Component::Update>(updaters_);
     scheduler_.ResumeDue();
     RunPhase<&Component::LateUpdate>(lateUpdaters_);
-    for (auto& s : services_) {
-        s.service->OnLateUpdate();
-    }
+    ForEachService(&WorldService::OnLateUpdate);
 
     FlushDestroys();
     LoadDueScene();
-    for (auto& s : services_) {
-        s.service->OnFrameEnd();
+    ForEachService(&WorldService::OnFrameEnd);
+}
+
+void World::ForEachService(void (WorldService::*hook)())
+{
+    // By index: a hook may create another service, which moves the list.
+    for (std::size_t i = 0; i < services_.size(); ++i) {
+        (services_[i].service.get()->*hook)();
     }
 }
 
@@ -378,9 +378,7 @@ void World::LoadDueScene()
     if (index < 0) {
         return;
     }
-    for (auto& s : services_) {
-        s.service->OnSceneUnloading();
-    }
+    ForEachService(&WorldService::OnSceneUnloading);
     std::vector<GameObject*> roots = roots_;
     for (GameObject* root : roots) {
         if (!root->keptAcrossLoads_) {
@@ -394,9 +392,7 @@ void World::LoadDueScene()
     if (build) {
         build(*this);
     }
-    for (auto& s : services_) {
-        s.service->OnSceneLoaded();
-    }
+    ForEachService(&WorldService::OnSceneLoaded);
     WakePending();
 }
 

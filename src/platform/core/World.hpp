@@ -136,6 +136,7 @@ class World {
         std::unique_ptr<WorldService> service;
     };
 
+    void ForEachService(void (WorldService::*hook)());
     void Register(Component& component);
     void WakePending();
     void RunStarts();
