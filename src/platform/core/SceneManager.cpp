@@ -45,6 +45,10 @@ void SceneManager::LoadScene(int index)
         world_->GetLog().Error("Scene index " + std::to_string(index) + " is not in the build list");
         return;
     }
+    if (!scenes_[static_cast<std::size_t>(index)].builder) {
+        world_->GetLog().Error("Scene '" + NameOf(index) + "' is not built yet");
+        return;
+    }
     // A direct load wins over a background load still held back.
     async_.reset();
     pendingIndex_ = index;
@@ -57,6 +61,11 @@ std::shared_ptr<AsyncLoad> SceneManager::LoadSceneAsync(std::string_view name)
     load->index_ = IndexOf(name);
     if (load->index_ < 0) {
         world_->GetLog().Error("Scene '" + std::string(name) + "' is not in the build list");
+        load->done_ = true;
+        return load;
+    }
+    if (!scenes_[static_cast<std::size_t>(load->index_)].builder) {
+        world_->GetLog().Error("Scene '" + std::string(name) + "' is not built yet");
         load->done_ = true;
         return load;
     }

@@ -34,6 +34,7 @@ class SceneManager {
   public:
     explicit SceneManager(World& world) : world_(&world) {}
 
+    // A scene without a builder keeps its place in the build list; loading it logs an error and changes nothing.
     int AddScene(std::string name, SceneBuilder builder);
     int SceneCount() const { return static_cast<int>(scenes_.size()); }
     int IndexOf(std::string_view name) const;

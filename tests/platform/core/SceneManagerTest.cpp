@@ -42,7 +42,13 @@ TEST_F(SceneManagerTest, ALoadTakesEffectAtFrameEndAndKeepsKeptObjects)
 
 TEST_F(SceneManagerTest, UnknownScenesLogAnErrorAndChangeNothing)
 {
+    world.Scenes().AddScene("Later", nullptr);
     world.Scenes().LoadScene("Menu");
+    Step();
+    world.Scenes().LoadScene("Later");
+    world.Scenes().LoadScene(2);
+    EXPECT_TRUE(GetLog().Contains("Scene 'Later' is not built yet"));
+    EXPECT_EQ(world.Scenes().IndexOf("Later"), 2);
     Step();
     world.Scenes().LoadScene("Nowhere");
     world.Scenes().LoadScene(7);
