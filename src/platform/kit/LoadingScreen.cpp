@@ -3,6 +3,7 @@
 #include "platform/core/World.hpp"
 #include "platform/kit/SaveGameSystem.hpp"
 #include "platform/prefs/PreferenceStore.hpp"
+#include "platform/ui/Image.hpp"
 
 namespace dz {
 
@@ -42,11 +43,20 @@ Sequence LoadingScreen::Load()
             SaveGameSystem::Of(world).RequestRestore(slot);
         }
     }
-    co_await WaitSeconds(minimumShowTime);
-    while (load_->Progress() < 0.9f) {
+    double shownUntil = Time().Time() + static_cast<double>(minimumShowTime);
+    while (load_->Progress() < 0.9f || Time().Time() < shownUntil) {
+        ShowProgress();
         co_await NextFrame();
     }
+    ShowProgress();
     load_->allowSceneActivation = true;
+}
+
+void LoadingScreen::ShowProgress()
+{
+    if (Image* bar = progressBar.Get()) {
+        bar->SetFillAmount(load_ ? load_->Progress() : 0.0f);
+    }
 }
 
 } // namespace dz

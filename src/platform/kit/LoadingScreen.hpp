@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Component.hpp"
+#include "platform/core/Ref.hpp"
 #include "platform/core/SceneManager.hpp"
 
 #include <memory>
@@ -8,6 +9,8 @@
 #include <vector>
 
 namespace dz {
+
+class Image;
 
 // The scene between the menus and a level: reads and deletes "sceneToLoad" (the main menu when it is empty or
 // names no scene), asks the saved-game system to restore the slot in "slotLoaded_" unless it is -1, and loads the
@@ -21,6 +24,8 @@ class LoadingScreen : public Component {
     };
     std::vector<SceneSpecificLoading> sceneImages;
     std::string defaultImage = "loading";
+    // Filled with the load's progress, when set.
+    Ref<Image> progressBar;
     // Seconds the screen stays up at least, so the picture is seen.
     float minimumShowTime = 0.5f;
 
@@ -32,6 +37,7 @@ class LoadingScreen : public Component {
 
   private:
     Sequence Load();
+    void ShowProgress();
     std::string sceneName_;
     std::string picture_;
     std::shared_ptr<AsyncLoad> load_;

@@ -3,6 +3,7 @@
 #include "platform/kit/LoadingScreen.hpp"
 #include "platform/kit/SaveGameSystem.hpp"
 #include "platform/prefs/PreferenceStore.hpp"
+#include "platform/ui/Image.hpp"
 #include "support/WorldFixture.hpp"
 
 #include <gtest/gtest.h>
@@ -22,8 +23,10 @@ class LoadingScreenTest : public test::WorldFixture {
     void SetUp() override
     {
         auto& scenes = world.Scenes();
-        scenes.AddScene("LoadingScreen",
-                        [](World& w) { w.CreateGameObject("Loader").AddComponent<LoadingScreen>(); });
+        scenes.AddScene("LoadingScreen", [](World& w) {
+            GameObject& o = w.CreateGameObject("Loader");
+            o.AddComponent<LoadingScreen>().progressBar = o.AddComponent<Image>();
+        });
         scenes.AddScene("MainMenu", [](World& w) { w.CreateGameObject("Menu"); });
         scenes.AddScene("Level", [](World& w) {
             GameObject& player = w.CreateGameObject("Player");
@@ -61,6 +64,9 @@ TEST_F(LoadingScreenTest, ReadsAndDeletesTheKeyThenLoadsTheLevelFresh)
     prefs().SetFloat(SaveGameSystem::PlacementKey(0, SaveGameSystem::Placement::PosX), 50.0f);
     EXPECT_EQ(Enter(), "Level");
     EXPECT_FALSE(prefs().HasKey("sceneToLoad"));
+    auto fills = Events("fill");
+    ASSERT_FALSE(fills.empty());
+    EXPECT_NE(fills.back().find("\"value\":0.9"), std::string::npos) << "the bar showed the load's progress";
     auto* wake = world.FindObjectOfType<WakePosition>();
     ASSERT_NE(wake, nullptr);
     EXPECT_EQ(wake->atAwake, glm::vec3(1, 2, 3));
