@@ -1,0 +1,79 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+class dtNavMesh;
+class rcContext;
+struct rcHeightfield;
+
+namespace dz {
+
+using DetourMeshPtr = std::unique_ptr<dtNavMesh, void (*)(dtNavMesh*)>;
+
+// Turns level boxes into a tiled Detour navigation mesh through Recast. Boxes go into the height field as
+// solids, cell column by cell column, so that the floor inside a building is never walkable and the ground
+// costs one span per cell. The navigation service fills one per build and drops it afterwards.
+class NavMeshBuilder {
+  public:
+    // The walker the mesh is made for and the grid the level is sampled on. Lengths in metres, angles in
+    // degrees. A finer cell follows the walls more closely and costs quadratically more to build.
+    struct Settings {
+        float agentRadius = 0.5f;
+        float agentHeight = 2.0f;
+        float agentMaxClimb = 0.4f;
+        float agentMaxSlope = 45.0f;
+        float cellSize = 0.5f;
+        float cellHeight = 0.1f;
+        // Cells along a side of one tile; a tile is also the unit of work of the build.
+        int tileSize = 64;
+    };
+
+    // Polygon flags of the built mesh.
+    static constexpr unsigned short kWalkableFlag = 1;
+    static constexpr unsigned short kLevelFlag = 2;
+
+    struct Result {
+        DetourMeshPtr mesh;
+        int tileCount = 0;
+        int polygonCount = 0;
+        // Empty unless the build failed.
+        std::string error;
+    };
+
+    // A solid box of the given centre and size in its own frame, placed by toWorld (rotation, scale and
+    // shear included). False, and nothing added, for a box without volume or area.
+    bool AddBox(const glm::mat4& toWorld, const glm::vec3& center, const glm::vec3& size);
+    bool Empty() const { return boxes_.empty(); }
+    std::size_t BoxCount() const { return boxes_.size(); }
+
+    // Same geometry and settings give the same key: a mesh already built from them can be kept.
+    std::uint64_t Key(const Settings& settings) const;
+
+    // No geometry gives no mesh and no error.
+    Result Build(const Settings& settings) const;
+
+  private:
+    // A box as the points p whose three slab coordinates dot(normals[i], p - center) all lie in [-1, 1].
+    struct Solid {
+        glm::vec3 center;
+        std::array<glm::vec3, 3> normals;
+        glm::vec3 min;
+        glm::vec3 max;
+    };
+
+    static bool Voxelize(rcContext& ctx, const Solid& box, float cosSlope, int mergeClimb, rcHeightfield& hf);
+    bool BuildTile(const Settings& settings, int tileX, int tileZ, int maxPolys, dtNavMesh& mesh,
+                   std::string& error) const;
+
+    std::vector<Solid> boxes_;
+    glm::vec3 min_{0.0f};
+    glm::vec3 max_{0.0f};
+};
+
+} // namespace dz
