@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/core/Component.hpp"
+#include "platform/kit/EnemyType.hpp"
+
+namespace dz {
+
+// How hard and how often an enemy hits the player once it is within its agent's attack range.
+// On the enemy's root object, next to EnemyAgent and EnemyDamage.
+class EnemyAttack : public Component {
+  public:
+    float damage = 5.0f;
+    EnemyType enemyType = EnemyType::Soldier;
+    float attackInterval = 1.0f;
+
+    void Update() override;
+
+  private:
+    double nextAttackTime_ = 0.0;
+};
+
+} // namespace dz
