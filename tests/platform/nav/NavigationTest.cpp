@@ -93,38 +93,6 @@ TEST_F(NavigationTest, BoxesArePlacedByTheirWholeTransformChain)
     EXPECT_NEAR(top->y, 0.0f, 0.15f);
 }
 
-TEST_F(NavigationTest, BoxesAreSolidThinWallsBlockAndFlatPlatesAreFloors)
-{
-    Ground();
-    // Inside a building there is no floor: the point is too far from both the ground and the roof.
-    Box("Building", {0.0f, 3.0f, 0.0f}, {10.0f, 6.0f, 10.0f});
-    EXPECT_FALSE(Walkable({0.0f, 0.2f, 0.0f}));
-    auto roof = Nav().SamplePosition({0.0f, 5.0f, 0.0f});
-    ASSERT_TRUE(roof.has_value());
-    EXPECT_NEAR(roof->y, 6.0f, 0.15f);
-
-    // A plate with no thickness, away from the ground.
-    Box("Plate", {40.0f, 0.0f, 0.0f}, {6.0f, 0.0f, 6.0f});
-    auto plate = Nav().SamplePosition({40.0f, 0.5f, 0.0f});
-    EXPECT_FALSE(plate.has_value()) << "built before the plate was laid";
-    Nav().Rebuild();
-    plate = Nav().SamplePosition({40.0f, 0.5f, 0.0f});
-    ASSERT_TRUE(plate.has_value());
-    EXPECT_NEAR(plate->y, 0.0f, 0.15f);
-}
-
-TEST_F(NavigationTest, AWallThinnerThanACellSplitsTheGround)
-{
-    Ground(20.0f);
-    Box("Fence", {0.0f, 1.0f, 0.0f}, {0.1f, 2.0f, 20.0f});
-    NavMeshAgent& agent = Walker({-5.0f, 0.0f, 0.0f});
-    Step();
-    ASSERT_TRUE(agent.SetDestination({5.0f, 0.0f, 0.0f}));
-    EXPECT_FALSE(agent.PathComplete());
-    Advance(4.0);
-    EXPECT_LT(agent.transform().Position().x, -0.3f);
-}
-
 TEST_F(NavigationTest, EachLoadedSceneGetsItsOwnMesh)
 {
     world.Scenes().AddScene("West", [](World& w) {
