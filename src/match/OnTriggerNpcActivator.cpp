@@ -1,0 +1,20 @@
+#include "match/OnTriggerNpcActivator.hpp"
+
+#include "platform/core/GameObject.hpp"
+#include "platform/physics/Collider.hpp"
+
+namespace dz {
+
+void OnTriggerNpcActivator::SetFirstChild(Collider& other, bool active)
+{
+    GameObject& group = other.gameObject();
+    if (!group.CompareTag("npcSpawn") || group.Children().empty()) {
+        return;
+    }
+    group.Children().front()->SetActive(active);
+}
+
+void OnTriggerNpcActivator::OnTriggerEnter(Collider& other) { SetFirstChild(other, true); }
+void OnTriggerNpcActivator::OnTriggerExit(Collider& other) { SetFirstChild(other, false); }
+
+} // namespace dz
