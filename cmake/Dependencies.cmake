@@ -16,3 +16,7 @@ find_library(DETOUR_LIBRARY Detour REQUIRED)
 add_library(RecastNavigation::RecastNavigation INTERFACE IMPORTED)
 target_include_directories(RecastNavigation::RecastNavigation SYSTEM INTERFACE ${RECAST_INCLUDE_DIR})
 target_link_libraries(RecastNavigation::RecastNavigation INTERFACE ${DETOUR_LIBRARY} ${RECAST_LIBRARY})
+
+# Module mode on purpose: the config file that libbullet-dev ships names libraries and folders that do not exist.
+# The module finds the single-precision libraries, the ones whose ABI the headers describe without extra defines.
+find_package(Bullet MODULE REQUIRED)

@@ -1,0 +1,10 @@
+#include "platform/physics/BoxCollider.hpp"
+
+namespace dz {
+
+ColliderShape BoxCollider::Shape() const
+{
+    return ColliderShape::Box;
+}
+
+} // namespace dz

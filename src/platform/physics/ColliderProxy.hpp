@@ -1,0 +1,67 @@
+#pragma once
+
+#include "platform/physics/TransformWatch.hpp"
+#include "platform/physics/WorldShape.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class btCollisionObject;
+class btCollisionShape;
+struct btDbvtNode;
+
+namespace dz {
+
+class Collider;
+struct BodyProxy;
+
+// Which part of the simulation a collider takes part in. Triggers and solids on a body sit in the trigger
+// space; solids take part in Bullet's dynamics and ray casts, statics as objects of their own, body solids as
+// children of their body's compound shape.
+enum class ColliderRole { Unplaced, Trigger, BodySolid, StaticSolid };
+
+// The Physics service's record of one collider from its OnEnable to its OnDisable: where it sits, what it
+// was seen as at the last look, and the Bullet and trigger-space objects made for it. Owned by the service.
+struct ColliderProxy {
+    ColliderProxy();
+    ~ColliderProxy();
+    ColliderProxy(const ColliderProxy&) = delete;
+    ColliderProxy& operator=(const ColliderProxy&) = delete;
+
+    Collider* collider = nullptr; // valid while this record exists: it ends in the collider's OnDisable
+    std::uint32_t serial = 0;     // unique per enable, orders pairs and events
+    std::uint32_t slot = 0;
+
+    ColliderRole role = ColliderRole::Unplaced;
+    BodyProxy* body = nullptr;
+    int bodyDepth = 0; // parents between the collider's object and its body's object
+    bool rebind = true;
+    bool wasTrigger = false;
+
+    TransformWatch watch;
+    WorldShape::Params params;
+    bool paramsValid = true;
+    // Move on with every change of the collider's world geometry, and of its placement on its body.
+    std::uint64_t stamp = 1;
+    std::uint64_t relativeStamp = 1;
+
+    WorldShape shape;
+    std::uint64_t shapeStamp = 0;
+    bool shapeFinite = false;
+
+    // Trigger space.
+    btDbvtNode* leaf = nullptr;
+    std::uint64_t triggerStamp = 0;
+    bool moved = false;
+    bool processed = false;
+    std::vector<std::uint32_t> pairs;
+
+    // Bullet.
+    std::unique_ptr<btCollisionShape> solidShape;
+    std::unique_ptr<btCollisionObject> staticObject;
+    std::uint64_t solidStamp = 0;
+    int layer = -1;
+};
+
+} // namespace dz

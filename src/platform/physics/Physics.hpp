@@ -1,0 +1,106 @@
+#pragma once
+
+#include "platform/core/World.hpp"
+#include "platform/physics/LayerMask.hpp"
+#include "platform/physics/RaycastHit.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <glm/vec3.hpp>
+#include <memory>
+#include <vector>
+
+namespace dz {
+
+class Collider;
+class Rigidbody;
+class SolidSpace;
+class TriggerSpace;
+class WorldShape;
+struct BodyProxy;
+struct ColliderProxy;
+struct TriggerEvent;
+
+// The rigid-body physics of one World, on Bullet: gravity, bodies, colliders, trigger volumes and ray casts.
+// A World service (Physics::Of(world)); colliders and bodies join it when they are enabled on an active object
+// and leave when disabled, deactivated or destroyed.
+//
+// Each fixed step, after the components' FixedUpdate: pending MovePosition calls are carried out; everything
+// the simulation reads from the scene is brought up to date (static and kinematic colliders follow their
+// transforms, a dynamic body whose transform was set is teleported, settings and sizes are read again);
+// Bullet steps once by the fixed step; dynamic bodies write their transforms; then trigger enter and leave
+// callbacks are delivered for the overlaps that began or ended at this step, leaves first. Ray casts bring the
+// scene up to date the same way first, so they see colliders where their transforms are now.
+//
+// Callbacks go to every component of both colliders' objects (disabled components too, so that a component
+// that switched itself off still hears its leave), but not to a side whose collider has gone away meanwhile.
+// A collider that stops taking part (its object deactivated, the collider disabled, it or its object
+// destroyed, or it turned into level geometry) ends its overlaps: the other side gets OnTriggerExit at the next
+// fixed step, or, when the collider is destroyed before one runs, while it is being destroyed at the end of
+// the frame; the departing side gets nothing. Coming back counts as entering again.
+//
+// Same inputs, same results: one thread, one Bullet step per fixed step, records kept in a fixed order.
+class Physics final : public WorldService {
+  public:
+    static Physics& Of(World& world);
+
+    explicit Physics(World& world);
+    ~Physics() override;
+    Physics(const Physics&) = delete;
+    Physics& operator=(const Physics&) = delete;
+
+    static glm::vec3 DefaultGravity() { return {0.0f, -9.81f, 0.0f}; }
+    const glm::vec3& Gravity() const { return gravity_; }
+    void SetGravity(const glm::vec3& gravity);
+
+    // The nearest collider on a layer in layerMask that the ray meets within maxDistance, triggers only when
+    // asked. A ray that starts inside a collider does not hit that collider. A direction that is not a
+    // non-zero finite vector is refused with a log line; maxDistance is capped at kMaxRayDistance.
+    static constexpr float kMaxRayDistance = 1.0e5f;
+    bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, LayerMask layerMask,
+                 RaycastHit& out, bool hitTriggers = false);
+
+    // Fixed steps run so far; the step a callback comes in is this count during the callback.
+    std::uint64_t StepCount() const { return steps_; }
+    // Pairs of colliders overlapping as of the last step, for figures and tests.
+    std::size_t OverlapCount() const;
+
+    void OnFixedStep() override;
+
+  private:
+    friend class Collider;
+    friend class Rigidbody;
+
+    void Attach(Collider& collider);
+    void Detach(Collider& collider);
+    void ColliderDestroyed(Collider& collider);
+    void Attach(Rigidbody& rigidbody);
+    void Detach(Rigidbody& rigidbody);
+
+    void Sync();
+    void Poll(ColliderProxy& proxy);
+    void Place(ColliderProxy& proxy);
+    const WorldShape& ShapeOf(ColliderProxy& proxy);
+    BodyProxy* FindBody(const Collider& collider, int& depth) const;
+    void SyncBody(BodyProxy& body);
+    void PushMotion();
+    void WriteBack();
+    void RefreshTriggers();
+    void Deliver(std::vector<TriggerEvent>& events);
+    void Warn(const GameObject& object, const char* problem);
+
+    World* world_;
+    glm::vec3 gravity_;
+    std::uint64_t gravityVersion_ = 1;
+    std::uint64_t steps_ = 0;
+    std::uint32_t nextSerial_ = 1;
+    std::vector<std::unique_ptr<ColliderProxy>> colliders_; // by slot; empty slots are reused lowest last
+    std::vector<std::uint32_t> freeColliders_;
+    std::vector<std::unique_ptr<BodyProxy>> bodies_;
+    std::vector<std::uint32_t> freeBodies_;
+    std::unique_ptr<SolidSpace> solids_;
+    std::unique_ptr<TriggerSpace> triggers_;
+    std::vector<TriggerEvent> batch_;
+};
+
+} // namespace dz

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "platform/physics/TriggerEvent.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <glm/vec3.hpp>
+#include <memory>
+#include <vector>
+
+struct btDbvt;
+
+namespace dz {
+
+struct ColliderProxy;
+
+// Finds which colliders start and stop overlapping: every trigger, and every solid carried by a Rigidbody,
+// sits as a box in a Bullet dynamic AABB tree. Each fixed step only the colliders whose geometry changed
+// query the tree, and only the candidate pairs it returns are decided, exactly, on their world shapes; pairs
+// of colliders that did not move keep their state for free. Queues the resulting enter and leave events until
+// the Physics service, its owner, delivers them.
+class TriggerSpace {
+  public:
+    TriggerSpace();
+    ~TriggerSpace();
+    TriggerSpace(const TriggerSpace&) = delete;
+    TriggerSpace& operator=(const TriggerSpace&) = delete;
+
+    // After the proxy's shape changed: its box in the tree follows and the next Update looks at its pairs.
+    void Place(ColliderProxy& proxy);
+    // Ends every pair of the proxy with a leave event and takes it out of the tree. A departing proxy (its
+    // collider is going away) gets no callback of its own, then or later.
+    void Remove(ColliderProxy& proxy, bool departing);
+    // The overlap pass over every proxy placed since the last one.
+    void Update(std::uint64_t step);
+
+    // The queue, leaves first, then enters, each in pair order.
+    void TakeEvents(std::vector<TriggerEvent>& out);
+    // Queued events that name this collider, for delivery before it is freed.
+    void TakeEventsOf(const Collider& collider, std::vector<TriggerEvent>& out);
+
+    // The nearest trigger on a layer in mask; the ray's direction is a unit vector.
+    bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, std::uint32_t mask,
+                 ColliderProxy*& hit, float& distance, glm::vec3& normal);
+
+    std::size_t PairCount() const { return pairs_.size() - freePairs_.size(); }
+
+  private:
+    static constexpr std::uint32_t kNoPair = 0xFFFFFFFFu;
+
+    struct Pair {
+        ColliderProxy* a = nullptr;
+        ColliderProxy* b = nullptr;
+        std::uint32_t indexInA = 0;
+        std::uint32_t indexInB = 0;
+        std::uint64_t seen = 0;
+    };
+
+    static bool MayPair(const ColliderProxy& a, const ColliderProxy& b);
+    void Mark(ColliderProxy& proxy);
+    std::uint32_t FindPair(const ColliderProxy& a, const ColliderProxy& b) const;
+    void AddPair(ColliderProxy& a, ColliderProxy& b, std::uint64_t step);
+    void RemovePair(std::uint32_t index);
+    void Unlink(ColliderProxy& proxy, std::uint32_t slot);
+    void Queue(bool enter, const ColliderProxy& x, const ColliderProxy& y, bool toX, bool toY);
+    void Forget(const ColliderProxy& proxy);
+
+    std::unique_ptr<btDbvt> tree_;
+    std::vector<Pair> pairs_;
+    std::vector<std::uint32_t> freePairs_;
+    std::vector<ColliderProxy*> moved_;
+    std::vector<ColliderProxy*> candidates_;
+    std::vector<TriggerEvent> queue_;
+    std::uint32_t nextOrder_ = 0;
+    int passesSinceOptimize_ = 0;
+};
+
+} // namespace dz
