@@ -1,7 +1,8 @@
 #include "platform/nav/Navigation.hpp"
 
 #include "platform/nav/NavMeshAgent.hpp"
-#include "platform/physics/Collider.hpp"
+#include "platform/physics/BoxCollider.hpp"
+#include "platform/physics/Rigidbody.hpp"
 
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
@@ -96,7 +97,8 @@ void Navigation::Rebuild()
     for (BoxCollider* box : boxes) {
         GameObject& object = box->gameObject();
         if (!box->Enabled() || box->isTrigger || ((walkableMask >> object.Layer()) & 1u) == 0 ||
-            object.GetComponentInParent<NavMeshAgent>() != nullptr) {
+            object.GetComponentInParent<NavMeshAgent>() != nullptr ||
+            object.GetComponentInParent<Rigidbody>() != nullptr) {
             continue;
         }
         if (!builder.AddBox(object.transform().LocalToWorldMatrix(), box->center, box->size)) {
