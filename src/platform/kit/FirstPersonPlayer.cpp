@@ -2,9 +2,14 @@
 
 #include "platform/core/GameObject.hpp"
 #include "platform/kit/CombatKit.hpp"
+#include "platform/kit/HitLocationDamage.hpp"
 #include "platform/kit/Walker.hpp"
+#include "platform/physics/Physics.hpp"
+#include "platform/physics/RaycastHit.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <glm/trigonometric.hpp>
 
 namespace dz {
 
@@ -83,6 +88,33 @@ float FirstPersonPlayer::StaminaFraction() const
 {
     const Walker* walker = GetComponent<Walker>();
     return walker != nullptr ? walker->StaminaFraction() : 1.0f;
+}
+
+} // namespace dz
+
+namespace dz {
+
+bool FirstPersonPlayer::Fire()
+{
+    Weapon* weapon = CurrentWeapon();
+    if (IsDead() || switching_ || weapon == nullptr || !weapon->TryFire()) {
+        return false;
+    }
+    glm::vec3 eye = transform().Position() + glm::vec3(0, eyeHeight, 0);
+    glm::vec3 aim = transform().Forward();
+    if (const Walker* walker = GetComponent<Walker>()) {
+        float p = glm::radians(walker->pitch);
+        aim = aim * std::cos(p) + glm::vec3(0, 1, 0) * std::sin(p);
+    }
+    RaycastHit hit;
+    if (Physics::Of(GetWorld()).Raycast(eye, aim, weapon->range, shootMask, hit)) {
+        if (GameObject* struck = hit.gameObject()) {
+            if (auto* zone = struck->GetComponent<HitLocationDamage>()) {
+                zone->ApplyDamage(weapon->damage);
+            }
+        }
+    }
+    return true;
 }
 
 } // namespace dz

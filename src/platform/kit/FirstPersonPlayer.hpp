@@ -3,6 +3,7 @@
 #include "platform/core/Component.hpp"
 #include "platform/core/Ref.hpp"
 #include "platform/kit/Weapon.hpp"
+#include "platform/physics/LayerMask.hpp"
 
 #include <vector>
 
@@ -23,6 +24,9 @@ class FirstPersonPlayer : public Component {
     // Which of the grenade weapons (in list order) is selected.
     int grenadeIndex = 0;
     float switchTime = 0.4f;
+    // What a shot can hit: enemies, and the ground and walls that stop it.
+    LayerMask shootMask = LayerMask::Everything();
+    float eyeHeight = 1.6f;
 
     void Start() override;
     // A switch cut short by deactivation leaves no weapon in hand and no switch pending.
@@ -40,6 +44,9 @@ class FirstPersonPlayer : public Component {
     void SwitchWeapon(int slot);
     bool Switching() const { return switching_; }
     float StaminaFraction() const;
+    // Fires the weapon in hand along the player's view: a ray to the first thing in shootMask; an enemy's hit
+    // zone takes the weapon's damage. Returns true when a round was fired.
+    bool Fire();
 
   private:
     Sequence SwitchWeaponSequence(int slot);

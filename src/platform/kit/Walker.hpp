@@ -1,10 +1,12 @@
 #pragma once
 
 #include "platform/core/Component.hpp"
+#include "platform/physics/LayerMask.hpp"
 
 namespace dz {
 
-// The first-person player's legs: walking speed and the stamina that sprinting spends and rest restores.
+// The first-person player's legs: moves it on the ground from the "Horizontal" and "Vertical" axes, turns it
+// with the "LookX" axis, keeps it on the ground and out of walls, and keeps the stamina that sprinting spends.
 // On the player's object, next to FirstPersonPlayer.
 class Walker : public Component {
   public:
@@ -16,6 +18,14 @@ class Walker : public Component {
     float staminaDrain = 20.0f;
     float staminaRegain = 10.0f;
     bool sprinting = false;
+    // Degrees a second at full look input.
+    float lookSpeed = 120.0f;
+    // What counts as ground and as a wall.
+    LayerMask groundMask = LayerMask::Everything();
+    float bodyRadius = 0.4f;
+    // The view's pitch in degrees, up positive, turned by the "LookY" axis; shots follow it.
+    float pitch = 0.0f;
+    float maxPitch = 60.0f;
 
     float StaminaFraction() const { return maxStamina > 0 ? stamina / maxStamina : 0.0f; }
     float Speed() const { return sprinting && stamina > 0 ? sprintSpeed : walkSpeed; }

@@ -1,0 +1,37 @@
+#include "platform/kit/Pickup.hpp"
+
+#include "platform/core/World.hpp"
+#include "platform/kit/FirstPersonPlayer.hpp"
+#include "platform/physics/Collider.hpp"
+
+namespace dz {
+
+void Pickup::OnTriggerEnter(Collider& other)
+{
+    FirstPersonPlayer* player = other.GetComponentInParent<FirstPersonPlayer>();
+    if (collected_ || player == nullptr || player->IsDead()) {
+        return;
+    }
+    switch (kind) {
+    case Kind::Weapon:
+        if (Weapon* weapon = player->WeaponAt(weaponSlot)) {
+            weapon->owned = true;
+            weapon->AddAmmo(amount);
+            player->SwitchWeapon(weaponSlot);
+        }
+        break;
+    case Kind::Ammo:
+        if (Weapon* weapon = player->WeaponAt(weaponSlot)) {
+            weapon->AddAmmo(amount);
+        }
+        break;
+    case Kind::Health:
+        player->Heal(static_cast<float>(amount));
+        break;
+    }
+    collected_ = true;
+    GetLog().Info("Picked up " + gameObject().Name());
+    GetWorld().Destroy(gameObject());
+}
+
+} // namespace dz
