@@ -1,0 +1,100 @@
+#include "platform/core/World.hpp"
+#include "platform/nav/NavMeshAgent.hpp"
+#include "platform/nav/Navigation.hpp"
+#include "platform/physics/BoxCollider.hpp"
+#include "platform/physics/CapsuleCollider.hpp"
+#include "platform/physics/Rigidbody.hpp"
+
+#include <benchmark/benchmark.h>
+#include <glm/geometric.hpp>
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kHalf = 190.0f;
+
+// Walks its agent to random points of the level, a new one each time it arrives.
+class Wanderer : public dz::Component {
+  public:
+    void Start() override { agent_ = GetComponent<dz::NavMeshAgent>(); Pick(); }
+    void Update() override
+    {
+        dz::NavMeshAgent* agent = agent_.Get();
+        if (agent != nullptr && (!agent->HasPath() || agent->RemainingDistance() < 1.0f)) {
+            Pick();
+        }
+    }
+
+  private:
+    void Pick()
+    {
+        if (dz::NavMeshAgent* agent = agent_.Get()) {
+            agent->SetDestination({Rand().Range(-kHalf, kHalf), 0.0f, Rand().Range(-kHalf, kHalf)});
+        }
+    }
+    dz::Ref<dz::NavMeshAgent> agent_;
+};
+
+// Shrinks its object's horizontal scale each frame, as the safe zone does between stages.
+class Shrinker : public dz::Component {
+  public:
+    void Update() override
+    {
+        glm::vec3 s = transform().LocalScale();
+        float next = s.x > 60.0f ? s.x - Time().DeltaTime() * 2.0f : 300.0f;
+        transform().SetLocalScale({next, s.y, next});
+    }
+};
+
+dz::GameObject& StaticBox(dz::World& world, const char* name, glm::vec3 at, glm::vec3 size, bool trigger)
+{
+    dz::GameObject& o = world.CreateGameObject(name);
+    o.transform().SetPosition(at);
+    auto& box = o.AddComponent<dz::BoxCollider>();
+    box.size = size;
+    box.isTrigger = trigger;
+    return o;
+}
+
+// One frame of a match-sized world: N enemy capsules on nav agents over a 400 x 400 level, each carrying a
+// trigger, inside and outside one shrinking zone trigger, plus 30 other triggers.
+void BM_MatchWorldFrame(benchmark::State& state)
+{
+    dz::WorldOptions options;
+    options.echoLog = false;
+    dz::World world(options);
+    StaticBox(world, "Ground", {0, -0.5f, 0}, {400, 1, 400}, false);
+    for (int i = 0; i < 12; ++i) {
+        float x = -150.0f + static_cast<float>(i % 4) * 100.0f;
+        float z = -120.0f + static_cast<float>(i / 4) * 110.0f;
+        StaticBox(world, "Building", {x, 5, z}, {14, 10, 12}, false);
+    }
+    dz::Navigation::Of(world).Rebuild();
+    dz::GameObject& zone = StaticBox(world, "DangerZone", {0, 0, 0}, {1, 1, 1}, true);
+    zone.transform().SetLocalScale({300, 200, 300});
+    zone.AddComponent<Shrinker>();
+    for (int i = 0; i < 30; ++i) {
+        StaticBox(world, "Trigger", {world.Rand().Range(-kHalf, kHalf), 1, world.Rand().Range(-kHalf, kHalf)},
+                  {6, 3, 6}, true);
+    }
+    for (int i = 0; i < state.range(0); ++i) {
+        dz::GameObject& enemy = world.CreateGameObject("Enemy");
+        enemy.transform().SetPosition({world.Rand().Range(-kHalf, kHalf), 0, world.Rand().Range(-kHalf, kHalf)});
+        enemy.AddComponent<dz::Rigidbody>().isKinematic = true;
+        auto& capsule = enemy.AddComponent<dz::CapsuleCollider>();
+        capsule.isTrigger = true;
+        capsule.center = {0, 1, 0};
+        enemy.AddComponent<dz::NavMeshAgent>().speed = 3.5f;
+        enemy.AddComponent<Wanderer>();
+    }
+    for (int i = 0; i < 120; ++i) {
+        world.Tick(kFrame);
+    }
+    for (auto _ : state) {
+        world.Tick(kFrame);
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_MatchWorldFrame)->Arg(71)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond)->Complexity();
+
+} // namespace
