@@ -39,6 +39,9 @@ class Input : public WorldService {
     float GetAxis(std::string_view axis) const { return GetAxisRaw(axis); }
     // Held until set again; a value that is not a number is refused with a warning.
     void SetAxis(std::string_view axis, float value);
+    // Makes an axis known, reading 0, without recording an input: for axes a control reads before anything sets
+    // them.
+    void DeclareAxis(std::string_view axis) { FindOrAdd(axis); }
 
     bool GetKeyDown(Key key) const;
     void PressKey(Key key);

@@ -11,6 +11,13 @@
 
 namespace dz {
 
+void Walker::Awake()
+{
+    Input& input = Input::Of(GetWorld());
+    input.DeclareAxis("LookX");
+    input.DeclareAxis("LookY");
+}
+
 void Walker::Update()
 {
     float dt = Time().DeltaTime();

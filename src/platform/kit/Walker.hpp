@@ -30,6 +30,7 @@ class Walker : public Component {
     float StaminaFraction() const { return maxStamina > 0 ? stamina / maxStamina : 0.0f; }
     float Speed() const { return sprinting && stamina > 0 ? sprintSpeed : walkSpeed; }
 
+    void Awake() override;
     void Update() override;
 };
 
