@@ -5,6 +5,11 @@
 #include "platform/kit/EnemyAgent.hpp"
 #include "platform/kit/EnemyDamage.hpp"
 #include "platform/kit/FirstPersonPlayer.hpp"
+#include "platform/math/Random.hpp"
+#include "platform/physics/Physics.hpp"
+#include "platform/physics/RaycastHit.hpp"
+
+#include <glm/geometric.hpp>
 
 namespace dz {
 
@@ -25,6 +30,18 @@ void EnemyAttack::Update()
         return;
     }
     nextAttackTime_ = Time().Time() + static_cast<double>(attackInterval);
+    if (sightBlockers != LayerMask::Nothing()) {
+        glm::vec3 eye = transform().Position() + glm::vec3(0, eyeHeight, 0);
+        glm::vec3 to = player->transform().Position() + glm::vec3(0, player->eyeHeight, 0) - eye;
+        float distance = glm::length(to);
+        RaycastHit hit;
+        if (distance > 1e-3f && Physics::Of(GetWorld()).Raycast(eye, to / distance, distance, sightBlockers, hit)) {
+            return;
+        }
+    }
+    if (accuracy < 1.0f && Rand().Value() > accuracy) {
+        return;
+    }
     player->ApplyDamage(damage, &gameObject(), enemyType == EnemyType::Dog);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/Component.hpp"
 #include "platform/kit/EnemyType.hpp"
+#include "platform/physics/LayerMask.hpp"
 
 namespace dz {
 
@@ -12,6 +13,11 @@ class EnemyAttack : public Component {
     float damage = 5.0f;
     EnemyType enemyType = EnemyType::Soldier;
     float attackInterval = 1.0f;
+    // Chance that one attack hits, drawn from the World's random source.
+    float accuracy = 1.0f;
+    // What stands between it and the player and spoils the attack (walls); nothing by default.
+    LayerMask sightBlockers = LayerMask::Nothing();
+    float eyeHeight = 1.5f;
 
     void Update() override;
 

@@ -96,6 +96,22 @@ TEST_F(EnemyTest, AnOrderedTargetIsWalkedToAndThePlayerIsHitWithinRange)
     EXPECT_LT(afterFive, 100.0f);
     Advance(2.0);
     EXPECT_NEAR(afterFive - player.hitPoints, 14.0f, 7.0f);
+
+    // A wall between them, when walls count, spoils every attack.
+    auto& attack = *agent.GetComponent<EnemyAttack>();
+    attack.sightBlockers = LayerMask::Of(9);
+    GameObject& wall = Box("Wall", (agent.transform().Position() + player.transform().Position()) * 0.5f +
+                                       glm::vec3(0, 1.5f, 0),
+                           {6, 3, 0.5f});
+    wall.SetLayer(9);
+    float behindWall = player.hitPoints;
+    Advance(3.0);
+    EXPECT_EQ(player.hitPoints, behindWall);
+    world.Destroy(wall);
+    Step();
+    attack.accuracy = 0.0f;
+    Advance(3.0);
+    EXPECT_EQ(player.hitPoints, behindWall) << "never hits at accuracy 0";
 }
 
 TEST_F(EnemyTest, ThePreparationStepsSetWhatTheMatchExpects)
