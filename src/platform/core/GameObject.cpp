@@ -14,6 +14,16 @@ GameObject::GameObject(World& world, std::string name, std::uint64_t id)
 
 GameObject::~GameObject() = default;
 
+void GameObject::SetName(std::string name)
+{
+    if (name == name_) {
+        return;
+    }
+    world_->GetTimeline().Record("rename").Str("obj", name_).Int("id", static_cast<std::int64_t>(id_)).Str("value",
+                                                                                                         name);
+    name_ = std::move(name);
+}
+
 void GameObject::SetActive(bool active)
 {
     if (activeSelf_ == active || destroyed_) {

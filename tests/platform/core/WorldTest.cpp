@@ -180,6 +180,9 @@ TEST_F(WorldTest, PrefabCopiesAreWholeTreesPlacedWhereAsked)
     EXPECT_NEAR(copy.transform().Position().z, 5.0f, 1e-5f);
     EXPECT_NEAR(copy.FindChild("Lid")->transform().Position().y, 1.0f, 1e-5f);
     EXPECT_EQ(Events("spawn").size(), 3u);
+    copy.SetName("Crate 1");
+    ASSERT_EQ(Events("rename").size(), 1u);
+    EXPECT_NE(Events("rename")[0].find(R"("obj":"Crate","id":2,"value":"Crate 1")"), std::string::npos);
 }
 
 } // namespace
