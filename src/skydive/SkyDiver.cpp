@@ -1,0 +1,841 @@
+#include "skydive/SkyDiver.hpp"
+
+#include "boot/ScreenFader.hpp"
+#include "hud/UIController.hpp"
+#include "match/StatusBar.hpp"
+#include "match/myGameManager.hpp"
+#include "platform/anim/Animator.hpp"
+#include "platform/camera/FollowCamera.hpp"
+#include "platform/core/GameObject.hpp"
+#include "platform/core/World.hpp"
+#include "platform/input/Input.hpp"
+#include "platform/nav/NavMeshAgent.hpp"
+#include "platform/physics/Physics.hpp"
+#include "platform/physics/Rigidbody.hpp"
+#include "skydive/GroundTarget.hpp"
+#include "skydive/SkyDiverHelicopter.hpp"
+#include "skydive/SkyDiverUI.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
+
+namespace dz {
+
+namespace {
+
+float Clamp01(float v)
+{
+    return v > 0.0f ? std::min(v, 1.0f) : 0.0f;
+}
+
+glm::quat LookRotation(const glm::vec3& dir)
+{
+    glm::vec3 forward = glm::normalize(dir);
+    glm::vec3 right = glm::cross(glm::vec3(0.0f, 1.0f, 0.0f), forward);
+    if (glm::length(right) < 1e-6f) {
+        right = glm::vec3(1.0f, 0.0f, 0.0f);
+    }
+    right = glm::normalize(right);
+    return glm::quat_cast(glm::mat3(right, glm::cross(forward, right), forward));
+}
+
+glm::quat Nlerp(glm::quat from, glm::quat to, float t)
+{
+    if (glm::dot(from, to) < 0.0f) {
+        to = -to;
+    }
+    return glm::normalize(from * (1.0f - t) + to * t);
+}
+
+} // namespace
+
+Ref<SkyDiver> SkyDiver::cached_;
+
+SkyDiver* SkyDiver::Instance(World& world)
+{
+    SkyDiver* diver = cached_.Get();
+    if (diver == nullptr || &diver->GetWorld() != &world) {
+        diver = world.FindObjectOfType<SkyDiver>(true);
+        cached_ = diver;
+    }
+    return diver;
+}
+
+void SkyDiver::Start()
+{
+    anim = GetComponent<Animator>();
+    rb = GetComponent<Rigidbody>();
+    agent = GetComponent<NavMeshAgent>();
+    autoCam = GetWorld().FindObjectOfType<FollowCamera>();
+    if (currentState == States::Idle) {
+        StartSequence(&SkyDiver::Controller);
+    }
+    NextController(false);
+}
+
+void SkyDiver::JumpButton()
+{
+    Rigidbody* body = rb.Get();
+    if (body == nullptr) {
+        GetLog().Info("Rigidbody missing");
+        return;
+    }
+    body->isKinematic = false;
+    currentState = States::Hang;
+    StartSequence(&SkyDiver::Controller);
+}
+
+void SkyDiver::ParachuteButton()
+{
+    if (!rb) {
+        return;
+    }
+    currentState = States::Parachute;
+    TellUI(States::Parachute);
+    JumpAniamtion(false);
+}
+
+void SkyDiver::ReadyForJump()
+{
+    if (FollowCamera* cam = autoCam.Get()) {
+        if (GameObject* pose = FollowPoint(3)) {
+            // Parented for the copy, so that the pose's local angles, given under the skydiver, come out right.
+            Transform& camera = cam->transform();
+            camera.SetParent(&transform());
+            camera.SetPosition(pose->transform().Position());
+            camera.SetLocalEulerAngles(pose->transform().LocalEulerAngles());
+            camera.SetParent(nullptr);
+        }
+    }
+    SkyDiverUI* ui = FindUI();
+    if (SkyDiverHelicopter* heli = heliController.Get()) {
+        if (GameObject* ladder = heli->ladder.Get()) {
+            ladder->SetActive(false);
+        }
+    }
+    if (ui != nullptr) {
+        ui->ChangeUI(States::Hang);
+    }
+}
+
+Sequence SkyDiver::Controller()
+{
+    for (;;) {
+        switch (currentState) {
+        case States::Idle: IdleState(); break;
+        case States::GetHeli: GetHeliState(); break;
+        case States::OnHeli: OnHeliState(); break;
+        case States::Hang:
+            HangState();
+            co_await WaitSeconds(0.1f);
+            break;
+        case States::Jump:
+            JumpForces();
+            co_await WaitSeconds(0.2f);
+            EndJump();
+            break;
+        case States::FreeFall: FreeFallState(); break;
+        case States::Parachute: ParachuteState(); break;
+        case States::ParachuteControl: ParachuteControlState(); break;
+        case States::Land: break;
+        }
+        if (currentState == States::Land) {
+            co_return;
+        }
+        co_await NextFrame();
+    }
+}
+
+void SkyDiver::IdleState()
+{
+    FollowCamera* cam = autoCam.Get();
+    if (cam != nullptr) {
+        cam->transform().SetParent(nullptr);
+    }
+    // Looked up now if it never registered, so that the rotor turns and the door opens all the same.
+    SkyDiverHelicopter* heli = FindHelicopter();
+    if (heli != nullptr) {
+        heli->WingsRotation(true);
+    }
+
+    if (gamePlayeType == GamePlayType::GetHelicopterAndDive) {
+        if (cam != nullptr) {
+            cam->transform().SetPosition(transform().Position());
+            cam->transform().SetLocalRotation(transform().LocalRotation());
+            if (heli != nullptr) {
+                heli->cameraPosition = cam->transform().Position();
+            }
+        }
+        isOnGround = true;
+        GroundAnimation(true);
+        if (NavMeshAgent* walker = agent.Get()) {
+            walker->SetEnabled(true);
+        }
+        SetCameraTarget(FollowPoint(2));
+        if (cam != nullptr) {
+            cam->SetEnabled(true);
+            cam->moveSpeed = cameraMoveSpeed;
+        }
+        currentState = States::GetHeli;
+        if (Rigidbody* body = rb.Get()) {
+            body->isKinematic = true;
+        }
+        NavMeshAgent* walker = agent.Get();
+        GameObject* ladder = heli != nullptr ? heli->ladder.Get() : nullptr;
+        if (walker != nullptr && ladder != nullptr) {
+            walker->SetDestination(ladder->transform().Position());
+        }
+        VerticalAnimation(1.0f);
+        TellUI(States::GetHeli);
+        return;
+    }
+
+    // Aboard at the drop point from the start.
+    if (Rigidbody* body = rb.Get()) {
+        body->useGravity = false;
+        body->isKinematic = true;
+    }
+    isOnGround = false;
+    if (NavMeshAgent* walker = agent.Get()) {
+        walker->SetEnabled(false);
+    }
+    if (cam != nullptr) {
+        cam->SetEnabled(false);
+    }
+    GroundAnimation(false);
+    if (heli != nullptr) {
+        heli->OpenDoor(true);
+    }
+    if (cam != nullptr) {
+        cam->moveSpeed = 0.0f;
+    }
+    if (heli == nullptr) {
+        GetLog().Warning("SkyDiver: no helicopter in the scene; the dive starts where the skydiver stands");
+    } else {
+        hangingTrans = heli->playerHoldingPoint;
+        myGameManager* manager = myGameManager::Instance.Get();
+        if (GameObject* drop = manager != nullptr ? manager->GetRandomHeliPos() : nullptr) {
+            GetLog().Info(drop->Name());
+            heli->transform().SetPosition(drop->transform().Position());
+            heli->transform().SetLocalRotation(drop->transform().LocalRotation());
+        }
+        transform().SetParent(&heli->transform());
+        if (GameObject* hang = hangingTrans.Get()) {
+            transform().SetPosition(hang->transform().Position());
+            transform().SetLocalRotation(hang->transform().LocalRotation());
+        }
+    }
+    ReadyForJump();
+    currentState = States::Land;
+}
+
+void SkyDiver::GetHeliState()
+{
+    if (!IsRaycastHitGround(forwardHitDistance, heliStairsLayer, transform().Position(), transform().Forward())) {
+        return;
+    }
+    SkyDiverHelicopter* heli = heliController.Get();
+    if (heli != nullptr) {
+        heli->OpenDoor(true);
+    }
+    currentState = States::OnHeli;
+    if (Animator* animator = anim.Get()) {
+        animator->speed = 1.0f;
+        animator->applyRootMotion = false;
+    }
+    if (heli != nullptr) {
+        hangingTrans = heli->playerHoldingPoint;
+        transform().SetParent(&heli->transform());
+    }
+    SetCameraTarget(nullptr);
+    if (NavMeshAgent* walker = agent.Get()) {
+        walker->SetEnabled(false);
+    }
+    if (Rigidbody* body = rb.Get()) {
+        body->useGravity = false;
+        body->isKinematic = true;
+    }
+    if (heli != nullptr) {
+        heli->Fly();
+    }
+    TellUI(States::OnHeli);
+}
+
+void SkyDiver::OnHeliState()
+{
+    SkyDiverHelicopter* heli = heliController.Get();
+    GameObject* hang = hangingTrans.Get();
+    if (heli == nullptr || hang == nullptr) {
+        return;
+    }
+    float dt = Time().DeltaTime();
+    if (FollowCamera* cam = autoCam.Get()) {
+        Transform& camera = cam->transform();
+        glm::vec3 c = camera.Position();
+        // Measured from the skydiver, not from the camera: the glide slows as the skydiver nears its seat.
+        float t = Clamp01(dt / glm::distance(transform().Position(), heli->cameraPosition) * 20.0f);
+        camera.SetPosition(c + (heli->cameraPosition - c) * t);
+    }
+    ObjectLookAt(&heli->transform());
+
+    glm::vec3 p = transform().Position();
+    glm::vec3 goal = hang->transform().Position();
+    float t = Clamp01(dt / glm::distance(p, goal) * 3.0f);
+    // Within one step, land on the seat itself: p + (goal - p) need not come out as goal in floating point.
+    // The position set is compared, not the one read back through the helicopter's matrices.
+    glm::vec3 next = t >= 1.0f ? goal : p + (goal - p) * t;
+    transform().SetPosition(next);
+    if (next != goal) {
+        return;
+    }
+    currentState = States::Land;
+    isOnGround = false;
+    GroundAnimation(false);
+    transform().SetLocalRotation(hang->transform().LocalRotation());
+    TellUI(States::Land);
+}
+
+void SkyDiver::HangState()
+{
+    if (Rigidbody* body = rb.Get()) {
+        body->isKinematic = false;
+    }
+    if (NavMeshAgent* walker = agent.Get()) {
+        walker->SetEnabled(false);
+    }
+    FollowCamera* cam = autoCam.Get();
+    if (cam != nullptr) {
+        cam->SetEnabled(false);
+        cam->moveSpeed = 0.0f;
+    }
+    SetCameraTarget(FollowPoint(cameraFollowIndex));
+    cameraFollowIndex = NextFollowIndex(cameraFollowIndex);
+    if (cam != nullptr) {
+        cam->turnSpeed = cameraTurnSpeed;
+    }
+    currentState = States::Jump;
+    TellUI(States::Jump);
+    JumpAniamtion(true);
+}
+
+void SkyDiver::JumpForces()
+{
+    if (FollowCamera* cam = autoCam.Get()) {
+        cam->SetEnabled(true);
+    }
+    if (Rigidbody* body = rb.Get()) {
+        float mass = Mass();
+        body->AddForce(transform().Forward() * mass * 100.0f * jumpForce);
+        body->AddForce(-transform().Up() * mass * 10.0f * jumpForce);
+    }
+}
+
+void SkyDiver::EndJump()
+{
+    StartSequence(&SkyDiver::CameraSpeed, 5.0f);
+    if (Rigidbody* body = rb.Get()) {
+        body->freezeRotation = true;
+    }
+    currentState = States::FreeFall;
+    TellUI(States::FreeFall);
+}
+
+void SkyDiver::FreeFallState()
+{
+    isOnGround = IsRaycastHitGround(groundHitDistance, hitLayer, transform().Position(), -transform().Up());
+    if (isOnGround) {
+        OnGround();
+        GetLog().Info("Noparachute");
+        return;
+    }
+    // Gravity stays off for the whole dive: these forces are the fall.
+    if (Rigidbody* body = rb.Get()) {
+        float mass = Mass();
+        body->AddForce(transform().Forward() * mass * horizontalValue * (freeFallExtraForce / 5.0f));
+        body->AddForce(-transform().Up() * mass * freeFallExtraForce);
+    }
+}
+
+void SkyDiver::ParachuteState()
+{
+    if (Rigidbody* body = rb.Get()) {
+        body->freezeRotation = false;
+    }
+    FlayerEffect(false);
+    SwitchCamera(cameraFollowIndex, 0.5f);
+    cameraFollowIndex = NextFollowIndex(cameraFollowIndex);
+    currentState = States::ParachuteControl;
+    TellUI(States::ParachuteControl);
+}
+
+void SkyDiver::ParachuteControlState()
+{
+    glm::vec3 down = -transform().Up();
+    // Far from the ground the touch-down ray is not cast at all: the flag from before stands.
+    if (isFocusOn) {
+        isOnGround = IsRaycastHitGround(groundHitDistance, hitLayer, transform().Position(), down);
+    }
+    if (isOnGround) {
+        isTargetSuccess = IsRaycastHitGround(groundHitDistance, targetLayer, transform().Position(), down);
+        OnGround();
+        return;
+    }
+
+    UseInputs();
+    down = -transform().Up();
+    isFocusOn = IsRaycastHitGround(focusHitDistance, hitLayer, transform().Position(), down);
+    GroundProximityView();
+
+    FollowCamera* cam = autoCam.Get();
+    if (cam != nullptr && !isSpeedLerp) {
+        cam->moveSpeed = cameraMoveSpeed - 0.5f * std::fabs(verticalSpeed);
+    }
+    Rigidbody* body = rb.Get();
+    if (body == nullptr) {
+        return;
+    }
+    float mass = Mass();
+    body->AddForce(down * mass * (isFocusOn ? verticalSpeed * 0.5f : verticalSpeed));
+
+    glm::vec3 forward = transform().Forward();
+    glm::vec3 at = transform().Position();
+    bool blocked = IsRaycastHitGround(forwardHitDistance, hitLayer, at, forward) ||
+                   IsRaycastHitGround(forwardHitDistance, hitLayer, at + transform().Up(), forward);
+    if (blocked) {
+        // Against an obstacle the canopy drops instead of pushing on.
+        body->useGravity = true;
+        return;
+    }
+    if (body->useGravity) {
+        body->useGravity = false;
+    }
+    body->AddForce(forward * mass * horizontalValue * 5.0f);
+}
+
+void SkyDiver::GroundProximityView()
+{
+    if (isFocusOn && cameraFollowIndex == 2) {
+        StartSequence(&SkyDiver::CameraSpeed, 5.0f);
+        SetCameraTarget(FollowPoint(2));
+        cameraFollowIndex = 3;
+    } else if (!isFocusOn && cameraFollowIndex == 3) {
+        StartSequence(&SkyDiver::CameraSpeed, 5.0f);
+        cameraFollowIndex = 2;
+        SetCameraTarget(FollowPoint(1));
+        GetLog().Info("i am here");
+    }
+}
+
+void SkyDiver::OnGround()
+{
+    ShakeCamera();
+    transform().SetParent(nullptr);
+    FlayerEffect(false);
+    GroundAnimation(isOnGround);
+    currentState = States::Land;
+    TellUI(States::Land);
+    Rigidbody* body = rb.Get();
+    if (body != nullptr && isOnGround) {
+        body->useGravity = true;
+    }
+    if (SkyDiverHelicopter* heli = heliController.Get()) {
+        heli->gameObject().SetActive(false);
+    }
+    if (GameObject* parachute = parachuteTransform.Get()) {
+        parachute->SetActive(!isOnGround);
+    }
+
+    if (isFocusOn) {
+        if (myGameManager* manager = myGameManager::Instance.Get()) {
+            manager->SetFader(1.0f, 0.2f);
+            manager->SetFPSPos(gameObject());
+        }
+        StartSequence(&SkyDiver::ChangeController);
+        return;
+    }
+    SetCameraTarget(FollowPoint(0));
+    GetLog().Info("death");
+    Invoke(&SkyDiver::DelayGameOver, 2.0f);
+}
+
+void SkyDiver::DelayGameOver()
+{
+    StatusBar* status = StatusBar::instance.Get();
+    if (status == nullptr) {
+        return;
+    }
+    status->GameFailed = true;
+    if (UIController* ui = status->uIController.Get()) {
+        ui->openGameOver();
+    }
+}
+
+Sequence SkyDiver::ChangeController()
+{
+    if (Rigidbody* body = rb.Get()) {
+        body->freezeRotation = true;
+    }
+    co_await WaitSeconds(2.0f);
+    if (isTargetCover && isTargetSuccess) {
+        TakeCover();
+        co_return;
+    }
+    // This switches the skydiver off; the sequence still runs to its end, which comes before its next wait.
+    NextController(true);
+    if (myGameManager* manager = myGameManager::Instance.Get()) {
+        manager->StartBattleRoyaleMode();
+    }
+}
+
+void SkyDiver::NextController(bool isActive)
+{
+    if (isActive) {
+        if (SkyDiverUI* ui = uiController.Get()) {
+            ui->gameObject().SetActive(false);
+        }
+    }
+    for (const Ref<GameObject>& entry : ActiveOrDeactiveObjs) {
+        if (GameObject* o = entry.Get()) {
+            o->SetActive(isActive);
+        }
+    }
+    if (!isActive) {
+        return;
+    }
+    glm::vec3 here = transform().Position();
+    for (const Ref<GameObject>& entry : PostionObjects) {
+        if (GameObject* o = entry.Get()) {
+            o->transform().SetPosition(here);
+        }
+    }
+    float yaw = transform().EulerAngles().y;
+    for (const Ref<GameObject>& entry : RotationObjects) {
+        if (GameObject* o = entry.Get()) {
+            o->transform().SetEulerAngles(glm::vec3(0.0f, yaw, 0.0f));
+        }
+    }
+    if (FollowCamera* cam = autoCam.Get()) {
+        cam->gameObject().SetActive(false);
+    }
+    gameObject().SetActive(false);
+}
+
+void SkyDiver::TakeCover()
+{
+    NavMeshAgent* walker = agent.Get();
+    if (walker != nullptr) {
+        walker->SetEnabled(true);
+        walker->isStopped = false;
+    }
+    isOnGround = true;
+    GroundAnimation(true);
+    if (FollowCamera* cam = autoCam.Get()) {
+        cam->transform().SetParent(&transform());
+    }
+    if (SkyDiverUI* ui = uiController.Get()) {
+        ui->DeactiveInputsControl();
+    }
+    if (Rigidbody* body = rb.Get()) {
+        body->isKinematic = true;
+    }
+    VerticalAnimation(1.0f);
+    if (!groundCoverTarget) {
+        groundCoverTarget = GetWorld().FindObjectOfType<GroundTarget>();
+    }
+    GroundTarget* cover = groundCoverTarget.Get();
+    GameObject* spot = cover != nullptr ? cover->target.Get() : nullptr;
+    if (walker == nullptr || spot == nullptr) {
+        GetLog().Warning("SkyDiver: no cover to walk to; the skydiver stays where it landed");
+        return;
+    }
+    walker->SetDestination(spot->transform().Position());
+    StartSequence(&SkyDiver::CheckCoverAgent);
+}
+
+Sequence SkyDiver::CheckCoverAgent()
+{
+    for (;;) {
+        co_await NextFrame();
+        NavMeshAgent* walker = agent.Get();
+        if (walker == nullptr || !walker->HasPath()) {
+            co_return;
+        }
+        float close = walker->stoppingDistance + 0.1f;
+        float remaining = walker->RemainingDistance();
+        if (walker->PathComplete() && remaining < close) {
+            CoverAnimation(true);
+            co_await WaitSeconds(2.0f);
+            if (ScreenFader* fader = ScreenFader::Instance(GetWorld())) {
+                fader->Fade();
+            }
+            co_await WaitSeconds(1.0f);
+            NextController(true);
+            co_return;
+        }
+        if (remaining <= close) {
+            co_return;
+        }
+    }
+}
+
+bool SkyDiver::IsRaycastHitGround(float hitDistance, LayerMask layerMask, glm::vec3 startPosition, glm::vec3 direction)
+{
+    ray = Ray{startPosition, direction};
+    hit = RaycastHit{};
+    return Physics::Of(GetWorld()).Raycast(startPosition, direction, hitDistance, layerMask, hit);
+}
+
+void SkyDiver::JumpAniamtion(bool isJump)
+{
+    if (Animator* a = anim.Get()) {
+        a->SetBool(jumpString, isJump);
+    }
+}
+
+void SkyDiver::ParachuteAniamtion(bool isParachute)
+{
+    if (Animator* a = anim.Get()) {
+        a->SetBool(parachuteString, isParachute);
+    }
+}
+
+void SkyDiver::HorizontalAnimation(float xValue)
+{
+    if (Animator* a = anim.Get()) {
+        a->SetFloat(horizontalString, xValue);
+    }
+}
+
+void SkyDiver::VerticalAnimation(float yValue)
+{
+    if (Animator* a = anim.Get()) {
+        a->SetFloat(verticalString, yValue);
+    }
+}
+
+void SkyDiver::GroundAnimation(bool isGround)
+{
+    if (Animator* a = anim.Get()) {
+        a->SetBool(groundString, isGround);
+    }
+}
+
+void SkyDiver::CoverAnimation(bool isCover)
+{
+    if (Animator* a = anim.Get()) {
+        a->SetBool(coverString, isCover);
+    }
+}
+
+Sequence SkyDiver::CameraSpeed(float speedMutiply)
+{
+    float speed = 0.1f;
+    if (FollowCamera* cam = autoCam.Get()) {
+        cam->SetEnabled(true);
+    }
+    isSpeedLerp = true;
+    while (speed < cameraMoveSpeed) {
+        speed += Time().DeltaTime() * speedMutiply;
+        if (FollowCamera* cam = autoCam.Get()) {
+            cam->moveSpeed = speed;
+        }
+        if (speed > 2.0f && currentState == States::FreeFall) {
+            FlayerEffect(true);
+        }
+        co_await NextFrame();
+    }
+    isSpeedLerp = false;
+    if (FollowCamera* cam = autoCam.Get()) {
+        cam->moveSpeed = cameraMoveSpeed;
+    }
+}
+
+void SkyDiver::SwitchCamera(int camIndex, float switchTime)
+{
+    StartSequence(&SkyDiver::SwitchCameraWait, camIndex, switchTime);
+}
+
+Sequence SkyDiver::SwitchCameraWait(int index, float wait)
+{
+    if (FollowCamera* cam = autoCam.Get()) {
+        cam->SetEnabled(false);
+        cam->moveSpeed = 0.0f;
+    }
+    CameraLookAt(true, 1);
+    ParachuteAniamtion(true);
+    co_await WaitSeconds(wait);
+    LerpParachuteScale();
+    CameraLookAt(false, index);
+    StartSequence(&SkyDiver::CameraSpeed, 1.0f);
+    SetCameraTarget(FollowPoint(index));
+}
+
+void SkyDiver::CameraLookAt(bool _isLookAt, int _index)
+{
+    isLookAt = _isLookAt;
+    followIndex = _index;
+    if (_isLookAt) {
+        tempLookAtTime = 0.0f;
+        StartSequence(&SkyDiver::LookAt);
+    }
+}
+
+Sequence SkyDiver::LookAt()
+{
+    co_await NextFrame();
+    while (isLookAt) {
+        tempLookAtTime += Time().DeltaTime();
+        FollowCamera* cam = autoCam.Get();
+        if (cam != nullptr) {
+            Transform& camera = cam->transform();
+            glm::vec3 toDiver = transform().Position() - camera.Position();
+            if (glm::length(toDiver) > 0.0f) {
+                camera.SetLocalRotation(
+                    Nlerp(camera.LocalRotation(), LookRotation(toDiver), std::min(tempLookAtTime, 1.0f)));
+            }
+            if (GameObject* anchor = FollowPoint(followIndex)) {
+                glm::vec3 c = camera.Position();
+                camera.SetPosition(c + (anchor->transform().Position() - c) * Clamp01(tempLookAtTime * 0.5f));
+            }
+        }
+        co_await NextFrame();
+    }
+}
+
+void SkyDiver::ObjectLookAt(Transform* lookAtTransform)
+{
+    FollowCamera* cam = autoCam.Get();
+    if (cam != nullptr && lookAtTransform != nullptr) {
+        cam->transform().LookAt(lookAtTransform->Position());
+    }
+}
+
+void SkyDiver::ShakeCamera()
+{
+    StartSequence(&SkyDiver::ShakeCameraControl);
+}
+
+Sequence SkyDiver::ShakeCameraControl()
+{
+    cameraTransform = FollowPoint(2);
+    GameObject* shaken = cameraTransform.Get();
+    if (shaken == nullptr) {
+        co_return;
+    }
+    originalPos = shaken->transform().LocalPosition();
+    _shakeDuration = shakeDuration;
+    do {
+        // Looked up again each frame: the point may be destroyed during the shake.
+        if (GameObject* point = cameraTransform.Get()) {
+            point->transform().SetLocalPosition(originalPos + Rand().InsideUnitSphere() * shakeAmount);
+        }
+        _shakeDuration -= Time().DeltaTime() * decreaseFactor;
+        co_await NextFrame();
+    } while (_shakeDuration > 0.0f);
+}
+
+void SkyDiver::LerpParachuteScale()
+{
+    StartSequence(&SkyDiver::ScaleParachute);
+}
+
+Sequence SkyDiver::ScaleParachute()
+{
+    startScale = 0.0f;
+    GameObject* parachute = parachuteTransform.Get();
+    if (parachute == nullptr) {
+        co_return;
+    }
+    parachute->SetActive(true);
+    endScale = parachute->transform().LocalScale().x;
+    parachute->transform().SetLocalScale(glm::vec3(0.0f));
+    for (;;) {
+        tempTime += Time().DeltaTime();
+        float s = startScale + (endScale - startScale) * Clamp01(tempTime * 2.0f);
+        if (GameObject* p = parachuteTransform.Get()) {
+            p->transform().SetLocalScale(glm::vec3(s));
+        }
+        co_await NextFrame();
+        GameObject* p = parachuteTransform.Get();
+        if (p == nullptr || p->transform().LocalScale().x == endScale) {
+            co_return;
+        }
+    }
+}
+
+void SkyDiver::FlayerEffect(bool isEffect)
+{
+    if (GameObject* effect = flayerEffect.Get()) {
+        effect->SetActive(isEffect);
+    }
+}
+
+void SkyDiver::UseInputs()
+{
+    Input& input = Input::Of(GetWorld());
+    xInput = input.GetAxisRaw(Input::kHorizontal);
+    yInput = input.GetAxisRaw(Input::kVertical);
+    Move(xInput, yInput);
+}
+
+void SkyDiver::Move(float x, float y)
+{
+    horizontalValue = y > 0.0f ? y : (y < 0.0f ? 0.0f : 0.25f);
+    HorizontalAnimation(x);
+    float yaw = transform().EulerAngles().y;
+    targetAngle = Transform::FromEuler(glm::vec3(tiltAngle * y, yaw + 20.0f * x, tiltAngle * x));
+    transform().SetRotation(glm::slerp(transform().Rotation(), targetAngle, Clamp01(Time().DeltaTime() * tiltSpeed)));
+}
+
+GameObject* SkyDiver::FollowPoint(int i) const
+{
+    if (i < 0 || static_cast<std::size_t>(i) >= cameraFollowTransform.size()) {
+        return nullptr;
+    }
+    return cameraFollowTransform[static_cast<std::size_t>(i)].Get();
+}
+
+int SkyDiver::NextFollowIndex(int index) const
+{
+    int last = std::max(static_cast<int>(cameraFollowTransform.size()) - 1, 0);
+    return std::min(index + 1, last);
+}
+
+SkyDiverHelicopter* SkyDiver::FindHelicopter()
+{
+    if (!heliController) {
+        heliController = GetWorld().FindObjectOfType<SkyDiverHelicopter>(true);
+    }
+    return heliController.Get();
+}
+
+SkyDiverUI* SkyDiver::FindUI()
+{
+    if (!uiController) {
+        uiController = GetWorld().FindObjectOfType<SkyDiverUI>(true);
+    }
+    return uiController.Get();
+}
+
+void SkyDiver::TellUI(States state)
+{
+    if (SkyDiverUI* ui = uiController.Get()) {
+        ui->ChangeUI(state);
+    }
+}
+
+void SkyDiver::SetCameraTarget(GameObject* follow)
+{
+    if (FollowCamera* cam = autoCam.Get()) {
+        cam->target = follow;
+    }
+}
+
+float SkyDiver::Mass() const
+{
+    const Rigidbody* body = rb.Get();
+    return body != nullptr ? body->EffectiveMass() : 1.0f;
+}
+
+} // namespace dz

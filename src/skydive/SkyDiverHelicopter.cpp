@@ -1,0 +1,204 @@
+#include "skydive/SkyDiverHelicopter.hpp"
+
+#include "match/myGameManager.hpp"
+#include "platform/anim/Animator.hpp"
+#include "platform/core/GameObject.hpp"
+#include "platform/core/World.hpp"
+#include "skydive/SkyDiver.hpp"
+
+#include <algorithm>
+#include <glm/geometric.hpp>
+
+namespace dz {
+
+namespace {
+
+float Clamp01(float v)
+{
+    return v > 0.0f ? std::min(v, 1.0f) : 0.0f;
+}
+
+// The rotation whose forward axis (z) points along dir, with y kept as close to up as it can be.
+glm::quat LookRotation(const glm::vec3& dir)
+{
+    glm::vec3 forward = glm::normalize(dir);
+    glm::vec3 right = glm::cross(glm::vec3(0.0f, 1.0f, 0.0f), forward);
+    if (glm::length(right) < 1e-6f) {
+        right = glm::vec3(1.0f, 0.0f, 0.0f);
+    }
+    right = glm::normalize(right);
+    return glm::quat_cast(glm::mat3(right, glm::cross(forward, right), forward));
+}
+
+// A blend along the shorter way round, normalised: the exponential turn toward the heading.
+glm::quat Nlerp(glm::quat from, glm::quat to, float t)
+{
+    if (glm::dot(from, to) < 0.0f) {
+        to = -to;
+    }
+    return glm::normalize(from * (1.0f - t) + to * t);
+}
+
+} // namespace
+
+void SkyDiverHelicopter::Awake()
+{
+    if (SkyDiver* diver = SkyDiver::Instance(GetWorld())) {
+        diver->heliController = this;
+    }
+}
+
+void SkyDiverHelicopter::Fly()
+{
+    StartSequence(&SkyDiverHelicopter::Controller);
+}
+
+void SkyDiverHelicopter::WingsRotation(bool isTrue)
+{
+    isWingsRotate = isTrue;
+    StartSequence(&SkyDiverHelicopter::Rotation);
+}
+
+void SkyDiverHelicopter::WingsRotation()
+{
+    float dt = Time().DeltaTime();
+    for (const Wings& wing : wings) {
+        if (GameObject* part = wing.wingTransform.Get()) {
+            part->transform().Rotate(wing.rotation * dt);
+        }
+    }
+}
+
+Sequence SkyDiverHelicopter::Rotation()
+{
+    // Switching the rotor off still lets one last step run.
+    do {
+        co_await NextFrame();
+        WingsRotation();
+    } while (isWingsRotate);
+}
+
+void SkyDiverHelicopter::OpenDoor(bool open)
+{
+    isDone = false;
+    isOpen = open;
+    if (isDoorAnimator) {
+        if (Animator* animator = doorAnimator.Get()) {
+            animator->SetBool("IsOpen", open);
+        }
+        return;
+    }
+    tempDoorSpeed = 0.0f;
+    StartSequence(&SkyDiverHelicopter::AutomaticDoorSystem);
+}
+
+Sequence SkyDiverHelicopter::AutomaticDoorSystem()
+{
+    do {
+        bool allAtEnd = true;
+        for (const Door& door : doors) {
+            GameObject* leaf = door.doorTransform.Get();
+            if (leaf == nullptr) {
+                continue;
+            }
+            // One progress value for all doors, advanced once per door: more doors open faster.
+            tempDoorSpeed += Time().DeltaTime() * speed;
+            float f = Clamp01(tempDoorSpeed / 20.0f);
+            const glm::vec3& from = isOpen ? door.closeAngle : door.openAngle;
+            const glm::vec3& to = isOpen ? door.openAngle : door.closeAngle;
+            leaf->transform().SetLocalEulerAngles(from + (to - from) * f);
+            allAtEnd = allAtEnd && leaf->transform().LocalEulerAngles() == to;
+        }
+        // Done once every door stands at its end: the progress reaches the end at the last door first, and
+        // stopping then would leave the doors before it one step short.
+        isDone = allAtEnd;
+        co_await NextFrame();
+    } while (!isDone);
+}
+
+bool SkyDiverHelicopter::Approach(const glm::vec3& goal)
+{
+    Transform& self = transform();
+    glm::vec3 p = self.Position();
+    // The fixed step, not the frame time: the flight covers speed x fixed step per frame at any frame rate.
+    float t = Clamp01(Time().FixedDeltaTime() / glm::distance(p, goal) * speed);
+    // Within one step, land on the goal itself: p + (goal - p) need not come out as goal in floating point,
+    // and the exact arrival test below would then never pass.
+    glm::vec3 next = t >= 1.0f ? goal : p + (goal - p) * t;
+    self.SetPosition(next);
+    return next == goal;
+}
+
+Sequence SkyDiverHelicopter::Controller()
+{
+    for (;;) {
+        switch (currentState) {
+        case States::Idle: {
+            glm::vec3 p = transform().Position();
+            float targetY = p.y;
+            if (GameObject* target = targetPostion.Get()) {
+                targetY = target->transform().Position().y;
+            } else {
+                GetLog().Warning("SkyDiverHelicopter: no target set; the flight ends where it starts");
+            }
+            upPosition = glm::vec3(p.x, p.y + (targetY - p.y) * 0.5f, p.z);
+            co_await WaitSeconds(2.5f);
+            currentState = States::Fly;
+            break;
+        }
+        case States::Fly:
+            if (SkyDiver* diver = SkyDiver::Instance(GetWorld())) {
+                diver->ObjectLookAt(&transform());
+            }
+            if (Approach(upPosition)) {
+                currentState = States::Target;
+                if (GameObject* target = targetPostion.Get()) {
+                    glm::vec3 toward = target->transform().Position() - transform().Position();
+                    if (glm::length(toward) > 0.0f) {
+                        lookRotation = LookRotation(toward);
+                    }
+                }
+            }
+            break;
+        case States::Target: {
+            if (SkyDiver* diver = SkyDiver::Instance(GetWorld())) {
+                diver->ObjectLookAt(&transform());
+            }
+            GameObject* target = targetPostion.Get();
+            bool arrived = target == nullptr || Approach(target->transform().Position());
+            transform().SetLocalRotation(Nlerp(transform().LocalRotation(), lookRotation, Time().FixedDeltaTime()));
+            if (!arrived) {
+                break;
+            }
+            if (myGameManager* manager = myGameManager::Instance.Get()) {
+                manager->SetFader(1.0f, 0.2f);
+            }
+            co_await WaitSeconds(0.7f);
+            // Looked up again after the wait: the manager may have gone meanwhile.
+            if (myGameManager* manager = myGameManager::Instance.Get()) {
+                if (GameObject* drop = manager->GetRandomHeliPos()) {
+                    transform().SetPosition(drop->transform().Position());
+                    transform().SetLocalRotation(drop->transform().LocalRotation());
+                }
+            }
+            co_await WaitSeconds(0.5f);
+            if (myGameManager* manager = myGameManager::Instance.Get()) {
+                manager->SetFader(0.0f, 0.2f);
+            }
+            if (SkyDiver* diver = SkyDiver::Instance(GetWorld())) {
+                diver->ReadyForJump();
+            }
+            currentState = States::Jump;
+            WingsRotation(false);
+            break;
+        }
+        case States::Jump: break;
+        }
+        if (currentState == States::Jump) {
+            co_return;
+        }
+        co_await NextFrame();
+    }
+}
+
+} // namespace dz
