@@ -147,9 +147,9 @@ TEST_F(MatchScene, ASecondManagerRemovesItself)
 {
     Build(nullptr);
     Step();
-    auto& second = world.CreateGameObject("Other").AddComponent<myGameManager>();
+    Ref<myGameManager> second(world.CreateGameObject("Other").AddComponent<myGameManager>());
     Step();
-    EXPECT_TRUE(second.IsDestroyed());
+    EXPECT_FALSE(second) << "destroyed itself";
     EXPECT_EQ(myGameManager::Instance.Get(), manager);
 }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 #include <cmath>
 
@@ -96,6 +97,9 @@ struct NearestSolid : btCollisionWorld::RayResultCallback {
     {
         m_collisionFilterGroup = kAllLayers;
         m_collisionFilterMask = std::bit_cast<int>(layers);
+        // The default subsimplex cast misses large boxes (a 400 m ground) from just above their face at some
+        // points; the GJK cast does not.
+        m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override

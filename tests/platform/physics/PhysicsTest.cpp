@@ -498,6 +498,23 @@ TEST_F(PhysicsTest, RayCastsFindTheNearestColliderOnTheMasksLayersWithinTheirLen
     (void)diver;
 }
 
+TEST_F(PhysicsTest, ShortRaysFromJustAboveALargeGroundHitItEverywhere)
+{
+    // A skydiver's touch-down ray is 0.2 long and starts a few centimetres above a 400 m level.
+    GameObject& ground = world.CreateGameObject("Ground");
+    ground.transform().SetPosition({0, -0.5f, 0});
+    ground.AddComponent<BoxCollider>().size = {400, 1, 400};
+    Step();
+    Physics& physics = Physics::Of(world);
+    for (float x = -190.0f; x <= 190.0f; x += 19.0f) {
+        for (float z = -190.0f; z <= 190.0f; z += 23.0f) {
+            RaycastHit hit;
+            ASSERT_TRUE(physics.Raycast({x, 0.05f, z}, {0, -1, 0}, 0.2f, LayerMask::Everything(), hit)) << x << "," << z;
+            EXPECT_NEAR(hit.distance, 0.05f, 1e-3f);
+        }
+    }
+}
+
 TEST_F(PhysicsTest, RayCastsSeeCollidersWhereTheirTransformsAreNow)
 {
     GameObject& wall = world.CreateGameObject("Wall");
