@@ -380,22 +380,22 @@ void Physics::SyncBody(BodyProxy& body)
         Warn(object, "Rigidbody angularDrag must be zero or more; using 0");
     }
 
-    int change = body.watch.Update(object);
-    if (change != TransformWatch::kUnchanged) {
-        WorldShape::Placement placement = WorldShape::Placement::Of(object);
-        body.position = placement.origin;
-        body.rotation = placement.rotation;
-        if (placement.scale != body.scale) {
-            body.scale = placement.scale;
-            body.shapeDirty = true;
-        }
-    }
-
     bool modeChanged = body.configured && s.kinematic != body.kinematic;
     if (s.kinematic && body.solids.empty()) {
-        // Nothing for Bullet to do: it carries only triggers, which follow the transform by themselves.
+        // Nothing for Bullet to do: it carries only triggers, which follow the transform by themselves. The
+        // watch is left as it was, so that the pose is read afresh if the body is ever built.
         solids_->RemoveBody(body);
     } else {
+        int change = body.watch.Update(object);
+        if (change != TransformWatch::kUnchanged) {
+            WorldShape::Placement placement = WorldShape::Placement::Of(object);
+            body.position = placement.origin;
+            body.rotation = placement.rotation;
+            if (placement.scale != body.scale) {
+                body.scale = placement.scale;
+                body.shapeDirty = true;
+            }
+        }
         int group = 0;
         for (const ColliderProxy* solid : body.solids) {
             group |=
@@ -528,7 +528,10 @@ void Physics::RefreshTriggers()
             continue;
         }
         ColliderProxy& proxy = *owned;
-        Poll(proxy);
+        // Since the last Sync only dynamic bodies have moved anything: they wrote their transforms.
+        if (proxy.body != nullptr && !proxy.body->kinematic) {
+            Poll(proxy);
+        }
         if (proxy.triggerStamp != proxy.stamp) {
             ShapeOf(proxy);
             triggers_->Place(proxy);
