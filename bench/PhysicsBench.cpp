@@ -113,4 +113,37 @@ void BM_TriggerStep(benchmark::State& state)
 }
 BENCHMARK(BM_TriggerStep)->Arg(71)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
+// One ground-test ray in a level of 200 static boxes, with N enemies each carrying a trigger on a kinematic
+// body and a solid body part on another.
+void BM_Raycast(benchmark::State& state)
+{
+    dz::WorldOptions options;
+    options.echoLog = false;
+    dz::World world(options);
+    dz::Random& random = world.Rand();
+    for (int i = 0; i < 200; ++i) {
+        dz::GameObject& box = world.CreateGameObject("Rock");
+        box.transform().SetPosition({random.Range(-kArena, kArena), 0, random.Range(-kArena, kArena)});
+        box.AddComponent<dz::BoxCollider>().size = {2, 2, 2};
+    }
+    for (int i = 0; i < state.range(0); ++i) {
+        dz::GameObject& unit = world.CreateGameObject("Enemy");
+        unit.transform().SetPosition({random.Range(-kArena, kArena), 0.9f, random.Range(-kArena, kArena)});
+        unit.AddComponent<dz::Rigidbody>().isKinematic = true;
+        auto& capsule = unit.AddComponent<dz::CapsuleCollider>();
+        capsule.isTrigger = true;
+        dz::GameObject& chest = world.CreateGameObject("Chest", &unit);
+        chest.AddComponent<dz::BoxCollider>().size = {0.4f, 0.6f, 0.3f};
+    }
+    world.Tick(kStep);
+    dz::Physics& physics = dz::Physics::Of(world);
+    dz::RaycastHit hit;
+    float x = 0.0f;
+    for (auto _ : state) {
+        x = x > kArena ? -kArena : x + 0.37f;
+        benchmark::DoNotOptimize(physics.Raycast({x, 10, 3}, {0, -1, 0}, 20.0f, dz::LayerMask::Everything(), hit));
+    }
+}
+BENCHMARK(BM_Raycast)->Arg(0)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
 } // namespace

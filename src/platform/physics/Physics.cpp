@@ -119,6 +119,7 @@ void Physics::Attach(Collider& collider)
     proxy->wasTrigger = collider.isTrigger;
     collider.proxy_ = proxy.get();
     colliders_[slot] = std::move(proxy);
+    membersChanged_ = true;
 }
 
 void Physics::Detach(Collider& collider)
@@ -163,6 +164,7 @@ void Physics::Attach(Rigidbody& rigidbody)
     body->slot = slot;
     rigidbody.proxy_ = body.get();
     bodies_[slot] = std::move(body);
+    membersChanged_ = true;
     // The colliders under it may now belong to it.
     std::vector<Collider*> carried;
     rigidbody.gameObject().GetComponentsInChildren(carried);
@@ -186,6 +188,7 @@ void Physics::Detach(Rigidbody& rigidbody)
         }
     }
     solids_->RemoveBody(*body);
+    membersChanged_ = true;
     rigidbody.proxy_ = nullptr;
     rigidbody.velocity_ = glm::vec3(0.0f);
     rigidbody.force_ = glm::vec3(0.0f);
@@ -231,10 +234,12 @@ void Physics::Sync()
             if (layer != proxy.layer) {
                 solids_->SetStaticLayer(proxy, layer);
             }
-        } else if (proxy.role == ColliderRole::BodySolid && proxy.body != nullptr &&
-                   proxy.solidStamp != proxy.relativeStamp) {
-            proxy.body->shapeDirty = true;
-            proxy.solidStamp = proxy.relativeStamp;
+        } else if (proxy.role == ColliderRole::BodySolid && proxy.body != nullptr) {
+            if (proxy.solidStamp != proxy.relativeStamp) {
+                proxy.body->shapeDirty = true;
+                proxy.solidStamp = proxy.relativeStamp;
+            }
+            proxy.layer = proxy.collider->gameObject().Layer();
         }
     }
     for (auto& body : bodies_) {
@@ -242,6 +247,13 @@ void Physics::Sync()
             SyncBody(*body);
         }
     }
+    membersChanged_ = false;
+}
+
+void Physics::SyncTransforms()
+{
+    Sync();
+    RefreshTriggers();
 }
 
 void Physics::Poll(ColliderProxy& proxy)
@@ -398,8 +410,7 @@ void Physics::SyncBody(BodyProxy& body)
         }
         int group = 0;
         for (const ColliderProxy* solid : body.solids) {
-            group |=
-                std::bit_cast<int>(std::uint32_t{1} << static_cast<unsigned>(solid->collider->gameObject().Layer()));
+            group |= std::bit_cast<int>(std::uint32_t{1} << static_cast<unsigned>(solid->layer));
         }
         if (group != body.group) {
             solids_->SetBodyGroup(body, group);
@@ -588,13 +599,14 @@ bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float
     }
     glm::vec3 unit = direction / length;
     float reach = std::min(maxDistance, kMaxRayDistance);
-    Sync();
+    if (membersChanged_) {
+        SyncTransforms();
+    }
     ColliderProxy* hit = nullptr;
     float distance = 0.0f;
     glm::vec3 normal{0.0f};
     bool found = solids_->Raycast(origin, unit, reach, layerMask.Bits(), hit, distance, normal);
     if (hitTriggers) {
-        RefreshTriggers();
         ColliderProxy* trigger = nullptr;
         float triggerDistance = 0.0f;
         glm::vec3 triggerNormal{0.0f};

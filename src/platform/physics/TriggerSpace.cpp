@@ -352,7 +352,7 @@ bool TriggerSpace::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     bool found = false;
     float best = maxDistance;
     for (ColliderProxy* c : candidates_) {
-        if (c->role != ColliderRole::Trigger) {
+        if (c->role != ColliderRole::Trigger || c->collider->IsDestroyed()) {
             continue;
         }
         int layer = c->collider->gameObject().Layer();
