@@ -22,8 +22,8 @@ struct ColliderProxy;
 struct TriggerEvent;
 
 // The rigid-body physics of one World, on Bullet: gravity, bodies, colliders, trigger volumes and ray casts.
-// A World service (Physics::Of(world)); colliders and bodies join it when they are enabled on an active object
-// and leave when disabled, deactivated or destroyed.
+// A service owned by its World (Physics::Of(world)); colliders and bodies join it when they are enabled on an
+// active object and leave when disabled, deactivated or destroyed. Which overlaps report: see Collider.
 //
 // Each fixed step, after the components' FixedUpdate: pending MovePosition calls are carried out; everything
 // the simulation reads from the scene is brought up to date (static and kinematic colliders follow their
