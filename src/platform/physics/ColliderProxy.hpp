@@ -50,8 +50,13 @@ struct ColliderProxy {
     std::uint64_t shapeStamp = 0;
     bool shapeFinite = false;
 
-    // Trigger space.
+    // Trigger space: a leaf of its tree, or for a very large volume an entry of its short list.
     btDbvtNode* leaf = nullptr;
+    bool large = false;
+    std::uint32_t largeIndex = 0;
+    glm::vec3 boundsMin{0.0f};
+    glm::vec3 boundsMax{0.0f};
+    std::vector<ColliderProxy*> near; // tree members whose boxes in the tree overlap this one's
     std::uint64_t triggerStamp = 0;
     bool moved = false;
     bool processed = false;

@@ -119,6 +119,7 @@ void Physics::Attach(Collider& collider)
     proxy->wasTrigger = collider.isTrigger;
     collider.proxy_ = proxy.get();
     colliders_[slot] = std::move(proxy);
+    membersChanged_ = true;
 }
 
 void Physics::Detach(Collider& collider)
@@ -163,6 +164,7 @@ void Physics::Attach(Rigidbody& rigidbody)
     body->slot = slot;
     rigidbody.proxy_ = body.get();
     bodies_[slot] = std::move(body);
+    membersChanged_ = true;
     // The colliders under it may now belong to it.
     std::vector<Collider*> carried;
     rigidbody.gameObject().GetComponentsInChildren(carried);
@@ -186,6 +188,7 @@ void Physics::Detach(Rigidbody& rigidbody)
         }
     }
     solids_->RemoveBody(*body);
+    membersChanged_ = true;
     rigidbody.proxy_ = nullptr;
     rigidbody.velocity_ = glm::vec3(0.0f);
     rigidbody.force_ = glm::vec3(0.0f);
@@ -231,10 +234,12 @@ void Physics::Sync()
             if (layer != proxy.layer) {
                 solids_->SetStaticLayer(proxy, layer);
             }
-        } else if (proxy.role == ColliderRole::BodySolid && proxy.body != nullptr &&
-                   proxy.solidStamp != proxy.relativeStamp) {
-            proxy.body->shapeDirty = true;
-            proxy.solidStamp = proxy.relativeStamp;
+        } else if (proxy.role == ColliderRole::BodySolid && proxy.body != nullptr) {
+            if (proxy.solidStamp != proxy.relativeStamp) {
+                proxy.body->shapeDirty = true;
+                proxy.solidStamp = proxy.relativeStamp;
+            }
+            proxy.layer = proxy.collider->gameObject().Layer();
         }
     }
     for (auto& body : bodies_) {
@@ -242,6 +247,13 @@ void Physics::Sync()
             SyncBody(*body);
         }
     }
+    membersChanged_ = false;
+}
+
+void Physics::SyncTransforms()
+{
+    Sync();
+    RefreshTriggers();
 }
 
 void Physics::Poll(ColliderProxy& proxy)
@@ -380,26 +392,25 @@ void Physics::SyncBody(BodyProxy& body)
         Warn(object, "Rigidbody angularDrag must be zero or more; using 0");
     }
 
-    int change = body.watch.Update(object);
-    if (change != TransformWatch::kUnchanged) {
-        WorldShape::Placement placement = WorldShape::Placement::Of(object);
-        body.position = placement.origin;
-        body.rotation = placement.rotation;
-        if (placement.scale != body.scale) {
-            body.scale = placement.scale;
-            body.shapeDirty = true;
-        }
-    }
-
     bool modeChanged = body.configured && s.kinematic != body.kinematic;
     if (s.kinematic && body.solids.empty()) {
-        // Nothing for Bullet to do: it carries only triggers, which follow the transform by themselves.
+        // Nothing for Bullet to do: it carries only triggers, which follow the transform by themselves. The
+        // watch is left as it was, so that the pose is read afresh if the body is ever built.
         solids_->RemoveBody(body);
     } else {
+        int change = body.watch.Update(object);
+        if (change != TransformWatch::kUnchanged) {
+            WorldShape::Placement placement = WorldShape::Placement::Of(object);
+            body.position = placement.origin;
+            body.rotation = placement.rotation;
+            if (placement.scale != body.scale) {
+                body.scale = placement.scale;
+                body.shapeDirty = true;
+            }
+        }
         int group = 0;
         for (const ColliderProxy* solid : body.solids) {
-            group |=
-                std::bit_cast<int>(std::uint32_t{1} << static_cast<unsigned>(solid->collider->gameObject().Layer()));
+            group |= std::bit_cast<int>(std::uint32_t{1} << static_cast<unsigned>(solid->layer));
         }
         if (group != body.group) {
             solids_->SetBodyGroup(body, group);
@@ -528,7 +539,10 @@ void Physics::RefreshTriggers()
             continue;
         }
         ColliderProxy& proxy = *owned;
-        Poll(proxy);
+        // Since the last Sync only dynamic bodies have moved anything: they wrote their transforms.
+        if (proxy.body != nullptr && !proxy.body->kinematic) {
+            Poll(proxy);
+        }
         if (proxy.triggerStamp != proxy.stamp) {
             ShapeOf(proxy);
             triggers_->Place(proxy);
@@ -585,13 +599,14 @@ bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float
     }
     glm::vec3 unit = direction / length;
     float reach = std::min(maxDistance, kMaxRayDistance);
-    Sync();
+    if (membersChanged_) {
+        SyncTransforms();
+    }
     ColliderProxy* hit = nullptr;
     float distance = 0.0f;
     glm::vec3 normal{0.0f};
     bool found = solids_->Raycast(origin, unit, reach, layerMask.Bits(), hit, distance, normal);
     if (hitTriggers) {
-        RefreshTriggers();
         ColliderProxy* trigger = nullptr;
         float triggerDistance = 0.0f;
         glm::vec3 triggerNormal{0.0f};

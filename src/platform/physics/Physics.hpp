@@ -22,15 +22,19 @@ struct ColliderProxy;
 struct TriggerEvent;
 
 // The rigid-body physics of one World, on Bullet: gravity, bodies, colliders, trigger volumes and ray casts.
-// A World service (Physics::Of(world)); colliders and bodies join it when they are enabled on an active object
-// and leave when disabled, deactivated or destroyed.
+// A service owned by its World (Physics::Of(world)); colliders and bodies join it when they are enabled on an
+// active object and leave when disabled, deactivated or destroyed. Which overlaps report: see Collider.
 //
 // Each fixed step, after the components' FixedUpdate: pending MovePosition calls are carried out; everything
 // the simulation reads from the scene is brought up to date (static and kinematic colliders follow their
 // transforms, a dynamic body whose transform was set is teleported, settings and sizes are read again);
 // Bullet steps once by the fixed step; dynamic bodies write their transforms; then trigger enter and leave
-// callbacks are delivered for the overlaps that began or ended at this step, leaves first. Ray casts bring the
-// scene up to date the same way first, so they see colliders where their transforms are now.
+// callbacks are delivered for the overlaps that began or ended at this step, leaves first.
+//
+// Ray casts see colliders where the last fixed step left them, as in mainstream engines, so a cast costs the
+// same however many colliders move; colliders and bodies enabled, disabled or destroyed since count at once.
+// SyncTransforms() brings in what was moved, turned or resized since the last step, for the rare cast that
+// must see it.
 //
 // Callbacks go to every component of both colliders' objects (disabled components too, so that a component
 // that switched itself off still hears its leave), but not to a side whose collider has gone away meanwhile.
@@ -59,6 +63,8 @@ class Physics final : public WorldService {
     static constexpr float kMaxRayDistance = 1.0e5f;
     bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, LayerMask layerMask,
                  RaycastHit& out, bool hitTriggers = false);
+    // Ray casts from now on see every collider where its transform is now, until things move again.
+    void SyncTransforms();
 
     // Fixed steps run so far; the step a callback comes in is this count during the callback.
     std::uint64_t StepCount() const { return steps_; }
@@ -94,6 +100,7 @@ class Physics final : public WorldService {
     std::uint64_t gravityVersion_ = 1;
     std::uint64_t steps_ = 0;
     std::uint32_t nextSerial_ = 1;
+    bool membersChanged_ = true; // colliders or bodies joined, or a body left, since the last Sync
     std::vector<std::unique_ptr<ColliderProxy>> colliders_; // by slot; empty slots are reused lowest last
     std::vector<std::uint32_t> freeColliders_;
     std::vector<std::unique_ptr<BodyProxy>> bodies_;

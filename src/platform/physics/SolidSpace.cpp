@@ -90,8 +90,8 @@ struct SolidPairFilter : btOverlapFilterCallback {
     }
 };
 
-// The nearest hit whose collider's layer is in the mask. Bullet's filter already works per object; a body's
-// group holds the layers of all its solids, so each child is checked again here.
+// The nearest hit whose collider's layer, as of the last sync, is in the mask. Bullet's filter already works
+// per object; a body's group holds the layers of all its solids, so each child is checked again here.
 struct NearestSolid : btCollisionWorld::RayResultCallback {
     explicit NearestSolid(std::uint32_t layers) : mask(layers)
     {
@@ -116,11 +116,11 @@ struct NearestSolid : btCollisionWorld::RayResultCallback {
         } else {
             proxy = static_cast<ColliderProxy*>(object->getUserPointer());
         }
-        if (proxy == nullptr) {
+        // Destroyed this frame: still in memory and in the world until the frame ends, but absent.
+        if (proxy == nullptr || proxy->collider->IsDestroyed()) {
             return m_closestHitFraction;
         }
-        int layer = proxy->collider->gameObject().Layer();
-        if ((mask & (std::uint32_t{1} << static_cast<unsigned>(layer))) == 0) {
+        if ((mask & (std::uint32_t{1} << static_cast<unsigned>(proxy->layer))) == 0) {
             return m_closestHitFraction;
         }
         m_closestHitFraction = result.m_hitFraction;

@@ -12,11 +12,13 @@ namespace dz {
 
 namespace {
 
-// Boxes in the tree are this much larger than their collider on every side, so that a collider moving a
-// little stays inside its box and the tree is not touched every step.
-constexpr float kMargin = 0.1f;
+// Boxes in the tree are this much larger than their collider on every side, so that a unit walking at a run
+// stays inside its box for several steps and the tree is not touched every step.
+constexpr float kMargin = 0.25f;
 // A box this much larger than its collider on any side (a shrinking zone) is fitted again.
 constexpr float kSlack = 4.0f * kMargin;
+// Volumes wider than this along any axis go in the short list rather than the tree.
+constexpr float kLargeExtent = 40.0f;
 
 btDbvtVolume Volume(const glm::vec3& min, const glm::vec3& max)
 {
@@ -25,10 +27,13 @@ btDbvtVolume Volume(const glm::vec3& min, const glm::vec3& max)
 
 btDbvtVolume TightVolume(const ColliderProxy& proxy)
 {
-    glm::vec3 min;
-    glm::vec3 max;
-    proxy.shape.Bounds(min, max);
-    return Volume(min, max);
+    return Volume(proxy.boundsMin, proxy.boundsMax);
+}
+
+bool BoundsOverlap(const ColliderProxy& a, const ColliderProxy& b)
+{
+    return a.boundsMin.x <= b.boundsMax.x && b.boundsMin.x <= a.boundsMax.x && a.boundsMin.y <= b.boundsMax.y &&
+           b.boundsMin.y <= a.boundsMax.y && a.boundsMin.z <= b.boundsMax.z && b.boundsMin.z <= a.boundsMax.z;
 }
 
 bool TooLoose(const btDbvtVolume& fat, const btDbvtVolume& tight)
@@ -72,16 +77,53 @@ void TriggerSpace::Mark(ColliderProxy& proxy)
     }
 }
 
+namespace {
+void DropNear(ColliderProxy& a, ColliderProxy& b)
+{
+    a.near.erase(std::find(a.near.begin(), a.near.end(), &b));
+    b.near.erase(std::find(b.near.begin(), b.near.end(), &a));
+}
+} // namespace
+
+void TriggerSpace::Unplace(ColliderProxy& proxy)
+{
+    if (proxy.leaf != nullptr) {
+        while (!proxy.near.empty()) {
+            DropNear(proxy, *proxy.near.back());
+        }
+        tree_->remove(proxy.leaf);
+        proxy.leaf = nullptr;
+    }
+    if (proxy.large) {
+        ColliderProxy* last = large_.back();
+        large_[proxy.largeIndex] = last;
+        last->largeIndex = proxy.largeIndex;
+        large_.pop_back();
+        proxy.large = false;
+    }
+}
+
 void TriggerSpace::Place(ColliderProxy& proxy)
 {
     Mark(proxy);
     if (!proxy.shapeFinite) {
         // Left out until its numbers are fixed; the pass ends its pairs.
-        if (proxy.leaf != nullptr) {
-            tree_->remove(proxy.leaf);
-            proxy.leaf = nullptr;
+        Unplace(proxy);
+        return;
+    }
+    proxy.shape.Bounds(proxy.boundsMin, proxy.boundsMax);
+    glm::vec3 extent = proxy.boundsMax - proxy.boundsMin;
+    if (std::max(extent.x, std::max(extent.y, extent.z)) > kLargeExtent) {
+        if (!proxy.large) {
+            Unplace(proxy);
+            proxy.large = true;
+            proxy.largeIndex = static_cast<std::uint32_t>(large_.size());
+            large_.push_back(&proxy);
         }
         return;
+    }
+    if (proxy.large) {
+        Unplace(proxy);
     }
     btDbvtVolume tight = TightVolume(proxy);
     if (proxy.leaf != nullptr && proxy.leaf->volume.Contain(tight) && !TooLoose(proxy.leaf->volume, tight)) {
@@ -94,6 +136,27 @@ void TriggerSpace::Place(ColliderProxy& proxy)
     } else {
         tree_->update(proxy.leaf, fat);
     }
+    Relink(proxy);
+}
+
+void TriggerSpace::Relink(ColliderProxy& proxy)
+{
+    const btDbvtVolume& box = proxy.leaf->volume;
+    for (std::size_t i = proxy.near.size(); i-- > 0;) {
+        ColliderProxy& other = *proxy.near[i];
+        if (!Intersect(box, other.leaf->volume)) {
+            DropNear(proxy, other);
+        }
+    }
+    candidates_.clear();
+    Collect collect(candidates_);
+    tree_->collideTV(tree_->m_root, box, collect);
+    for (ColliderProxy* other : candidates_) {
+        if (other != &proxy && std::find(proxy.near.begin(), proxy.near.end(), other) == proxy.near.end()) {
+            proxy.near.push_back(other);
+            other->near.push_back(&proxy);
+        }
+    }
 }
 
 void TriggerSpace::Remove(ColliderProxy& proxy, bool departing)
@@ -105,10 +168,7 @@ void TriggerSpace::Remove(ColliderProxy& proxy, bool departing)
         Queue(false, proxy, other, !departing, true);
         RemovePair(index);
     }
-    if (proxy.leaf != nullptr) {
-        tree_->remove(proxy.leaf);
-        proxy.leaf = nullptr;
-    }
+    Unplace(proxy);
     if (proxy.moved) {
         moved_.erase(std::find(moved_.begin(), moved_.end(), &proxy));
         proxy.moved = false;
@@ -118,13 +178,27 @@ void TriggerSpace::Remove(ColliderProxy& proxy, bool departing)
     }
 }
 
+void TriggerSpace::Candidates(ColliderProxy& proxy)
+{
+    candidates_.clear();
+    if (proxy.large) {
+        Collect collect(candidates_);
+        tree_->collideTV(tree_->m_root, TightVolume(proxy), collect);
+    } else {
+        candidates_.insert(candidates_.end(), proxy.near.begin(), proxy.near.end());
+    }
+    for (ColliderProxy* big : large_) {
+        if (big != &proxy && BoundsOverlap(proxy, *big)) {
+            candidates_.push_back(big);
+        }
+    }
+}
+
 void TriggerSpace::Update(std::uint64_t step)
 {
-    Collect collect(candidates_);
     for (ColliderProxy* m : moved_) {
-        if (m->leaf != nullptr) {
-            candidates_.clear();
-            tree_->collideTV(tree_->m_root, TightVolume(*m), collect);
+        if (m->leaf != nullptr || m->large) {
+            Candidates(*m);
             for (ColliderProxy* c : candidates_) {
                 // A candidate placed earlier in this pass has already decided its pair with m.
                 if (c == m || c->processed) {
@@ -274,10 +348,11 @@ bool TriggerSpace::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     Collect collect(candidates_);
     glm::vec3 to = origin + direction * maxDistance;
     btDbvt::rayTest(tree_->m_root, btVector3(origin.x, origin.y, origin.z), btVector3(to.x, to.y, to.z), collect);
+    candidates_.insert(candidates_.end(), large_.begin(), large_.end());
     bool found = false;
     float best = maxDistance;
     for (ColliderProxy* c : candidates_) {
-        if (c->role != ColliderRole::Trigger) {
+        if (c->role != ColliderRole::Trigger || c->collider->IsDestroyed()) {
             continue;
         }
         int layer = c->collider->gameObject().Layer();

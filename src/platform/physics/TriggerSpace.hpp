@@ -15,10 +15,13 @@ namespace dz {
 struct ColliderProxy;
 
 // Finds which colliders start and stop overlapping: every trigger, and every solid carried by a Rigidbody,
-// sits as a box in a Bullet dynamic AABB tree. Each fixed step only the colliders whose geometry changed
-// query the tree, and only the candidate pairs it returns are decided, exactly, on their world shapes; pairs
-// of colliders that did not move keep their state for free. Queues the resulting enter and leave events until
-// the Physics service, its owner, delivers them.
+// sits as a box in a Bullet dynamic AABB tree, a little larger than the collider so that it need not follow
+// every small move. Each member keeps the list of members whose boxes overlap its own, renewed from the tree
+// only when its box is moved; so each fixed step the colliders whose geometry changed look only at that list,
+// and only those candidate pairs are decided, exactly, on their world shapes. Pairs of colliders that did not
+// move keep their state for free. Volumes far larger than a unit (a zone that covers the map) are kept in a
+// short list beside the tree instead, looked at by every query: in the tree they would sit in everyone's list.
+// Queues the resulting enter and leave events until the Physics service, its owner, delivers them.
 class TriggerSpace {
   public:
     TriggerSpace();
@@ -64,10 +67,14 @@ class TriggerSpace {
     void Unlink(ColliderProxy& proxy, std::uint32_t slot);
     void Queue(bool enter, const ColliderProxy& x, const ColliderProxy& y, bool toX, bool toY);
     void Forget(const ColliderProxy& proxy);
+    void Unplace(ColliderProxy& proxy);
+    void Relink(ColliderProxy& proxy);
+    void Candidates(ColliderProxy& proxy);
 
     std::unique_ptr<btDbvt> tree_;
     std::vector<Pair> pairs_;
     std::vector<std::uint32_t> freePairs_;
+    std::vector<ColliderProxy*> large_;
     std::vector<ColliderProxy*> moved_;
     std::vector<ColliderProxy*> candidates_;
     std::vector<TriggerEvent> queue_;

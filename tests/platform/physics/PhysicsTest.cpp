@@ -515,7 +515,7 @@ TEST_F(PhysicsTest, ShortRaysFromJustAboveALargeGroundHitItEverywhere)
     }
 }
 
-TEST_F(PhysicsTest, RayCastsSeeCollidersWhereTheirTransformsAreNow)
+TEST_F(PhysicsTest, RayCastsSeeMovesAsOfTheLastStepAndNewOrDepartedCollidersAtOnce)
 {
     GameObject& wall = world.CreateGameObject("Wall");
     wall.AddComponent<BoxCollider>();
@@ -523,25 +523,34 @@ TEST_F(PhysicsTest, RayCastsSeeCollidersWhereTheirTransformsAreNow)
     door.AddComponent<Rigidbody>().isKinematic = true;
     door.AddComponent<BoxCollider>();
     door.transform().SetPosition({0, 0, 50});
-    Step();
     Physics& physics = Physics::Of(world);
     RaycastHit hit;
     const glm::vec3 from{0, 0, -10};
-    ASSERT_TRUE(physics.Raycast(from, {0, 0, 1}, 100.0f, LayerMask::Everything(), hit));
-    EXPECT_NEAR(hit.distance, 9.5f, 1e-4f);
+    auto cast = [&](LayerMask mask = LayerMask::Everything()) {
+        return physics.Raycast(from, {0, 0, 1}, 100.0f, mask, hit) ? hit.distance : -1.0f;
+    };
+    Step();
+    EXPECT_NEAR(cast(), 9.5f, 1e-4f);
 
-    // Moved, grown and put on another layer between two fixed steps: the next ray sees all of it.
+    // Moved, grown and put on another layer: the ray sees it after the next step, or after a sync.
     wall.transform().SetPosition({0, 0, 20});
     wall.transform().SetLocalScale({1, 1, 4});
-    ASSERT_TRUE(physics.Raycast(from, {0, 0, 1}, 100.0f, LayerMask::Everything(), hit));
-    EXPECT_NEAR(hit.distance, 28.0f, 1e-4f);
+    EXPECT_NEAR(cast(), 9.5f, 1e-4f);
+    Step();
+    EXPECT_NEAR(cast(), 28.0f, 1e-4f);
     wall.SetLayer(3);
-    ASSERT_TRUE(physics.Raycast(from, {0, 0, 1}, 100.0f, LayerMask::Everything().Without(3), hit));
-    EXPECT_EQ(hit.gameObject(), &door);
     door.transform().SetPosition({0, 0, 5});
-    ASSERT_TRUE(physics.Raycast(from, {0, 0, 1}, 100.0f, LayerMask::Everything(), hit));
-    EXPECT_EQ(hit.gameObject(), &door);
-    EXPECT_NEAR(hit.distance, 14.5f, 1e-4f);
+    physics.SyncTransforms();
+    EXPECT_NEAR(cast(LayerMask::Everything().Without(3)), 14.5f, 1e-4f);
+
+    // Gone at once: destroyed (in memory until the frame ends) or switched off; and back at once.
+    world.Destroy(door);
+    EXPECT_NEAR(cast(), 28.0f, 1e-4f);
+    auto& collider = *wall.GetComponent<BoxCollider>();
+    collider.SetEnabled(false);
+    EXPECT_EQ(cast(), -1.0f);
+    collider.SetEnabled(true);
+    EXPECT_NEAR(cast(), 28.0f, 1e-4f);
 }
 
 TEST_F(PhysicsTest, ABadRayIsRefusedWithALogLine)

@@ -101,10 +101,10 @@ TEST(WorldShapeTest, PlacementComposesTheParentChain)
 }
 
 struct OverlapCase {
-    const char* name;
+    const char* name = nullptr;
     WorldShape a;
     WorldShape b;
-    bool overlapping;
+    bool overlapping = false;
 };
 
 TEST(WorldShapeTest, OverlapsAreDecidedExactly)
