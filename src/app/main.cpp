@@ -1,5 +1,6 @@
 #include "app/Demo.hpp"
 #include "app/PrefsCommand.hpp"
+#include "app/Simulate.hpp"
 #include "platform/prefs/PreferenceStore.hpp"
 
 #include <CLI/CLI.hpp>
@@ -32,6 +33,22 @@ int main(int argc, char** argv)
     demo->add_option("--seconds", demoSeconds, "seconds of unscaled time")->check(CLI::Range(0.0, 3600.0));
     demo->add_option("--fps", demoFps, "frames per second")->check(CLI::Range(1, 1000));
 
+    CLI::App* simulate = app.add_subcommand("simulate", "play a level headless and write its timeline");
+    // --data-dir may also follow the subcommand.
+    simulate->fallthrough();
+    dz::app::SimulateOptions sim;
+    simulate->add_option("--level", sim.level, "battle-royale or campaign")
+        ->check(CLI::IsMember({"battle-royale", "campaign"}));
+    simulate->add_option("--seed", sim.seed, "random seed (default 1)");
+    simulate->add_option("--fps", sim.fps, "frames per second (default 60)")->check(CLI::Range(1, 1000));
+    simulate->add_option("--seconds", sim.seconds, "stop after this much unscaled time (default 900)")
+        ->check(CLI::Range(0.0, 86400.0));
+    simulate->add_option_function<std::string>(
+        "--script", [&](const std::string& file) { sim.script = file; }, "input script to play");
+    simulate->add_flag("--autoplay", sim.autoplay, "play as a player would");
+    simulate->add_option_function<std::string>(
+        "--trace", [&](const std::string& file) { sim.trace = file; }, "timeline file (default stdout)");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -40,11 +57,16 @@ int main(int argc, char** argv)
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
         std::cerr << "dropzone: " << e.what() << "\n"
-                  << "usage: dropzone [--data-dir DIR] [--version] demo|prefs ...  (dropzone --help)\n";
+                  << "usage: dropzone [--data-dir DIR] [--version] simulate|demo|prefs ...  (dropzone --help)\n";
         return kUsageError;
     }
     if (prefs->parsed()) {
         return dz::RunPrefsCommand(prefs->remaining(), dz::ResolveDataFolder(dataDir), std::cout, std::cerr);
+    }
+    if (simulate->parsed()) {
+        // The global --data-dir is the simulation's own; without it the run gets a fresh temporary folder.
+        sim.dataDir = dataDir;
+        return dz::app::RunSimulate(sim, std::cout, std::cerr);
     }
     if (demo->parsed()) {
         return dz::app::RunDemo(std::cout, demoSeed, demoSeconds, demoFps);

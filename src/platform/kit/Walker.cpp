@@ -7,6 +7,7 @@
 #include "platform/time/GameClock.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/geometric.hpp>
 
 namespace dz {
@@ -48,16 +49,29 @@ void Walker::Update()
     glm::vec3 step = move * Speed() * dt;
     Physics& physics = Physics::Of(GetWorld());
     glm::vec3 at = transform().Position();
-    RaycastHit hit;
-    // Walls stop the step; the ray runs at knee height so kerbs and ramps do not.
+    // Walls stop the step; the ray runs at knee height so kerbs and ramps do not. Against a wall the player
+    // slides along it, as a player expects, by keeping the part of the step the wall does not stop.
     glm::vec3 knee = at + glm::vec3(0, 0.5f, 0);
-    float stepLength = glm::length(step);
-    if (physics.Raycast(knee, step / stepLength, stepLength + bodyRadius, groundMask, hit)) {
-        return;
+    auto blocked = [&](const glm::vec3& s) {
+        float reach = glm::length(s);
+        RaycastHit hit;
+        return reach > 1e-6f && physics.Raycast(knee, s / reach, reach + bodyRadius, groundMask, hit);
+    };
+    if (blocked(step)) {
+        glm::vec3 alongX(step.x, 0, 0);
+        glm::vec3 alongZ(0, 0, step.z);
+        if (!blocked(alongX) && std::fabs(step.x) > 1e-6f) {
+            step = alongX;
+        } else if (!blocked(alongZ) && std::fabs(step.z) > 1e-6f) {
+            step = alongZ;
+        } else {
+            return;
+        }
     }
     glm::vec3 next = at + step;
-    if (physics.Raycast(next + glm::vec3(0, 1.0f, 0), {0, -1, 0}, 3.0f, groundMask, hit)) {
-        next.y = hit.point.y;
+    RaycastHit ground;
+    if (physics.Raycast(next + glm::vec3(0, 1.0f, 0), {0, -1, 0}, 3.0f, groundMask, ground)) {
+        next.y = ground.point.y;
     }
     transform().SetPosition(next);
 }

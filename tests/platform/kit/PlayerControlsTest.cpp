@@ -91,10 +91,17 @@ TEST_F(PlayerControlsTest, AxesWalkAndTurnThePlayerAndWallsStopIt)
     input.SetAxis("LookX", 0.0f);
     EXPECT_NEAR(player->transform().EulerAngles().y, 90.0f, 2.5f);
 
-    Wall(player->transform().Position() + glm::vec3(3, 1.5f, 0)).transform().SetEulerAngles({0, 90, 0});
+    glm::vec3 start = player->transform().Position();
+    Wall(start + glm::vec3(3, 1.5f, 0)).transform().SetEulerAngles({0, 90, 0});
     input.SetAxis("Vertical", 1.0f);
     Advance(3.0);
-    EXPECT_LT(player->transform().Position().x, 3.0f - 0.4f + 0.2f) << "stopped at the wall";
+    EXPECT_LT(player->transform().Position().x, start.x + 3.0f - 0.4f + 0.2f) << "stopped at the wall";
+
+    // Walking into it at a slant slides along it.
+    input.SetAxis("Horizontal", -1.0f);
+    Advance(1.0);
+    EXPECT_LT(player->transform().Position().x, start.x + 3.0f - 0.4f + 0.2f);
+    EXPECT_GT(player->transform().Position().z, start.z + 1.0f) << "slid along the wall";
 }
 
 TEST_F(PlayerControlsTest, ShotsFollowTheViewAndAKillOnTheHeadIsAHeadShot)

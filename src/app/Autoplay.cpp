@@ -1,0 +1,221 @@
+#include "app/Autoplay.hpp"
+
+#include "platform/core/World.hpp"
+#include "platform/input/Input.hpp"
+#include "platform/kit/EnemyDamage.hpp"
+#include "platform/kit/FirstPersonPlayer.hpp"
+#include "platform/kit/Pickup.hpp"
+#include "platform/kit/Walker.hpp"
+#include "platform/physics/LayerMask.hpp"
+#include "platform/physics/Physics.hpp"
+#include "platform/physics/RaycastHit.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Slider.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
+#include <limits>
+#include <vector>
+
+namespace dz::app {
+
+namespace {
+constexpr float kSightRange = 70.0f;
+constexpr float kAimTolerance = 2.5f;
+// Layers a line of sight is blocked by: the level's ground and buildings.
+constexpr int kGroundLayer = 8;
+
+float WrapDegrees(float d)
+{
+    while (d > 180.0f) {
+        d -= 360.0f;
+    }
+    while (d < -180.0f) {
+        d += 360.0f;
+    }
+    return d;
+}
+
+float Yaw(const glm::vec3& v) { return glm::degrees(std::atan2(v.x, v.z)); }
+} // namespace
+
+Autoplay::Autoplay(std::uint64_t seed) : random_(seed * 7919u + 17u), parachuteDelay_(random_.Range(2.5f, 4.5f)) {}
+
+void Autoplay::BeforeFrame(World& world)
+{
+    // In the battle royale the ground fight starts only after this player's own jump; before the helicopter
+    // set wakes the first-person set is merely waiting.
+    bool opening = world.Find("SkyDiver", true) != nullptr && jumpedAt_ < 0.0;
+    GameObject* player = world.Find("Player");
+    if (!opening && player != nullptr && player->GetComponent<FirstPersonPlayer>() != nullptr) {
+        Ground(world, *player);
+        return;
+    }
+    if (GameObject* skydiver = world.Find("SkyDiver")) {
+        Air(world, *skydiver);
+    }
+}
+
+bool Autoplay::Click(World& world, const char* name)
+{
+    GameObject* object = world.Find(name);
+    Button* button = object != nullptr ? object->GetComponent<Button>() : nullptr;
+    return button != nullptr && button->IsInteractable() && button->Click();
+}
+
+void Autoplay::Steer(World& world, float horizontal, float vertical)
+{
+    // Inputs go to the timeline, so only changes are made.
+    horizontal = std::round(horizontal * 20.0f) / 20.0f;
+    vertical = std::round(vertical * 20.0f) / 20.0f;
+    Input& input = Input::Of(world);
+    if (horizontal != lastHorizontal_) {
+        input.SetAxis(Input::kHorizontal, horizontal);
+        lastHorizontal_ = horizontal;
+    }
+    if (vertical != lastVertical_) {
+        input.SetAxis(Input::kVertical, vertical);
+        lastVertical_ = vertical;
+    }
+}
+
+void Autoplay::Look(World& world, float x, float y)
+{
+    // Aiming needs finer steps than walking; still only changes reach the timeline.
+    x = std::round(x * 200.0f) / 200.0f;
+    y = std::round(y * 200.0f) / 200.0f;
+    Input& input = Input::Of(world);
+    if (x != lastLookX_) {
+        input.SetAxis("LookX", x);
+        lastLookX_ = x;
+    }
+    if (y != lastLookY_) {
+        input.SetAxis("LookY", y);
+        lastLookY_ = y;
+    }
+}
+
+void Autoplay::Air(World& world, GameObject& skydiver)
+{
+    double now = world.Clock().UnscaledTime();
+    if (jumpedAt_ < 0.0) {
+        if (Click(world, "JumpButton")) {
+            jumpedAt_ = now;
+        }
+        return;
+    }
+    if (!parachuteOpened_) {
+        if (now - jumpedAt_ >= parachuteDelay_ && Click(world, "ParachuteButton")) {
+            parachuteOpened_ = true;
+        }
+        return;
+    }
+    // Down faster than the default drive, as players do once the canopy is open.
+    if (GameObject* updown = world.Find("UpDownSlider"); updown != nullptr && !descentSet_) {
+        if (auto* slider = updown->GetComponent<Slider>()) {
+            descentSet_ = slider->Slide(4.5f) || slider->Value() == 4.5f;
+        }
+    }
+    GameObject* safe = world.Find("SafeZone", true);
+    if (safe == nullptr) {
+        return;
+    }
+    glm::vec3 to = safe->transform().Position() - skydiver.transform().Position();
+    to.y = 0;
+    float turn = WrapDegrees(Yaw(to) - skydiver.transform().EulerAngles().y);
+    Steer(world, std::clamp(turn / 45.0f, -1.0f, 1.0f), glm::length(to) > 15.0f ? 1.0f : 0.0f);
+}
+
+void Autoplay::Ground(World& world, GameObject& playerObject)
+{
+    auto* player = playerObject.GetComponent<FirstPersonPlayer>();
+    auto* walker = playerObject.GetComponent<Walker>();
+    if (player->IsDead() || walker == nullptr) {
+        Steer(world, 0, 0);
+        Look(world, 0, 0);
+        return;
+    }
+    glm::vec3 at = playerObject.transform().Position();
+    glm::vec3 eye = at + glm::vec3(0, player->eyeHeight, 0);
+    float facing = playerObject.transform().EulerAngles().y;
+    double now = world.Clock().UnscaledTime();
+    if (now >= nextAimChoice_) {
+        aimForHead_ = random_.Range(0, 3) == 0;
+        nextAimChoice_ = now + 3.0;
+    }
+
+    // The nearest enemy in plain sight, when there is a weapon to shoot it with.
+    Weapon* weapon = player->CurrentWeapon();
+    EnemyDamage* target = nullptr;
+    if (weapon != nullptr) {
+        std::vector<EnemyDamage*> enemies;
+        world.FindObjectsOfType(enemies);
+        float best = kSightRange;
+        Physics& physics = Physics::Of(world);
+        for (EnemyDamage* enemy : enemies) {
+            if (enemy->Dead()) {
+                continue;
+            }
+            glm::vec3 chest = enemy->transform().Position() + glm::vec3(0, 1.1f, 0);
+            float distance = glm::distance(chest, eye);
+            RaycastHit hit;
+            if (distance < best &&
+                !physics.Raycast(eye, (chest - eye) / distance, distance, LayerMask::Of(kGroundLayer), hit)) {
+                best = distance;
+                target = enemy;
+            }
+        }
+    }
+    if (target != nullptr) {
+        glm::vec3 aimPoint = target->transform().Position() + glm::vec3(0, aimForHead_ ? 1.75f : 1.1f, 0);
+        glm::vec3 to = aimPoint - eye;
+        float yawError = WrapDegrees(Yaw(to) - facing);
+        float wantPitch = glm::degrees(std::atan2(to.y, glm::length(glm::vec3(to.x, 0, to.z))));
+        float pitchError = wantPitch - walker->pitch;
+        Look(world, std::clamp(yawError / 10.0f, -1.0f, 1.0f), std::clamp(pitchError / 10.0f, -1.0f, 1.0f));
+        Steer(world, 0, 0);
+        // Fires once the aim is inside the target: a quarter of a metre at its distance.
+        float tolerance = std::min(kAimTolerance, glm::degrees(std::atan2(0.25f, glm::length(to))));
+        if (std::fabs(yawError) < tolerance && std::fabs(pitchError) < tolerance) {
+            if (weapon->roundsLeft > 0) {
+                Click(world, "FireButton");
+            } else {
+                Click(world, "ReloadButton");
+            }
+        }
+        return;
+    }
+
+    // Otherwise walk: to the nearest pickup, else to the safe point.
+    glm::vec3 goal = at;
+    float best = std::numeric_limits<float>::max();
+    std::vector<Pickup*> pickups;
+    world.FindObjectsOfType(pickups);
+    for (Pickup* p : pickups) {
+        float d = glm::distance(p->transform().Position(), at);
+        if (d < best) {
+            best = d;
+            goal = p->transform().Position();
+        }
+    }
+    if (pickups.empty()) {
+        if (GameObject* safe = world.Find("SafeZone", true)) {
+            goal = safe->transform().Position();
+        }
+    }
+    glm::vec3 to = goal - at;
+    to.y = 0;
+    // Right onto a pickup, so that its volume is entered; near enough to the safe point.
+    if (glm::length(to) < (pickups.empty() ? 2.0f : 0.3f)) {
+        Steer(world, 0, 0);
+        Look(world, 0, std::clamp(-walker->pitch / 20.0f, -1.0f, 1.0f));
+        return;
+    }
+    float turn = WrapDegrees(Yaw(to) - facing);
+    Look(world, std::clamp(turn / 20.0f, -1.0f, 1.0f), std::clamp(-walker->pitch / 20.0f, -1.0f, 1.0f));
+    Steer(world, 0, std::fabs(turn) < 30.0f ? 1.0f : 0.0f);
+}
+
+} // namespace dz::app

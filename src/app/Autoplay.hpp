@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/math/Random.hpp"
+
+#include <cstdint>
+
+namespace dz {
+class World;
+class GameObject;
+} // namespace dz
+
+namespace dz::app {
+
+// Plays the battle royale as a player would, through the player's own inputs (buttons and axes), seeded:
+// jumps when the jump is offered, opens the parachute a few seconds later, steers toward the safe point, and
+// on the ground picks up what lies near, keeps inside the zone and shoots the nearest enemy it can see.
+// It need not win; it makes a match run its course.
+class Autoplay {
+  public:
+    explicit Autoplay(std::uint64_t seed);
+
+    void BeforeFrame(World& world);
+
+  private:
+    void Air(World& world, GameObject& skydiver);
+    void Ground(World& world, GameObject& player);
+    void Steer(World& world, float horizontal, float vertical);
+    void Look(World& world, float x, float y);
+    bool Click(World& world, const char* button);
+
+    Random random_;
+    float parachuteDelay_;
+    double jumpedAt_ = -1.0;
+    bool parachuteOpened_ = false;
+    bool descentSet_ = false;
+    bool aimForHead_ = false;
+    double nextAimChoice_ = 0.0;
+    float lastHorizontal_ = 0.0f;
+    float lastVertical_ = 0.0f;
+    float lastLookX_ = 0.0f;
+    float lastLookY_ = 0.0f;
+};
+
+} // namespace dz::app

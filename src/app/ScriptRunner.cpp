@@ -1,0 +1,123 @@
+#include "app/ScriptRunner.hpp"
+
+#include "platform/core/World.hpp"
+#include "platform/input/Input.hpp"
+#include "platform/input/Key.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Slider.hpp"
+
+#include <sstream>
+
+namespace dz::app {
+
+ScriptRunner::State ScriptRunner::BeforeFrame(World& world)
+{
+    while (state_ == State::Running) {
+        if (next_ >= script_.Steps().size()) {
+            state_ = State::Done;
+            break;
+        }
+        const ScriptStep& step = script_.Steps()[next_];
+        if (!stepStarted_) {
+            stepStarted_ = true;
+            stepStartTime_ = world.Clock().UnscaledTime();
+            stepLogMark_ = world.GetLog().Written();
+            world.GetTimeline().Record("input").Str("name", "script").Str("value", Script::Describe(step)).Int(
+                "line", step.line);
+        }
+        if (!Run(world, step)) {
+            break;
+        }
+        stepStarted_ = false;
+        ++next_;
+    }
+    return state_;
+}
+
+bool ScriptRunner::Fail(const ScriptStep& step, const std::string& why)
+{
+    std::ostringstream text;
+    text << "script line " << step.line << " (" << Script::Describe(step) << "): " << why;
+    error_ = text.str();
+    state_ = State::Failed;
+    return false;
+}
+
+bool ScriptRunner::Run(World& world, const ScriptStep& step)
+{
+    double elapsed = world.Clock().UnscaledTime() - stepStartTime_;
+    auto timedOut = [&] { return elapsed >= step.value - 1e-9; };
+    using Kind = ScriptStep::Kind;
+    switch (step.kind) {
+    case Kind::Wait:
+        return timedOut();
+    case Kind::WaitUntilActive:
+        if (world.Find(step.name) != nullptr) {
+            return true;
+        }
+        return timedOut() ? Fail(step, "gave up waiting") : false;
+    case Kind::WaitUntilScene:
+        if (world.Scenes().ActiveSceneName() == step.name) {
+            return true;
+        }
+        return timedOut() ? Fail(step, "gave up waiting") : false;
+    case Kind::WaitUntilLog: {
+        const auto& lines = world.GetLog().Lines();
+        std::uint64_t unseen = world.GetLog().Written() - stepLogMark_;
+        std::size_t from = unseen >= lines.size() ? 0 : lines.size() - static_cast<std::size_t>(unseen);
+        for (std::size_t i = from; i < lines.size(); ++i) {
+            if (lines[i].text == step.name) {
+                return true;
+            }
+        }
+        stepLogMark_ = world.GetLog().Written();
+        return timedOut() ? Fail(step, "gave up waiting") : false;
+    }
+    case Kind::Click: {
+        GameObject* object = world.Find(step.name);
+        Button* button = object != nullptr ? object->GetComponent<Button>() : nullptr;
+        if (button == nullptr) {
+            return Fail(step, "no active button named " + step.name);
+        }
+        if (!button->IsInteractable()) {
+            return Fail(step, step.name + " is not interactable");
+        }
+        button->Click();
+        return true;
+    }
+    case Kind::Key: {
+        Key key = KeyFromName(step.name);
+        if (key == Key::None) {
+            return Fail(step, "no key named " + step.name);
+        }
+        Input::Of(world).PressKey(key);
+        return true;
+    }
+    case Kind::Axis:
+        Input::Of(world).SetAxis(step.name, static_cast<float>(step.value));
+        return true;
+    case Kind::Hover: {
+        GameObject* object = world.Find(step.name);
+        if (object == nullptr) {
+            return Fail(step, "no active object named " + step.name);
+        }
+        Input::Of(world).Hover(*object);
+        return true;
+    }
+    case Kind::Slider: {
+        GameObject* object = world.Find(step.name);
+        Slider* slider = object != nullptr ? object->GetComponent<Slider>() : nullptr;
+        if (slider == nullptr) {
+            return Fail(step, "no active slider named " + step.name);
+        }
+        slider->Slide(static_cast<float>(step.value));
+        return true;
+    }
+    case Kind::Quit:
+        state_ = State::Quit;
+        return false;
+    }
+    return true;
+}
+
+} // namespace dz::app

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "app/Script.hpp"
+
+#include <cstdint>
+#include <string>
+
+namespace dz {
+class World;
+}
+
+namespace dz::app {
+
+// Plays an input script into a World, one call before each frame, on unscaled time, through the same inputs a
+// player has: buttons, sliders, pointer, keys and axes.
+class ScriptRunner {
+  public:
+    enum class State { Running, Done, Quit, Failed };
+
+    explicit ScriptRunner(Script script) : script_(std::move(script)) {}
+
+    // Runs every step that is due now; stops at a wait that is not over.
+    State BeforeFrame(World& world);
+    State Current() const { return state_; }
+    const std::string& Error() const { return error_; }
+
+  private:
+    // True when the step is finished (an instant step, or a wait that is over).
+    bool Run(World& world, const ScriptStep& step);
+    bool Fail(const ScriptStep& step, const std::string& why);
+
+    Script script_;
+    std::size_t next_ = 0;
+    State state_ = State::Running;
+    std::string error_;
+    bool stepStarted_ = false;
+    double stepStartTime_ = 0.0;
+    std::uint64_t stepLogMark_ = 0;
+};
+
+} // namespace dz::app

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+namespace dz::app {
+
+struct SimulateOptions {
+    std::string level = "battle-royale";
+    std::uint64_t seed = 1;
+    int fps = 60;
+    double seconds = 900.0;
+    std::optional<std::filesystem::path> script;
+    bool autoplay = false;
+    std::optional<std::filesystem::path> trace;
+    std::optional<std::filesystem::path> dataDir;
+};
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitUsage = 2;
+inline constexpr int kExitScriptError = 3;
+
+// `dropzone simulate`: plays the game headless on the real frame loop at a fixed frame rate, entering the level
+// through the loading scene as the level list does, and writes the timeline. Ends on the script's quit, when the
+// time is up, or when the game quits; the last line is the "end" event.
+int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream& err);
+
+} // namespace dz::app

@@ -1,0 +1,35 @@
+#include "content/BuildList.hpp"
+
+#include "boot/PrefKeys.hpp"
+#include "platform/core/World.hpp"
+#include "platform/kit/LoadingScreen.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/Text.hpp"
+
+namespace dz::content {
+
+void RegisterScenes(World& world)
+{
+    SceneManager& scenes = world.Scenes();
+    scenes.AddScene(std::string(scenes::kBoot), nullptr);
+    scenes.AddScene(std::string(scenes::kMainMenu), nullptr);
+    scenes.AddScene(std::string(scenes::kLoadingScreen), BuildLoadingScreen);
+    scenes.AddScene(std::string(scenes::kBattleRoyale), BuildBattleRoyale);
+    scenes.AddScene(std::string(scenes::kCampaign), BuildCampaign);
+    scenes.AddScene(std::string(scenes::kConsent), nullptr);
+    scenes.AddScene(std::string(scenes::kAdDemo), nullptr);
+}
+
+void BuildLoadingScreen(World& world)
+{
+    GameObject& screen = world.CreateGameObject("LoadingScreen");
+    screen.AddComponent<Canvas>();
+    auto& loader = screen.AddComponent<LoadingScreen>();
+    loader.sceneImages = {{std::string(scenes::kBattleRoyale), "loading_battle_royale"},
+                          {std::string(scenes::kCampaign), "loading_campaign"}};
+    world.CreateGameObject("LoadingPicture", &screen).AddComponent<Image>();
+    world.CreateGameObject("LoadingText", &screen).AddComponent<Text>().SetText("Loading...");
+}
+
+} // namespace dz::content

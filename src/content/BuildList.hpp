@@ -1,0 +1,18 @@
+#pragma once
+
+namespace dz {
+class World;
+}
+
+// The scenes of the game in build order. Indices never move: 0 "Boot", 1 "MainMenu", 2 "LoadingScreen",
+// 3 "BattleRoyale", 4 "Campaign", 5 "Consent", 6 "AdDemo". Scenes not built yet keep their place and a load of
+// one logs an error.
+namespace dz::content {
+
+void RegisterScenes(World& world);
+
+void BuildLoadingScreen(World& world);
+void BuildBattleRoyale(World& world);
+void BuildCampaign(World& world);
+
+} // namespace dz::content

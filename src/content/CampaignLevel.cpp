@@ -1,0 +1,106 @@
+#include "content/BuildList.hpp"
+#include "content/Layers.hpp"
+#include "content/LevelParts.hpp"
+
+#include "match/EnemySpawnersController.hpp"
+#include "match/SpawnersForPickups.hpp"
+#include "match/myGameManager.hpp"
+#include "boot/FadeInOut.hpp"
+#include "hud/UIController.hpp"
+#include "match/StatusBar.hpp"
+#include "platform/core/World.hpp"
+#include "platform/kit/FirstPersonPlayer.hpp"
+#include "platform/kit/MapMarker.hpp"
+#include "platform/kit/WaypointGroup.hpp"
+#include "platform/physics/BoxCollider.hpp"
+#include "platform/ui/Button.hpp"
+
+#include <string>
+
+namespace dz::content {
+
+namespace {
+
+struct ObjectiveSpec {
+    glm::vec3 at;
+    // The group's patrol route around the objective.
+    float routeRadius;
+};
+
+constexpr ObjectiveSpec kObjectives[] = {
+    {{-60, 0, -60}, 12.0f}, {{40, 0, -90}, 14.0f}, {{100, 0, 20}, 10.0f}, {{-20, 0, 90}, 16.0f}, {{120, 0, 130}, 12.0f},
+};
+
+} // namespace
+
+void BuildCampaign(World& world)
+{
+    BuildGround(world);
+    GameObject& managerObject = world.CreateGameObject("GameManager");
+    auto& manager = managerObject.AddComponent<myGameManager>();
+    manager.fader = BuildFaders(world);
+
+    PlayerParts player = BuildPlayer(world, {0, 0, -150});
+    player.weapons[0]->owned = true;
+    HudParts hud = BuildHud(world, *player.player);
+    hud.statusBar->totalTask = 5;
+    manager.obj_FPS = {Ref<GameObject>(player.root), Ref<GameObject>(hud.root)};
+    manager.uIController = hud.uiController;
+
+    for (std::size_t i = 0; i < std::size(kObjectives); ++i) {
+        const ObjectiveSpec& spec = kObjectives[i];
+        std::string index = std::to_string(i + 1);
+        GameObject& objective = world.CreateGameObject("Objective" + index);
+        objective.transform().SetPosition(spec.at);
+        auto& volume = objective.AddComponent<BoxCollider>();
+        volume.isTrigger = true;
+        volume.size = {6, 4, 6};
+        auto& marker = objective.AddComponent<MapMarker>();
+        marker.label = "Objective " + index;
+        objective.SetActive(false);
+        manager.Objectives.emplace_back(marker);
+
+        GameObject& route = world.CreateGameObject("Route" + index);
+        auto& waypoints = route.AddComponent<WaypointGroup>();
+        for (int corner = 0; corner < 4; ++corner) {
+            float dx = (corner == 0 || corner == 3) ? -spec.routeRadius : spec.routeRadius;
+            float dz = corner < 2 ? -spec.routeRadius : spec.routeRadius;
+            world.CreateGameObject("Waypoint" + std::to_string(corner + 1), &route)
+                .transform()
+                .SetPosition(spec.at + glm::vec3(dx, 0, dz));
+        }
+
+        GameObject& group = world.CreateGameObject("EnemyGroup" + index);
+        auto& controller = group.AddComponent<EnemySpawnersController>();
+        controller.timeOffset = 2.0f;
+        for (int s = 0; s < 3; ++s) {
+            GameObject& point = world.CreateGameObject("EnemySpawner" + std::to_string(s + 1), &group);
+            point.transform().SetPosition(spec.at + glm::vec3(static_cast<float>(s * 3 - 3), 0, spec.routeRadius));
+            auto& spawner = point.AddComponent<EnemySpawner>();
+            spawner.enemy = s == 2 ? Prefab(DogTemplate) : Prefab(SoldierTemplate);
+            spawner.waypoints = waypoints;
+            spawner.enemyName = "Guard " + index + "." + std::to_string(s + 1);
+            spawner.walkOnPatrol = s != 1;
+            spawner.standWatch = s == 1;
+            spawner.hitPoints = 60.0f + 20.0f * static_cast<float>(i);
+            spawner.damage = 2.0f + static_cast<float>(i);
+            controller.spawners.emplace_back(spawner);
+        }
+        manager.spawnersControllers.emplace_back(controller);
+    }
+
+    // The campaign gives weapons by mission, not by pickups: the manager switches these off at start.
+    GameObject& pickups = world.CreateGameObject("WeaponSpawner");
+    auto& spawner = pickups.AddComponent<SpawnersForPickups>();
+    spawner.pickups = {WeaponPickup(1, "Rifle")};
+    manager.pickupSpawners.emplace_back(spawner);
+
+    GameObject& popup = world.CreateGameObject("Popup");
+    popup.SetActive(false);
+    manager.popup = popup;
+    GameObject& objectiveButton = world.CreateGameObject("ObjectiveButton");
+    manager.objectiveButton = objectiveButton.AddComponent<Button>();
+    objectiveButton.SetActive(false);
+}
+
+} // namespace dz::content

@@ -1,0 +1,299 @@
+#include "content/LevelParts.hpp"
+
+#include "boot/FadeInOut.hpp"
+#include "boot/ScreenFader.hpp"
+#include "content/Layers.hpp"
+#include "hud/UIController.hpp"
+#include "match/AreaDetection.hpp"
+#include "match/StatusBar.hpp"
+#include "platform/anim/Animator.hpp"
+#include "platform/core/World.hpp"
+#include "platform/kit/EnemyAgent.hpp"
+#include "platform/kit/EnemyAttack.hpp"
+#include "platform/kit/EnemyDamage.hpp"
+#include "platform/kit/FirstPersonPlayer.hpp"
+#include "platform/kit/HitLocationDamage.hpp"
+#include "platform/kit/MapMarker.hpp"
+#include "platform/kit/Pickup.hpp"
+#include "platform/kit/Walker.hpp"
+#include "platform/kit/Weapon.hpp"
+#include "platform/nav/NavMeshAgent.hpp"
+#include "platform/nav/Navigation.hpp"
+#include "platform/physics/BoxCollider.hpp"
+#include "platform/physics/CapsuleCollider.hpp"
+#include "platform/physics/Rigidbody.hpp"
+#include "platform/physics/SphereCollider.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/CanvasGroup.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/SceneEvent.hpp"
+#include "platform/ui/Text.hpp"
+
+#include <string>
+
+namespace dz::content {
+
+namespace {
+
+GameObject& Box(World& world, const char* name, const glm::vec3& center, const glm::vec3& size, int layer,
+                GameObject* parent = nullptr)
+{
+    GameObject& o = world.CreateGameObject(name, parent);
+    o.SetLayer(layer);
+    o.transform().SetPosition(center);
+    o.AddComponent<BoxCollider>().size = size;
+    return o;
+}
+
+struct BuildingSpec {
+    const char* name;
+    glm::vec3 center;
+    glm::vec3 size;
+};
+
+// Spread over the map so that every drop lands within a short walk of cover, and the zone's last stages close
+// around the middle block.
+constexpr BuildingSpec kBuildings[] = {
+    {"Building1", {-60, 5, -40}, {16, 10, 12}},  {"Building2", {40, 6, -70}, {14, 12, 14}},
+    {"Building3", {90, 4, 30}, {20, 8, 10}},     {"Building4", {-110, 7, 80}, {12, 14, 18}},
+    {"Building5", {10, 3, 110}, {24, 6, 8}},     {"Building6", {140, 5, -120}, {16, 10, 16}},
+    {"Building7", {-150, 4, -60}, {10, 8, 22}},  {"Building8", {120, 8, 140}, {14, 16, 14}},
+    {"Warehouse", {25, 4, 25}, {18, 8, 12}},     {"Tower", {-20, 12, 60}, {6, 24, 6}},
+    {"Wall1", {60, 1.5f, -10}, {30, 3, 1}},      {"Wall2", {-40, 1.5f, 20}, {1, 3, 30}},
+};
+
+Text& Label(World& world, const char* name, GameObject& parent)
+{
+    GameObject& o = world.CreateGameObject(name, &parent);
+    return o.AddComponent<Text>();
+}
+
+Image& Bar(World& world, const char* name, GameObject& parent)
+{
+    GameObject& o = world.CreateGameObject(name, &parent);
+    return o.AddComponent<Image>();
+}
+
+Weapon& AddWeapon(World& world, GameObject& player, const char* name, int magazine, int spare, float damage,
+                  float interval, bool grenade)
+{
+    GameObject& o = world.CreateGameObject(name, &player);
+    o.SetActive(false);
+    auto& w = o.AddComponent<Weapon>();
+    w.weaponName = name;
+    w.icon = name;
+    w.magazineSize = magazine;
+    w.roundsLeft = magazine;
+    w.spareAmmo = spare;
+    w.damage = damage;
+    w.fireInterval = interval;
+    w.isGrenade = grenade;
+    return w;
+}
+
+GameObject& EnemyTemplate(World& world, const char* name, EnemyType type, float speed, float attackRange,
+                          float damage)
+{
+    GameObject& root = world.CreateGameObject(name);
+    root.SetLayer(layers::kEnemy);
+    root.SetTag("Enemy");
+    auto& body = root.AddComponent<Rigidbody>();
+    body.isKinematic = true;
+    auto& nav = root.AddComponent<NavMeshAgent>();
+    nav.speed = speed;
+    nav.stoppingDistance = 1.0f;
+    auto& agent = root.AddComponent<EnemyAgent>();
+    agent.enemyType = type;
+    agent.attackRange = attackRange;
+    agent.listenRange = 25.0f;
+    auto& health = root.AddComponent<EnemyDamage>();
+    health.enemyType = type;
+    auto& attack = root.AddComponent<EnemyAttack>();
+    attack.enemyType = type;
+    attack.damage = damage;
+    // Soldiers shoot from afar and often miss; dogs bite from close by and seldom do.
+    attack.accuracy = type == EnemyType::Dog ? 0.7f : 0.25f;
+    attack.attackInterval = type == EnemyType::Dog ? 1.0f : 1.5f;
+    attack.sightBlockers = LayerMask::Of(layers::kGround);
+    // The zone detection sits on a body part two levels below the agent, as the hit zones do.
+    GameObject& bodyParts = world.CreateGameObject("Body", &root);
+    GameObject& chest = world.CreateGameObject("Chest", &bodyParts);
+    chest.SetLayer(layers::kEnemy);
+    chest.transform().SetLocalPosition({0, 1.0f, 0});
+    chest.AddComponent<BoxCollider>().size = {0.6f, 1.0f, 0.4f};
+    chest.AddComponent<HitLocationDamage>();
+    chest.AddComponent<AreaDetection>();
+    GameObject& head = world.CreateGameObject("Head", &bodyParts);
+    head.SetLayer(layers::kEnemy);
+    head.transform().SetLocalPosition({0, 1.75f, 0});
+    head.AddComponent<SphereCollider>().radius = 0.15f;
+    auto& headZone = head.AddComponent<HitLocationDamage>();
+    headZone.isHead = true;
+    headZone.damageMultiplier = 2.5f;
+    return root;
+}
+
+GameObject& PickupBase(World& world, const std::string& name)
+{
+    GameObject& o = world.CreateGameObject(name);
+    o.SetLayer(layers::kPickup);
+    auto& box = o.AddComponent<BoxCollider>();
+    box.size = {1.5f, 2.0f, 1.5f};
+    box.center = {0, 1.0f, 0};
+    box.isTrigger = true;
+    o.AddComponent<MapMarker>().label = name;
+    return o;
+}
+
+} // namespace
+
+void BuildGround(World& world)
+{
+    // Only the ground and the buildings on it shape the walkable mesh; stairs, zones and pickups do not.
+    Navigation::Of(world).walkableMask = 1u << layers::kGround;
+    Box(world, "Ground", {0, -0.5f, 0}, {kLevelSize, 1, kLevelSize}, layers::kGround);
+    for (const BuildingSpec& b : kBuildings) {
+        Box(world, b.name, b.center, b.size, layers::kGround);
+    }
+}
+
+PlayerParts BuildPlayer(World& world, const glm::vec3& at)
+{
+    PlayerParts parts;
+    GameObject& root = world.CreateGameObject("Player");
+    root.SetTag("Player");
+    root.SetLayer(layers::kPlayer);
+    root.transform().SetPosition(at);
+    auto& capsule = root.AddComponent<CapsuleCollider>();
+    capsule.height = 1.8f;
+    capsule.radius = 0.4f;
+    capsule.center = {0, 0.9f, 0};
+    auto& body = root.AddComponent<Rigidbody>();
+    body.isKinematic = true;
+    auto& walker = root.AddComponent<Walker>();
+    walker.groundMask = layers::kGroundMask;
+    auto& player = root.AddComponent<FirstPersonPlayer>();
+    player.shootMask = layers::kShootMask;
+    root.AddComponent<AreaDetection>();
+    parts.weapons.emplace_back(AddWeapon(world, root, "Pistol", 12, 48, 25.0f, 0.3f, false));
+    parts.weapons.emplace_back(AddWeapon(world, root, "Rifle", 30, 90, 20.0f, 0.1f, false));
+    parts.weapons.emplace_back(AddWeapon(world, root, "Shotgun", 8, 24, 60.0f, 0.8f, false));
+    parts.weapons.emplace_back(AddWeapon(world, root, "Grenade", 1, 3, 100.0f, 1.0f, true));
+    player.weapons = parts.weapons;
+    parts.root = &root;
+    parts.player = &player;
+    return parts;
+}
+
+HudParts BuildHud(World& world, FirstPersonPlayer& player)
+{
+    HudParts parts;
+    GameObject& hud = world.CreateGameObject("HUD");
+    hud.AddComponent<Canvas>();
+    auto& bar = hud.AddComponent<StatusBar>();
+    bar.Player = player;
+    bar.energy_bar = Bar(world, "EnergyBar", hud);
+    bar.remainingGame_bar = Bar(world, "RemainingGameBar", hud);
+    bar.hp_bar = Bar(world, "HpBar", hud);
+    bar.killedEnemy_bar = Bar(world, "KilledEnemyBar", hud);
+    bar.totalBullet_txt = Label(world, "TotalBulletText", hud);
+    bar.remainingBullet_txt = Label(world, "RemainingBulletText", hud);
+    bar.remainingGrenades_txt = Label(world, "RemainingGrenadesText", hud);
+    bar.killedEnemy_txt = Label(world, "KilledEnemyText", hud);
+    bar.totalEnemy_txt = Label(world, "TotalEnemyText", hud);
+    bar.GunImage = Bar(world, "GunImage", hud);
+    bar.Bullets = Label(world, "BulletsText", hud);
+
+    Ref<FirstPersonPlayer> playerRef(player);
+    GameObject& fire = world.CreateGameObject("FireButton", &hud);
+    fire.AddComponent<Button>().onClick.AddPersistentListener([playerRef] {
+        if (FirstPersonPlayer* p = playerRef.Get()) {
+            p->Fire();
+        }
+    });
+    GameObject& reload = world.CreateGameObject("ReloadButton", &hud);
+    reload.AddComponent<Button>().onClick.AddPersistentListener([playerRef] {
+        if (FirstPersonPlayer* p = playerRef.Get()) {
+            if (Weapon* w = p->CurrentWeapon()) {
+                w->Reload();
+            }
+        }
+    });
+    GameObject& pickUp = world.CreateGameObject("PickUpButton", &hud);
+    pickUp.AddComponent<Button>();
+    pickUp.SetActive(false);
+    bar.pickUpButton = pickUp;
+
+    GameObject& views = world.CreateGameObject("UIController");
+    auto& animator = views.AddComponent<Animator>();
+    GameObject& gameOver = world.CreateGameObject("GameOverView", &views);
+    gameOver.SetActive(false);
+    animator.AddState("GameOverOpen").Show(gameOver, 0.0f).Hide(hud, 0.0f);
+    animator.AddState("HideMenus");
+    auto& ui = views.AddComponent<UIController>();
+    bar.uIController = ui;
+
+    parts.statusBar = &bar;
+    parts.uiController = &ui;
+    parts.root = &hud;
+    return parts;
+}
+
+FadeInOut& BuildFaders(World& world)
+{
+    GameObject& cover = world.CreateGameObject("Fader");
+    cover.AddComponent<Canvas>().sortingOrder = 100;
+    cover.AddComponent<CanvasGroup>().SetAlpha(1.0f);
+    cover.AddComponent<Image>().color = {0, 0, 0, 1};
+    auto& fade = cover.AddComponent<FadeInOut>();
+
+    GameObject& dip = world.CreateGameObject("ScreenFader");
+    auto& image = dip.AddComponent<Image>();
+    image.color = {0, 0, 0, 0};
+    auto& screenFader = dip.AddComponent<ScreenFader>();
+    screenFader.fadeDelay = 0.5f;
+    dip.SetActive(false);
+    return fade;
+}
+
+GameObject& SoldierTemplate(World& world) { return EnemyTemplate(world, "Soldier", EnemyType::Soldier, 3.5f, 30.0f, 2.0f); }
+
+GameObject& DogTemplate(World& world) { return EnemyTemplate(world, "Dog", EnemyType::Dog, 6.0f, 2.5f, 4.0f); }
+
+Prefab WeaponPickup(int slot, const char* name)
+{
+    return [slot, name](World& world) -> GameObject& {
+        GameObject& o = PickupBase(world, std::string(name) + "Pickup");
+        auto& p = o.AddComponent<Pickup>();
+        p.kind = Pickup::Kind::Weapon;
+        p.weaponSlot = slot;
+        p.amount = 0;
+        return o;
+    };
+}
+
+Prefab AmmoPickup(int slot, int amount)
+{
+    return [slot, amount](World& world) -> GameObject& {
+        GameObject& o = PickupBase(world, "AmmoPickup");
+        auto& p = o.AddComponent<Pickup>();
+        p.kind = Pickup::Kind::Ammo;
+        p.weaponSlot = slot;
+        p.amount = amount;
+        return o;
+    };
+}
+
+Prefab HealthPickup(int amount)
+{
+    return [amount](World& world) -> GameObject& {
+        GameObject& o = PickupBase(world, "HealthPickup");
+        auto& p = o.AddComponent<Pickup>();
+        p.kind = Pickup::Kind::Health;
+        p.amount = amount;
+        return o;
+    };
+}
+
+} // namespace dz::content

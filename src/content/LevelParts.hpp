@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/core/Prefab.hpp"
+#include "platform/core/Ref.hpp"
+
+#include <glm/vec3.hpp>
+#include <vector>
+
+namespace dz {
+class FadeInOut;
+class FirstPersonPlayer;
+class GameObject;
+class StatusBar;
+class UIController;
+class World;
+class Weapon;
+} // namespace dz
+
+// The pieces both levels are made of: the ground and its buildings, the first-person player and its HUD, the
+// enemies and pickups as templates, and the fade covers. Object names follow the fields that refer to them.
+namespace dz::content {
+
+inline constexpr float kLevelSize = 400.0f;
+
+// Ground, buildings and obstacles, all static colliders on the ground layer.
+void BuildGround(World& world);
+
+struct PlayerParts {
+    GameObject* root = nullptr;
+    FirstPersonPlayer* player = nullptr;
+    // In slot order: Pistol, Rifle, Shotgun, Grenade.
+    std::vector<Ref<Weapon>> weapons;
+};
+PlayerParts BuildPlayer(World& world, const glm::vec3& at);
+
+struct HudParts {
+    StatusBar* statusBar = nullptr;
+    UIController* uiController = nullptr;
+    GameObject* root = nullptr;
+};
+HudParts BuildHud(World& world, FirstPersonPlayer& player);
+
+// The match fade cover ("Fader", opaque at start) and the cover-walk dip ("ScreenFader").
+FadeInOut& BuildFaders(World& world);
+
+GameObject& SoldierTemplate(World& world);
+GameObject& DogTemplate(World& world);
+
+Prefab WeaponPickup(int slot, const char* name);
+Prefab AmmoPickup(int slot, int amount);
+Prefab HealthPickup(int amount);
+
+} // namespace dz::content

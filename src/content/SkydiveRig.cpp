@@ -1,0 +1,167 @@
+#include "content/SkydiveRig.hpp"
+
+#include "content/Layers.hpp"
+#include "match/myGameManager.hpp"
+#include "platform/anim/Animator.hpp"
+#include "platform/camera/FollowCamera.hpp"
+#include "platform/core/World.hpp"
+#include "platform/input/Joystick.hpp"
+#include "platform/input/TiltControl.hpp"
+#include "platform/input/TouchPad.hpp"
+#include "platform/nav/NavMeshAgent.hpp"
+#include "platform/physics/BoxCollider.hpp"
+#include "platform/physics/CapsuleCollider.hpp"
+#include "platform/physics/Rigidbody.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/SceneEvent.hpp"
+#include "platform/ui/Slider.hpp"
+#include "skydive/SkyDiver.hpp"
+#include "skydive/SkyDiverHelicopter.hpp"
+#include "skydive/SkyDiverUI.hpp"
+
+#include <cmath>
+#include <glm/trigonometric.hpp>
+#include <string>
+
+namespace dz::content {
+
+namespace {
+
+constexpr glm::vec3 kPad{-150.0f, 0.0f, -150.0f};
+
+// Six drop points between 150 and 250 above the ground, spread so that any of them leaves a glide to the
+// middle of the map; each faces the centre.
+constexpr glm::vec3 kDropPoints[] = {
+    {-120, 200, 100}, {110, 180, 130}, {140, 230, -60}, {-60, 250, -140}, {30, 150, -160}, {-160, 170, 0},
+};
+
+} // namespace
+
+SkydiveRig BuildSkydiveRig(World& world, myGameManager& manager, GameObject& firstPersonPlayer, GameObject& hud)
+{
+    SkydiveRig rig;
+
+    GameObject& pad = world.CreateGameObject("Helipad");
+    pad.SetLayer(layers::kGround);
+    pad.transform().SetPosition(kPad + glm::vec3(0, 0.1f, 0));
+    pad.AddComponent<BoxCollider>().size = {20, 0.2f, 20};
+
+    GameObject& camera = world.CreateGameObject("FollowCamera");
+    camera.SetTag("MainCamera");
+    camera.transform().SetPosition(kPad + glm::vec3(-10, 4, -10));
+    camera.AddComponent<FollowCamera>();
+
+    GameObject& target = world.CreateGameObject("HeliTarget");
+    target.transform().SetPosition({-110, 140, -60});
+    int n = 1;
+    for (const glm::vec3& p : kDropPoints) {
+        GameObject& drop = world.CreateGameObject("DropPoint" + std::to_string(n++));
+        drop.transform().SetPosition(p);
+        drop.transform().SetEulerAngles({0.0f, glm::degrees(std::atan2(-p.x, -p.z)), 0.0f});
+        manager.pos_AvailableHeliCopter.emplace_back(drop);
+    }
+
+    GameObject& h = world.CreateGameObject("Helicopter");
+    h.transform().SetPosition(kPad + glm::vec3(0, 0.2f, 0));
+    GameObject& stairs = world.CreateGameObject("Stairs", &h);
+    // Low enough that the skydiver's forward ray, cast from its feet, meets it.
+    stairs.transform().SetLocalPosition({0, 0.3f, -3});
+    stairs.SetLayer(layers::kStairs);
+    stairs.AddComponent<BoxCollider>().size = {2, 1, 1};
+    GameObject& seat = world.CreateGameObject("PlayerHoldingPoint", &h);
+    seat.transform().SetLocalPosition({1.5f, 1.2f, 0});
+    seat.transform().SetLocalEulerAngles({0, 90, 0});
+    GameObject& mainRotor = world.CreateGameObject("MainRotor", &h);
+    mainRotor.transform().SetLocalPosition({0, 3, 0});
+    GameObject& tailRotor = world.CreateGameObject("TailRotor", &h);
+    tailRotor.transform().SetLocalPosition({0, 2, 6});
+    GameObject& leftDoor = world.CreateGameObject("LeftDoor", &h);
+    GameObject& rightDoor = world.CreateGameObject("RightDoor", &h);
+    auto& heli = h.AddComponent<SkyDiverHelicopter>();
+    heli.targetPostion = target;
+    heli.playerHoldingPoint = seat;
+    heli.ladder = stairs;
+    heli.wings.push_back({"MainRotor", mainRotor, {0, 720, 0}});
+    heli.wings.push_back({"TailRotor", tailRotor, {720, 0, 0}});
+    heli.doors.push_back({"LeftDoor", leftDoor, {0, 90, 0}, {0, 0, 0}});
+    heli.doors.push_back({"RightDoor", rightDoor, {0, 270, 0}, {0, 0, 0}});
+
+    GameObject& d = world.CreateGameObject("SkyDiver");
+    d.SetLayer(layers::kPlayer);
+    d.transform().SetPosition(kPad + glm::vec3(-6, 0.2f, -8));
+    auto& animator = d.AddComponent<Animator>();
+    animator.applyRootMotion = true;
+    auto& body = d.AddComponent<Rigidbody>();
+    body.mass = 2.0f;
+    // Terminal speeds: 15 in free fall, and under the parachute the drive set on the slider (1.4 to 6).
+    body.drag = 1.0f;
+    auto& capsule = d.AddComponent<CapsuleCollider>();
+    // The capsule reaches a little below the object's origin, so that standing on the ground the origin, where
+    // the ground rays start, is just above the surface rather than on it.
+    capsule.center = {0, 0.85f, 0};
+    capsule.radius = 0.3f;
+    capsule.height = 1.8f;
+    auto& walk = d.AddComponent<NavMeshAgent>();
+    walk.speed = 3.0f;
+    walk.stoppingDistance = 0.2f;
+    auto& diver = d.AddComponent<SkyDiver>();
+    diver.gamePlayeType = SkyDiver::GamePlayType::GetHelicopterAndDive;
+    diver.heliStairsLayer = LayerMask::Of(layers::kStairs);
+    diver.hitLayer = layers::kGroundMask;
+    diver.targetLayer = LayerMask::Of(layers::kTarget);
+    const glm::vec3 follow[4] = {{0, 2, -4}, {0, 5, -8}, {0, 2, -5}, {0, 1.6f, -2.5f}};
+    for (int i = 0; i < 4; ++i) {
+        GameObject& p = world.CreateGameObject("CameraFollow" + std::to_string(i), &d);
+        p.transform().SetLocalPosition(follow[i]);
+        diver.cameraFollowTransform.emplace_back(p);
+    }
+    diver.cameraFollowTransform[3]->transform().SetLocalEulerAngles({15, 0, 0});
+    GameObject& parachute = world.CreateGameObject("Parachute", &d);
+    parachute.transform().SetLocalPosition({0, 3, 0});
+    parachute.transform().SetLocalScale({3, 1, 2});
+    parachute.SetActive(false);
+    diver.parachuteTransform = parachute;
+    GameObject& flyer = world.CreateGameObject("FlyerEffect", &d);
+    flyer.SetActive(false);
+    diver.flayerEffect = flyer;
+    // The first-person set is handed over where the skydiver lands.
+    diver.ActiveOrDeactiveObjs = {Ref<GameObject>(firstPersonPlayer), Ref<GameObject>(hud)};
+    diver.PostionObjects = {Ref<GameObject>(firstPersonPlayer)};
+    diver.RotationObjects = {Ref<GameObject>(firstPersonPlayer)};
+
+    GameObject& controls = world.CreateGameObject("SkyDiverUI");
+    controls.AddComponent<Canvas>();
+    auto& ui = controls.AddComponent<SkyDiverUI>();
+    GameObject& jump = world.CreateGameObject("JumpButton", &controls);
+    auto& jumpButton = jump.AddComponent<Button>();
+    jumpButton.onClick.AddPersistentListener(BindRef(ui, &SkyDiverUI::OnJumpButtonClick));
+    // Shown together with the jump button, so the parachute can be pulled from the jump on.
+    GameObject& chute = world.CreateGameObject("ParachuteButton", &jump);
+    chute.AddComponent<Button>().onClick.AddPersistentListener(BindRef(ui, &SkyDiverUI::OnParachuteButtonClick));
+    Ref<GameObject> chuteRef(chute);
+    jumpButton.onClick.AddPersistentListener([chuteRef] {
+        if (GameObject* c = chuteRef.Get()) {
+            c->SetActive(true);
+        }
+    });
+    jump.SetActive(false);
+    GameObject& updown = world.CreateGameObject("UpDownSlider", &controls);
+    auto& slider = updown.AddComponent<Slider>();
+    slider.onValueChanged.AddPersistentListener(BindRef(ui, &SkyDiverUI::OnSliderValueChange));
+    updown.SetActive(false);
+    ui.gravitySlider = slider;
+    ui.uiElements = {updown, jump, chute};
+    GameObject& joystick = world.CreateGameObject("Joystick", &controls);
+    joystick.AddComponent<Joystick>();
+    GameObject& tilt = world.CreateGameObject("Tilt", &controls);
+    tilt.AddComponent<TiltControl>();
+    GameObject& touch = world.CreateGameObject("Touch", &controls);
+    touch.AddComponent<TouchPad>();
+    ui.inputControls = {Ref<GameObject>(joystick), Ref<GameObject>(tilt), Ref<GameObject>(touch)};
+
+    rig.objects = {Ref<GameObject>(h), Ref<GameObject>(d), Ref<GameObject>(camera), Ref<GameObject>(controls)};
+    return rig;
+}
+
+} // namespace dz::content

@@ -1,0 +1,145 @@
+#include "app/Simulate.hpp"
+#include "support/TempDir.hpp"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace dz::app {
+namespace {
+
+// Runs a simulation with its timeline in a file of a temporary folder, and reads it back.
+class SimulateTest : public ::testing::Test {
+  protected:
+    int Run(SimulateOptions options, const std::string& script = "")
+    {
+        if (!script.empty()) {
+            options.script = dir.Path() / "script.txt";
+            std::ofstream(*options.script) << script;
+        }
+        options.trace = dir.Path() / "trace.jsonl";
+        std::filesystem::remove(*options.trace);
+        std::ostringstream out;
+        errors.str("");
+        int code = RunSimulate(options, out, errors);
+        lines.clear();
+        std::ifstream in(*options.trace);
+        for (std::string line; std::getline(in, line);) {
+            lines.push_back(line);
+        }
+        return code;
+    }
+    // Game time of the first line holding every fragment; -1 when none does.
+    double TimeOf(std::initializer_list<std::string> fragments) const
+    {
+        for (const std::string& line : lines) {
+            bool all = true;
+            for (const std::string& f : fragments) {
+                all = all && line.find(f) != std::string::npos;
+            }
+            if (all) {
+                return std::stod(line.substr(5, line.find(',') - 5));
+            }
+        }
+        return -1.0;
+    }
+    std::string Slurp() const
+    {
+        std::string all;
+        for (const std::string& l : lines) {
+            all += l + "\n";
+        }
+        return all;
+    }
+
+    test::TempDir dir;
+    std::vector<std::string> lines;
+    std::ostringstream errors;
+};
+
+constexpr const char* kJumpAndOpen = "wait-until active JumpButton 120\n"
+                                     "click JumpButton\n"
+                                     "wait 3\n"
+                                     "click ParachuteButton\n"
+                                     "slider UpDownSlider 6\n";
+
+TEST_F(SimulateTest, AJumpWithAParachuteLandsHandsOverAndTheFirstEnemyComesFiveSecondsLater)
+{
+    SimulateOptions options;
+    options.seconds = 160;
+    ASSERT_EQ(Run(options, kJumpAndOpen), 0) << errors.str();
+    double landed = TimeOf({R"("ev":"active")", R"("obj":"SafeAreas")", R"("value":true)"});
+    ASSERT_GT(landed, 0.0) << "landed and handed over to the zone";
+    double handOver = TimeOf({R"("ev":"active")", R"("obj":"Player")", R"("value":true)"});
+    EXPECT_NEAR(handOver - landed, 2.0, 0.05);
+    double firstEnemy = TimeOf({R"("ev":"rename")", R"("value":"Enemy 1")"});
+    EXPECT_NEAR(firstEnemy - landed, 5.0, 0.05);
+    EXPECT_EQ(TimeOf({"Noparachute"}), -1.0);
+    EXPECT_NE(lines.back().find(R"("ev":"end","reason":"time")"), std::string::npos);
+}
+
+TEST_F(SimulateTest, WithoutTheParachuteTheDiverDiesAndNoEnemyComes)
+{
+    SimulateOptions options;
+    options.seconds = 120;
+    ASSERT_EQ(Run(options, "wait-until active JumpButton 120\nclick JumpButton\n"), 0) << errors.str();
+    double noParachute = TimeOf({R"("text":"Noparachute")"});
+    double death = TimeOf({R"("text":"death")"});
+    ASSERT_GT(noParachute, 0.0);
+    EXPECT_GE(death, noParachute);
+    EXPECT_EQ(TimeOf({R"("value":"Enemy 1")"}), -1.0);
+    EXPECT_EQ(TimeOf({R"("obj":"SafeAreas")", R"("value":true)"}), -1.0);
+}
+
+TEST_F(SimulateTest, ScriptsEndOnQuitOrFailWithAnErrorWhenAWaitGivesUp)
+{
+    SimulateOptions options;
+    options.seconds = 60;
+    EXPECT_EQ(Run(options, "wait 2\nquit\n"), kExitOk);
+    EXPECT_NE(lines.back().find(R"("reason":"quit")"), std::string::npos);
+    EXPECT_NEAR(std::stod(lines.back().substr(5)), 2.0, 0.05);
+
+    EXPECT_EQ(Run(options, "wait-until log \"never said\" 1.5\n"), kExitScriptError);
+    EXPECT_NE(lines.back().find(R"("reason":"script-error")"), std::string::npos);
+    EXPECT_NE(errors.str().find("script line 1"), std::string::npos);
+    EXPECT_NEAR(std::stod(lines.back().substr(5)), 1.5, 0.05);
+
+    EXPECT_EQ(Run(options, "click NoSuchButton\n"), kExitScriptError);
+    EXPECT_EQ(Run(options, "wait 1\nfly away\n"), kExitUsage) << "malformed: stops before the first frame";
+    EXPECT_NE(errors.str().find(":2: unknown step 'fly'"), std::string::npos);
+    EXPECT_TRUE(lines.empty());
+
+    options.level = "moon";
+    EXPECT_EQ(Run(options), kExitUsage);
+}
+
+TEST_F(SimulateTest, TheSameSeedAndOptionsGiveTheSameTimeline)
+{
+    SimulateOptions options;
+    options.seconds = 90;
+    options.autoplay = true;
+    options.seed = 7;
+    ASSERT_EQ(Run(options), 0);
+    std::string first = Slurp();
+    ASSERT_EQ(Run(options), 0);
+    EXPECT_EQ(Slurp(), first);
+    EXPECT_GT(lines.size(), 100u);
+}
+
+TEST_F(SimulateTest, TheCampaignShowsItsFirstObjectiveAndWakesItsFirstGroupAtOnce)
+{
+    SimulateOptions options;
+    options.level = "campaign";
+    options.seconds = 3;
+    ASSERT_EQ(Run(options), 0);
+    double entered = TimeOf({R"("ev":"scene")", R"("name":"Campaign")"});
+    ASSERT_GT(entered, 0.0);
+    EXPECT_NEAR(TimeOf({R"("ev":"active")", R"("obj":"Objective1")", R"("value":true)"}), entered, 0.02);
+    EXPECT_NEAR(TimeOf({R"("ev":"spawn")", R"("obj":"Soldier")"}), entered, 0.02) << "group 0's first enemy";
+    EXPECT_EQ(TimeOf({R"("obj":"Objective2")", R"("value":true)"}), -1.0);
+}
+
+} // namespace
+} // namespace dz::app
