@@ -7,39 +7,12 @@
 #include "skydive/SkyDiver.hpp"
 
 #include <algorithm>
+#include "platform/math/Rotation.hpp"
+
 #include <glm/geometric.hpp>
 
 namespace dz {
 
-namespace {
-
-float Clamp01(float v)
-{
-    return v > 0.0f ? std::min(v, 1.0f) : 0.0f;
-}
-
-// The rotation whose forward axis (z) points along dir, with y kept as close to up as it can be.
-glm::quat LookRotation(const glm::vec3& dir)
-{
-    glm::vec3 forward = glm::normalize(dir);
-    glm::vec3 right = glm::cross(glm::vec3(0.0f, 1.0f, 0.0f), forward);
-    if (glm::length(right) < 1e-6f) {
-        right = glm::vec3(1.0f, 0.0f, 0.0f);
-    }
-    right = glm::normalize(right);
-    return glm::quat_cast(glm::mat3(right, glm::cross(forward, right), forward));
-}
-
-// A blend along the shorter way round, normalised: the exponential turn toward the heading.
-glm::quat Nlerp(glm::quat from, glm::quat to, float t)
-{
-    if (glm::dot(from, to) < 0.0f) {
-        to = -to;
-    }
-    return glm::normalize(from * (1.0f - t) + to * t);
-}
-
-} // namespace
 
 void SkyDiverHelicopter::Awake()
 {

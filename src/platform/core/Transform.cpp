@@ -1,6 +1,7 @@
 #include "platform/core/Transform.hpp"
 
 #include "platform/core/GameObject.hpp"
+#include "platform/math/Rotation.hpp"
 
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
@@ -109,15 +110,17 @@ void Transform::LookAt(const glm::vec3& worldTarget, const glm::vec3& up)
     if (glm::length(dir) < 1e-6f) {
         return;
     }
+    if (up == glm::vec3(0, 1, 0)) {
+        SetRotation(LookRotation(dir));
+        return;
+    }
     dir = glm::normalize(dir);
     glm::vec3 right = glm::cross(up, dir);
     if (glm::length(right) < 1e-6f) {
         right = glm::vec3(1, 0, 0);
     }
     right = glm::normalize(right);
-    glm::vec3 newUp = glm::cross(dir, right);
-    glm::mat3 basis(right, newUp, dir);
-    SetRotation(glm::quat_cast(basis));
+    SetRotation(glm::quat_cast(glm::mat3(right, glm::cross(dir, right), dir)));
 }
 
 glm::quat Transform::FromEuler(const glm::vec3& degrees)

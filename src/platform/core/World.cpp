@@ -289,18 +289,24 @@ void World::FinalizeObject(GameObject& object)
         FinalizeObject(*object.children_[i]);
     }
     for (auto& c : object.components_) {
-        if (c->enabledCalled_) {
-            c->enabledCalled_ = false;
-            c->OnDisable();
-        }
-        if (c->awoken_) {
-            c->awoken_ = false;
-            c->OnDestroy();
-        }
-        scheduler_.StopAll(*c);
-        scheduler_.CancelInvokes(*c);
+        RetireComponent(*c);
     }
     timeline_.Record("destroy").Str("obj", object.name_).Int("id", static_cast<std::int64_t>(object.id_));
+}
+
+void World::RetireComponent(Component& c)
+{
+    if (c.enabledCalled_) {
+        c.enabledCalled_ = false;
+        c.OnDisable();
+    }
+    if (c.awoken_) {
+        c.awoken_ = false;
+        c.OnDestroy();
+    }
+    // The callbacks above may have started or scheduled something; nothing of it outlives the component.
+    scheduler_.StopAll(c);
+    scheduler_.CancelInvokes(c);
 }
 
 void World::FlushDestroys()
@@ -313,16 +319,7 @@ void World::FlushDestroys()
         std::vector<Component*> components;
         components.swap(componentDestroyQueue_);
         for (Component* c : components) {
-            if (c->enabledCalled_) {
-                c->enabledCalled_ = false;
-                c->OnDisable();
-            }
-            if (c->awoken_) {
-                c->awoken_ = false;
-                c->OnDestroy();
-            }
-            scheduler_.StopAll(*c);
-            scheduler_.CancelInvokes(*c);
+            RetireComponent(*c);
         }
         std::vector<GameObject*> objects;
         objects.swap(destroyQueue_);

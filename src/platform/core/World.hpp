@@ -146,6 +146,7 @@ class World {
     void ActivationChanged(GameObject& object, bool nowActive);
     void MarkDestroyed(GameObject& object);
     void FinalizeObject(GameObject& object);
+    void RetireComponent(Component& c);
     void FlushDestroys();
     void LoadDueScene();
 
