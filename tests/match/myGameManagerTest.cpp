@@ -147,9 +147,10 @@ TEST_F(MatchScene, ASecondManagerRemovesItself)
 {
     Build(nullptr);
     Step();
-    auto& second = world.CreateGameObject("Other").AddComponent<myGameManager>();
+    // The removed manager is freed at the end of the frame: only a Ref may look at it afterwards.
+    Ref<myGameManager> second = world.CreateGameObject("Other").AddComponent<myGameManager>();
     Step();
-    EXPECT_TRUE(second.IsDestroyed());
+    EXPECT_FALSE(second);
     EXPECT_EQ(myGameManager::Instance.Get(), manager);
 }
 
