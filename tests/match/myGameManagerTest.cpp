@@ -13,9 +13,14 @@
 #include "platform/prefs/PreferenceStore.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/CanvasGroup.hpp"
+#include "platform/ui/Text.hpp"
 #include "support/WorldFixture.hpp"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <ostream>
+#include <string>
+#include <vector>
 
 namespace dz {
 namespace {
@@ -147,9 +152,10 @@ TEST_F(MatchScene, ASecondManagerRemovesItself)
 {
     Build(nullptr);
     Step();
-    Ref<myGameManager> second(world.CreateGameObject("Other").AddComponent<myGameManager>());
+    // The removed manager is freed at the end of the frame: only a Ref may look at it afterwards.
+    Ref<myGameManager> second = world.CreateGameObject("Other").AddComponent<myGameManager>();
     Step();
-    EXPECT_FALSE(second) << "destroyed itself";
+    EXPECT_FALSE(second);
     EXPECT_EQ(myGameManager::Instance.Get(), manager);
 }
 
@@ -287,6 +293,189 @@ TEST_F(MatchScene, WithoutAnAdManagerTheLootBoxOffersNoVideo)
     LootBoxScreen::OpenBoxButton.Invoke();
     EXPECT_FALSE(screen.noVideoShown) << "a disabled manager does not listen";
 }
+
+// The manager with only its zone set up, landed on the first frame: the zone volume (y scale 7), the countdown
+// text, and the stages under test. Records what the stages show: every countdown text with its game time, and
+// every frame at which the zone's size changed.
+class ZoneStages : public test::WorldFixture {
+  protected:
+    struct Shown {
+        double at;
+        std::string value;
+    };
+    // A run of frames, one after another, at each of which the zone got smaller.
+    struct Shrink {
+        double start;
+        double end;
+        float size;
+    };
+
+    void Land(std::vector<DeadArea> stages)
+    {
+        world.Prefs().SetString("GameMode", "Battle Royale Mode");
+        manager = &world.CreateGameObject("GameManager").AddComponent<myGameManager>();
+        zone = &world.CreateGameObject("DangerZone");
+        zone->transform().SetLocalScale({1.0f, 7.0f, 1.0f});
+        zone->SetActive(false);
+        manager->dangerZone = *zone;
+        manager->WaitTimeText = world.CreateGameObject("WaitTimeText").AddComponent<Text>();
+        manager->DeadAreas = std::move(stages);
+        Step();
+        landing = Now();
+        manager->startSafezoneFirstTime();
+    }
+
+    void Run(double seconds)
+    {
+        auto frames = static_cast<long long>(std::llround(seconds / static_cast<double>(frameSeconds)));
+        for (long long i = 0; i < frames; ++i) {
+            float before = zone->transform().LocalScale().x;
+            Step();
+            glm::vec3 scale = zone->transform().LocalScale();
+            EXPECT_EQ(scale.x, scale.z);
+            EXPECT_EQ(scale.y, 7.0f) << "the height is never changed";
+            if (scale.x == before) {
+                continue;
+            }
+            double at = Now() - landing;
+            if (shrinks.empty() || at - shrinks.back().end > 1.5 * static_cast<double>(frameSeconds)) {
+                shrinks.push_back(Shrink{at, at, scale.x});
+            }
+            shrinks.back().end = at;
+            shrinks.back().size = scale.x;
+        }
+    }
+
+    // The countdown texts so far, timed from the landing.
+    std::vector<Shown> Countdown()
+    {
+        std::vector<Shown> out;
+        const std::string key = "\"value\":\"";
+        for (const std::string& line : Events("text")) {
+            if (line.find("\"obj\":\"WaitTimeText\"") == std::string::npos) {
+                continue;
+            }
+            std::size_t at = line.find(key) + key.size();
+            out.push_back(Shown{std::stod(line.substr(5, line.find(',') - 5)) - landing,
+                                line.substr(at, line.find('"', at) - at)});
+        }
+        return out;
+    }
+
+    // What a wait that began at from shows: 14, 13, ... one second apart, one text per whole second of waitTime.
+    static void ExpectCountdown(std::vector<Shown>& into, double from, int waitTime)
+    {
+        for (int k = 1; k <= waitTime; ++k) {
+            into.push_back(Shown{from + k, std::to_string(15 - k)});
+        }
+    }
+
+    static void CompareCountdown(const std::vector<Shown>& actual, const std::vector<Shown>& expected)
+    {
+        ASSERT_EQ(actual.size(), expected.size());
+        for (std::size_t i = 0; i < actual.size(); ++i) {
+            SCOPED_TRACE(::testing::Message() << "text " << i << " \"" << expected[i].value << "\"");
+            EXPECT_EQ(actual[i].value, expected[i].value);
+            EXPECT_NEAR(actual[i].at, expected[i].at, 1e-3);
+        }
+    }
+
+    bool ZoneSequencesRunning() const
+    {
+        return manager->IsSequenceRunning(&myGameManager::WaitForNextArea) ||
+               manager->IsSequenceRunning(&myGameManager::reducePlayArea);
+    }
+
+    double Frame() const { return static_cast<double>(frameSeconds); }
+
+    myGameManager* manager = nullptr;
+    GameObject* zone = nullptr;
+    double landing = 0.0;
+    std::vector<Shrink> shrinks;
+};
+
+TEST_F(ZoneStages, ThreeStagesCountDownShrinkToJustUnderEachRadiusAndThenStay)
+{
+    Land({DeadArea{15.0f, 100.0f, 0.0f}, DeadArea{15.0f, 60.0f, 2.0f}, DeadArea{10.0f, 20.0f, 2.0f}});
+    EXPECT_TRUE(zone->ActiveSelf());
+    EXPECT_EQ(zone->transform().LocalScale(), glm::vec3(100.0f, 7.0f, 100.0f)) << "stage 0's size at landing";
+    Run(130.0);
+
+    // At 2 a second the frame's step is 1/30: each shrink ends less than that under its radius.
+    const float step = 2.0f * frameSeconds;
+    ASSERT_EQ(shrinks.size(), 2u);
+    EXPECT_NEAR(shrinks[0].start, 16.0, 1e-3) << "the 15 s wait lasts 16 s";
+    EXPECT_NEAR(shrinks[0].end - shrinks[0].start, 20.0, 2.5 * Frame());
+    EXPECT_LT(shrinks[0].size, 60.0f);
+    EXPECT_GE(shrinks[0].size, 60.0f - step);
+    // The frame after the last step sees the size under the radius and starts the next wait.
+    double secondWait = shrinks[0].end + Frame();
+    EXPECT_NEAR(shrinks[1].start, secondWait + 16.0, 1e-3);
+    EXPECT_LT(shrinks[1].size, 20.0f);
+    EXPECT_GE(shrinks[1].size, 20.0f - step);
+    double thirdWait = shrinks[1].end + Frame();
+
+    std::vector<Shown> expected;
+    ExpectCountdown(expected, 0.0, 15);
+    ExpectCountdown(expected, secondWait, 15);
+    ExpectCountdown(expected, thirdWait, 10);
+    CompareCountdown(Countdown(), expected);
+    EXPECT_EQ(manager->WaitTimeText->GetText(), "5") << "the last number stays";
+    EXPECT_EQ(manager->currentArea, 3);
+    EXPECT_FALSE(ZoneSequencesRunning()) << "the zone stays for the rest of the match";
+}
+
+// Stages whose shrinks end at once or never, and a single stage, all with waits of 5 s: the first wait
+// shows 14 ... 10 and is over after 6 s.
+struct ZoneEdge {
+    const char* name;
+    std::vector<DeadArea> stages;
+    // When the second wait begins, from the landing; negative when there is none.
+    double secondWait;
+    float size;
+    int currentArea;
+    bool shrinking;
+};
+
+void PrintTo(const ZoneEdge& edge, std::ostream* os)
+{
+    *os << edge.name;
+}
+
+class ZoneStageEdges : public ZoneStages, public ::testing::WithParamInterface<ZoneEdge> {};
+
+TEST_P(ZoneStageEdges, EndAsTheStagesSay)
+{
+    const ZoneEdge& c = GetParam();
+    Land(c.stages);
+    Run(60.0);
+    std::vector<Shown> expected;
+    ExpectCountdown(expected, 0.0, 5);
+    if (c.secondWait >= 0.0) {
+        ExpectCountdown(expected, c.secondWait, 5);
+    }
+    CompareCountdown(Countdown(), expected);
+    EXPECT_FLOAT_EQ(zone->transform().LocalScale().x, c.size);
+    EXPECT_EQ(manager->currentArea, c.currentArea);
+    EXPECT_EQ(manager->IsSequenceRunning(&myGameManager::reducePlayArea), c.shrinking);
+    EXPECT_FALSE(manager->IsSequenceRunning(&myGameManager::WaitForNextArea));
+    for (const Shrink& s : shrinks) {
+        EXPECT_NEAR(s.start, 6.0, 1e-3) << "the only shrink starts after the 6 s wait";
+    }
+}
+
+constexpr double kFrameSeconds = 1.0 / 60.0;
+
+INSTANTIATE_TEST_SUITE_P(
+    Shrinks, ZoneStageEdges,
+    ::testing::Values(
+        // Above the size: the first frame of the shrink already finds it under the radius.
+        ZoneEdge{"RadiusAboveTheSize", {{5, 50, 0}, {5, 80, 2}}, 6.0, 50.0f, 2, false},
+        // At the size: the size is not yet under the radius, so one step is taken and the next frame ends it.
+        ZoneEdge{"RadiusAtTheSize", {{5, 50, 0}, {5, 50, 2}}, 6.0 + kFrameSeconds, 50.0f - 2.0f / 60.0f, 2, false},
+        ZoneEdge{"SpeedZeroNeverEnds", {{5, 50, 0}, {5, 20, 0}}, -1.0, 50.0f, 1, true},
+        ZoneEdge{"OneStageNeverShrinks", {{5, 50, 0}}, -1.0, 50.0f, 1, false}),
+    [](const ::testing::TestParamInfo<ZoneEdge>& edge) { return std::string(edge.param.name); });
 
 } // namespace
 } // namespace dz
