@@ -21,13 +21,13 @@ namespace dz::content {
 
 namespace {
 
-struct ObjectiveSpec {
+struct ObjectivePlan {
     glm::vec3 at;
     // The group's patrol route around the objective.
     float routeRadius;
 };
 
-constexpr ObjectiveSpec kObjectives[] = {
+constexpr ObjectivePlan kObjectives[] = {
     {{-60, 0, -60}, 12.0f}, {{40, 0, -90}, 14.0f}, {{100, 0, 20}, 10.0f}, {{-20, 0, 90}, 16.0f}, {{120, 0, 130}, 12.0f},
 };
 
@@ -48,10 +48,10 @@ void BuildCampaign(World& world)
     manager.uIController = hud.uiController;
 
     for (std::size_t i = 0; i < std::size(kObjectives); ++i) {
-        const ObjectiveSpec& spec = kObjectives[i];
+        const ObjectivePlan& plan = kObjectives[i];
         std::string index = std::to_string(i + 1);
         GameObject& objective = world.CreateGameObject("Objective" + index);
-        objective.transform().SetPosition(spec.at);
+        objective.transform().SetPosition(plan.at);
         auto& volume = objective.AddComponent<BoxCollider>();
         volume.isTrigger = true;
         volume.size = {6, 4, 6};
@@ -63,11 +63,11 @@ void BuildCampaign(World& world)
         GameObject& route = world.CreateGameObject("Route" + index);
         auto& waypoints = route.AddComponent<WaypointGroup>();
         for (int corner = 0; corner < 4; ++corner) {
-            float dx = (corner == 0 || corner == 3) ? -spec.routeRadius : spec.routeRadius;
-            float dz = corner < 2 ? -spec.routeRadius : spec.routeRadius;
+            float dx = (corner == 0 || corner == 3) ? -plan.routeRadius : plan.routeRadius;
+            float dz = corner < 2 ? -plan.routeRadius : plan.routeRadius;
             world.CreateGameObject("Waypoint" + std::to_string(corner + 1), &route)
                 .transform()
-                .SetPosition(spec.at + glm::vec3(dx, 0, dz));
+                .SetPosition(plan.at + glm::vec3(dx, 0, dz));
         }
 
         GameObject& group = world.CreateGameObject("EnemyGroup" + index);
@@ -75,7 +75,7 @@ void BuildCampaign(World& world)
         controller.timeOffset = 2.0f;
         for (int s = 0; s < 3; ++s) {
             GameObject& point = world.CreateGameObject("EnemySpawner" + std::to_string(s + 1), &group);
-            point.transform().SetPosition(spec.at + glm::vec3(static_cast<float>(s * 3 - 3), 0, spec.routeRadius));
+            point.transform().SetPosition(plan.at + glm::vec3(static_cast<float>(s * 3 - 3), 0, plan.routeRadius));
             auto& spawner = point.AddComponent<EnemySpawner>();
             spawner.enemy = s == 2 ? Prefab(DogTemplate) : Prefab(SoldierTemplate);
             spawner.waypoints = waypoints;
