@@ -204,5 +204,32 @@ TEST_F(SpawnersTest, PickupsComeOnePerPointEachFromAnUnusedTemplate)
     }
 }
 
+TEST_F(SpawnersTest, TwoSpawnersWithTheSameTemplatesChooseIndependently)
+{
+    std::vector<SpawnersForPickups*> spawners;
+    for (const char* name : {"SpawnerA", "SpawnerB"}) {
+        GameObject& o = world.CreateGameObject(name);
+        auto& spawner = o.AddComponent<SpawnersForPickups>();
+        spawner.spawnTime = 1.0f;
+        for (int t = 0; t < 3; ++t) {
+            spawner.pickups.push_back(Marker(std::string(name) + "Pickup" + std::to_string(t)));
+        }
+        for (int p = 0; p < 3; ++p) {
+            spawner.spawnPoints.emplace_back(world.CreateGameObject("Point"));
+        }
+        spawners.push_back(&spawner);
+    }
+    Advance(5.0);
+    // Each used every one of its templates once, whatever the other drew.
+    for (SpawnersForPickups* spawner : spawners) {
+        EXPECT_EQ(spawner->spawnCheck, (std::vector<int>{1, 1, 1}));
+    }
+    for (const char* name : {"SpawnerA", "SpawnerB"}) {
+        for (int t = 0; t < 3; ++t) {
+            EXPECT_GE(SpawnTime(std::string(name) + "Pickup" + std::to_string(t)), 0.0);
+        }
+    }
+}
+
 } // namespace
 } // namespace dz

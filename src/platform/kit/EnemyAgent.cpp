@@ -62,7 +62,9 @@ void EnemyAgent::PrepareForCampaign(WaypointGroup* route, bool walkOnPatrolFlag,
 
 void EnemyAgent::Start()
 {
+    // Looked up once: every enemy asks every frame.
     nav_ = GetComponent<NavMeshAgent>();
+    health_ = GetComponent<EnemyDamage>();
     startPosition = transform().Position();
     RecheckTarget();
 }
@@ -83,7 +85,7 @@ void EnemyAgent::RecheckTarget()
 
 void EnemyAgent::Update()
 {
-    if (const auto* health = GetComponent<EnemyDamage>(); health != nullptr && health->Dead()) {
+    if (const EnemyDamage* health = health_.Get(); health != nullptr && health->Dead()) {
         Halt();
         return;
     }

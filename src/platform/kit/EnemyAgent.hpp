@@ -10,6 +10,7 @@
 
 namespace dz {
 
+class EnemyDamage;
 class NavMeshAgent;
 
 // The brain of one enemy, on its root object with its NavMeshAgent, EnemyDamage and EnemyAttack. With a
@@ -56,6 +57,7 @@ class EnemyAgent : public Component {
     void Halt();
 
     Ref<NavMeshAgent> nav_;
+    Ref<EnemyDamage> health_;
     std::string enemyName_;
     bool sniper_ = false;
     bool hunting_ = false;
