@@ -57,7 +57,9 @@ void StatusBar::UpdateBullets()
         if (Text* t = Bullets.Get()) {
             t->SetText(std::to_string(weapon->spareAmmo));
         }
-        if (Image* icon = GunImage.Get(); icon != nullptr && !weapon->icon.empty()) {
+        // Only a new icon makes a new sprite; the HUD runs this every frame.
+        Image* icon = GunImage.Get();
+        if (icon != nullptr && !weapon->icon.empty() && icon->sprite.Name() != weapon->icon) {
             icon->sprite = Sprite::Create(weapon->icon);
         }
     }

@@ -110,17 +110,17 @@ void EnemyAgent::Update()
     hunting_ = huntPlayer;
     WaypointGroup* route = waypoints.Get();
     if ((walkOnPatrol || (patrolOnce && !patrolDone_)) && route != nullptr) {
-        std::vector<glm::vec3> points = route->Points();
-        if (!points.empty()) {
-            waypointIndex_ %= points.size();
-            if (glm::distance(transform().Position(), points[waypointIndex_]) <= waypointPickDistance) {
+        std::size_t count = route->Count();
+        if (count > 0) {
+            waypointIndex_ %= count;
+            if (glm::distance(transform().Position(), route->PointAt(waypointIndex_)) <= waypointPickDistance) {
                 ++waypointIndex_;
-                if (waypointIndex_ >= points.size()) {
+                if (waypointIndex_ >= count) {
                     waypointIndex_ = 0;
                     patrolDone_ = patrolOnce && !walkOnPatrol;
                 }
             }
-            Walk(points[waypointIndex_]);
+            Walk(route->PointAt(waypointIndex_));
             return;
         }
     }

@@ -16,3 +16,15 @@ std::vector<glm::vec3> WaypointGroup::Points() const
 }
 
 } // namespace dz
+
+namespace dz {
+
+std::size_t WaypointGroup::Count() const { return gameObject().Children().size(); }
+
+glm::vec3 WaypointGroup::PointAt(std::size_t index) const
+{
+    const auto& children = gameObject().Children();
+    return index < children.size() ? children[index]->transform().Position() : transform().Position();
+}
+
+} // namespace dz

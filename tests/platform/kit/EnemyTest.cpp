@@ -4,6 +4,7 @@
 #include "platform/kit/EnemyDamage.hpp"
 #include "platform/kit/FirstPersonPlayer.hpp"
 #include "platform/kit/HitLocationDamage.hpp"
+#include "platform/kit/WaypointGroup.hpp"
 #include "support/NavFixture.hpp"
 
 #include <gtest/gtest.h>
@@ -112,6 +113,43 @@ TEST_F(EnemyTest, AnOrderedTargetIsWalkedToAndThePlayerIsHitWithinRange)
     attack.accuracy = 0.0f;
     Advance(3.0);
     EXPECT_EQ(player.hitPoints, behindWall) << "never hits at accuracy 0";
+}
+
+TEST_F(EnemyTest, APatrolWalksItsRouteInOrderAndAOnceOnlyPatrolStops)
+{
+    Ground(60.0f);
+    Nav().Rebuild();
+    GameObject& routeObject = world.CreateGameObject("Route");
+    auto& route = routeObject.AddComponent<WaypointGroup>();
+    const glm::vec3 corners[] = {{15, 0, 0}, {15, 0, 15}, {0, 0, 15}};
+    for (const glm::vec3& c : corners) {
+        world.CreateGameObject("Waypoint", &routeObject).transform().SetPosition(c);
+    }
+    for (bool loop : {true, false}) {
+        SCOPED_TRACE(loop ? "walk on patrol" : "patrol once");
+        EnemyAgent& agent = Enemy({0, 0, 0});
+        agent.PrepareForCampaign(&route, loop, false, false, !loop, 100.0f, 1.0f, "Guard", false);
+        agent.listenRange = 0.0f;
+        std::vector<int> visits;
+        for (int frame = 0; frame < 60 * 40; ++frame) {
+            Step();
+            for (int i = 0; i < 3; ++i) {
+                if (test::FlatDistance(agent.transform().Position(), corners[i]) < agent.waypointPickDistance + 0.1f &&
+                    (visits.empty() || visits.back() != i)) {
+                    visits.push_back(i);
+                }
+            }
+        }
+        ASSERT_GE(visits.size(), 3u);
+        EXPECT_EQ((std::vector<int>(visits.begin(), visits.begin() + 3)), (std::vector<int>{0, 1, 2}));
+        if (loop) {
+            EXPECT_GT(visits.size(), 3u) << "round again";
+        } else {
+            EXPECT_EQ(visits.size(), 3u) << "once round, then it stays";
+        }
+        world.Destroy(agent.gameObject());
+        Step();
+    }
 }
 
 TEST_F(EnemyTest, ThePreparationStepsSetWhatTheMatchExpects)
