@@ -7,12 +7,6 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-dz::WorldOptions Quiet()
-{
-    dz::WorldOptions options;
-    options.echoLog = false;
-    return options;
-}
 
 class Sleeper : public dz::Component {
   public:
@@ -54,7 +48,7 @@ class Counter : public dz::Component {
 // A frame's cost must not depend on how many sequences sleep in the timer queue.
 void BM_FrameSleepingSequences(benchmark::State& state)
 {
-    dz::World world(Quiet());
+    dz::World world(dz::WorldOptions::Quiet());
     for (int i = 0; i < state.range(0); ++i) {
         world.CreateGameObject("Sleeper").AddComponent<Sleeper>();
     }
@@ -75,7 +69,7 @@ BENCHMARK(BM_FrameSleepingSequences)->Arg(0)->Arg(10000);
 void BM_SequenceResume(benchmark::State& state)
 {
     constexpr int kSequences = 1000;
-    dz::World world(Quiet());
+    dz::World world(dz::WorldOptions::Quiet());
     std::vector<Stepper*> steppers;
     for (int i = 0; i < kSequences; ++i) {
         steppers.push_back(&world.CreateGameObject("Stepper").AddComponent<Stepper>());
@@ -95,7 +89,7 @@ BENCHMARK(BM_SequenceResume);
 
 void BM_FrameUpdatingComponents(benchmark::State& state)
 {
-    dz::World world(Quiet());
+    dz::World world(dz::WorldOptions::Quiet());
     for (int i = 0; i < state.range(0); ++i) {
         world.CreateGameObject("Counter").AddComponent<Counter>();
     }
@@ -109,7 +103,7 @@ BENCHMARK(BM_FrameUpdatingComponents)->Arg(1000);
 // A steady-state frame with updates, per-frame and timed sequences and repeating delayed calls.
 void BM_FrameAllocations(benchmark::State& state)
 {
-    dz::World world(Quiet());
+    dz::World world(dz::WorldOptions::Quiet());
     std::vector<Stepper*> steppers;
     for (int i = 0; i < 200; ++i) {
         dz::GameObject& o = world.CreateGameObject("Unit");

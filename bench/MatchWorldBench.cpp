@@ -60,9 +60,7 @@ dz::GameObject& StaticBox(dz::World& world, const char* name, glm::vec3 at, glm:
 // trigger, inside and outside one shrinking zone trigger, plus 30 other triggers.
 void BM_MatchWorldFrame(benchmark::State& state)
 {
-    dz::WorldOptions options;
-    options.echoLog = false;
-    dz::World world(options);
+    dz::World world(dz::WorldOptions::Quiet());
     StaticBox(world, "Ground", {0, -0.5f, 0}, {400, 1, 400}, false);
     for (int i = 0; i < 12; ++i) {
         float x = -150.0f + static_cast<float>(i % 4) * 100.0f;

@@ -12,12 +12,6 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kHalfLevel = 200.0f;
 
-dz::WorldOptions Quiet()
-{
-    dz::WorldOptions options;
-    options.echoLog = false;
-    return options;
-}
 
 void AddBox(dz::World& world, const char* name, const glm::vec3& position, const glm::vec3& size, float yaw = 0.0f)
 {
@@ -67,7 +61,7 @@ void BM_NavmeshBuild(benchmark::State& state)
     int tiles = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto world = std::make_unique<dz::World>(Quiet());
+        auto world = std::make_unique<dz::World>(dz::WorldOptions::Quiet());
         BuildLevel(*world);
         dz::Navigation& nav = dz::Navigation::Of(*world);
         state.ResumeTiming();
@@ -86,7 +80,7 @@ BENCHMARK(BM_NavmeshBuild)->Unit(benchmark::kMillisecond);
 // A scene reload with the same level: the geometry is gathered and hashed, the mesh kept.
 void BM_NavmeshRebuildUnchanged(benchmark::State& state)
 {
-    dz::World world(Quiet());
+    dz::World world(dz::WorldOptions::Quiet());
     BuildLevel(world);
     dz::Navigation& nav = dz::Navigation::Of(world);
     nav.Rebuild();
@@ -99,7 +93,7 @@ BENCHMARK(BM_NavmeshRebuildUnchanged)->Unit(benchmark::kMicrosecond);
 // One path search across the level, as a walker sent somewhere new costs it.
 void BM_NavPathSearch(benchmark::State& state)
 {
-    dz::World world(Quiet());
+    dz::World world(dz::WorldOptions::Quiet());
     BuildLevel(world);
     dz::Navigation::Of(world).Rebuild();
     dz::GameObject& o = world.CreateGameObject("Agent");
@@ -121,7 +115,7 @@ BENCHMARK(BM_NavPathSearch)->Unit(benchmark::kMicrosecond);
 // One frame of N agents walking to random places, each sent somewhere new when it arrives.
 void BM_NavAgentsFrame(benchmark::State& state)
 {
-    dz::World world(Quiet());
+    dz::World world(dz::WorldOptions::Quiet());
     BuildLevel(world);
     dz::Navigation& nav = dz::Navigation::Of(world);
     nav.Rebuild();

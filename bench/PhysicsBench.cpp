@@ -58,9 +58,7 @@ class ZoneShrinker : public dz::Component {
 // sphere trigger, 30 box triggers.
 void BM_TriggerStep(benchmark::State& state)
 {
-    dz::WorldOptions options;
-    options.echoLog = false;
-    dz::World world(options);
+    dz::World world(dz::WorldOptions::Quiet());
 
     dz::GameObject& zone = world.CreateGameObject("DangerZone");
     zone.SetTag("DangerZone");
@@ -117,9 +115,7 @@ BENCHMARK(BM_TriggerStep)->Arg(71)->Arg(500)->Arg(2000)->Unit(benchmark::kMicros
 // body and a solid body part on another.
 void BM_Raycast(benchmark::State& state)
 {
-    dz::WorldOptions options;
-    options.echoLog = false;
-    dz::World world(options);
+    dz::World world(dz::WorldOptions::Quiet());
     dz::Random& random = world.Rand();
     for (int i = 0; i < 200; ++i) {
         dz::GameObject& box = world.CreateGameObject("Rock");

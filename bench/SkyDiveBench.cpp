@@ -14,12 +14,6 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kGroundLayer = 8;
 
-dz::WorldOptions Quiet()
-{
-    dz::WorldOptions options;
-    options.echoLog = false;
-    return options;
-}
 
 // The ground and, high above it, a body with the skydiver's collider; with steering, the skydiver itself in
 // parachute flight, with its camera and four follow points.
@@ -56,7 +50,7 @@ dz::Rigidbody& Sky(dz::World& world, bool steering)
 // A frame of the falling body alone: the physics step and the camera, the floor under the next figure.
 void BM_FallingBodyFrame(benchmark::State& state)
 {
-    dz::World world(Quiet());
+    dz::World world(dz::WorldOptions::Quiet());
     Sky(world, false);
     for (auto _ : state) {
         world.Tick(kFrame);
@@ -67,7 +61,7 @@ BENCHMARK(BM_FallingBodyFrame);
 // A frame of parachute flight: the controller's four ray casts, the steering and the forces, on top of the above.
 void BM_ParachuteFrame(benchmark::State& state)
 {
-    dz::World world(Quiet());
+    dz::World world(dz::WorldOptions::Quiet());
     dz::Rigidbody& body = Sky(world, true);
     for (auto _ : state) {
         world.Tick(kFrame);
@@ -79,7 +73,7 @@ BENCHMARK(BM_ParachuteFrame);
 // A frame of the helicopter's second leg toward a far target, with its rotor turning.
 void BM_HelicopterFlightFrame(benchmark::State& state)
 {
-    dz::World world(Quiet());
+    dz::World world(dz::WorldOptions::Quiet());
     dz::GameObject& target = world.CreateGameObject("HeliTarget");
     target.transform().SetPosition({0.0f, 0.0f, 1.0e7f});
     dz::GameObject& h = world.CreateGameObject("Helicopter");

@@ -16,17 +16,11 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-dz::WorldOptions Quiet()
-{
-    dz::WorldOptions options;
-    options.echoLog = false;
-    return options;
-}
 
 // A button three canvas groups deep with one scene listener and two run-time ones.
 void BM_ButtonClick(benchmark::State& state)
 {
-    dz::World world(Quiet());
+    dz::World world(dz::WorldOptions::Quiet());
     dz::GameObject* parent = nullptr;
     for (int i = 0; i < 3; ++i) {
         dz::GameObject& level = world.CreateGameObject("Panel", parent);
@@ -52,7 +46,7 @@ BENCHMARK(BM_ButtonClick);
 // A screen change: one state that hides a screen, shows another and sets a group's opacity.
 void BM_AnimatorPlay(benchmark::State& state)
 {
-    dz::World world(Quiet());
+    dz::World world(dz::WorldOptions::Quiet());
     dz::GameObject& menu = world.CreateGameObject("Menu");
     dz::GameObject& a = world.CreateGameObject("A", &menu);
     dz::GameObject& b = world.CreateGameObject("B", &menu);
@@ -85,7 +79,7 @@ class AxisReader : public dz::Component {
 
 void BM_InterfaceFrame(benchmark::State& state)
 {
-    dz::World world(Quiet());
+    dz::World world(dz::WorldOptions::Quiet());
     for (int i = 0; i < state.range(0); ++i) {
         dz::Animator& anim = world.CreateGameObject("Panel").AddComponent<dz::Animator>();
         anim.AddState("Idle").Event(

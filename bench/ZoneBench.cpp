@@ -25,12 +25,6 @@ constexpr float kHalfGround = 200.0f;
 constexpr float kZoneAfterWarmUp = 90.0f;
 constexpr float kSlowShrink = 0.001f;
 
-dz::WorldOptions Quiet()
-{
-    dz::WorldOptions options;
-    options.echoLog = false;
-    return options;
-}
 
 dz::GameObject& TriggerBox(dz::World& world, const char* name, const char* tag, const glm::vec3& at,
                            const glm::vec3& size)
@@ -76,7 +70,7 @@ void AddEnemy(dz::World& world, float angle, float distance, float speed)
 // released) and half outside (taking the zone's damage every second while they creep back at 2 cm/s).
 void BM_ZoneFrame(benchmark::State& state)
 {
-    dz::World world(Quiet());
+    dz::World world(dz::WorldOptions::Quiet());
     world.Prefs().SetString("GameMode", "Battle Royale Mode");
     dz::GameObject& ground = world.CreateGameObject("Ground");
     ground.transform().SetPosition({0.0f, -0.5f, 0.0f});

@@ -4,16 +4,7 @@
 
 namespace dz::test {
 
-namespace {
-WorldOptions QuietOptions()
-{
-    WorldOptions options;
-    options.echoLog = false;
-    return options;
-}
-} // namespace
-
-WorldFixture::WorldFixture() : world(QuietOptions()) { world.GetTimeline().ToMemory(); }
+WorldFixture::WorldFixture() : world(WorldOptions::Quiet()) { world.GetTimeline().ToMemory(); }
 
 void WorldFixture::Step(int frames)
 {

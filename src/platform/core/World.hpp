@@ -31,6 +31,14 @@ struct WorldOptions {
     // Where the preference store lives; without one it is kept in memory only.
     std::optional<std::filesystem::path> dataFolder;
     bool echoLog = true;
+
+    // For batch runs, tests and benchmarks: the log is captured and on the timeline, not echoed to stderr.
+    static WorldOptions Quiet()
+    {
+        WorldOptions options;
+        options.echoLog = false;
+        return options;
+    }
 };
 
 // An engine subsystem owned by a World (physics, navigation, input, sound...). The World calls it at fixed
