@@ -13,13 +13,19 @@
 
 namespace dz {
 
+void EnemyAttack::Start()
+{
+    agent_ = GetComponent<EnemyAgent>();
+    health_ = GetComponent<EnemyDamage>();
+}
+
 void EnemyAttack::Update()
 {
-    const EnemyAgent* agent = GetComponent<EnemyAgent>();
+    const EnemyAgent* agent = agent_.Get();
     if (agent == nullptr || !agent->IsActiveAndEnabled()) {
         return;
     }
-    if (const auto* health = GetComponent<EnemyDamage>(); health != nullptr && health->Dead()) {
+    if (const EnemyDamage* health = health_.Get(); health != nullptr && health->Dead()) {
         return;
     }
     FirstPersonPlayer* player = CombatKit::Of(GetWorld()).player.Get();

@@ -1,10 +1,14 @@
 #pragma once
 
 #include "platform/core/Component.hpp"
+#include "platform/core/Ref.hpp"
 #include "platform/kit/EnemyType.hpp"
 #include "platform/physics/LayerMask.hpp"
 
 namespace dz {
+
+class EnemyAgent;
+class EnemyDamage;
 
 // How hard and how often an enemy hits the player once it is within its agent's attack range.
 // On the enemy's root object, next to EnemyAgent and EnemyDamage.
@@ -19,9 +23,13 @@ class EnemyAttack : public Component {
     LayerMask sightBlockers = LayerMask::Nothing();
     float eyeHeight = 1.5f;
 
+    void Start() override;
     void Update() override;
 
   private:
+    // Looked up once: every enemy asks every frame.
+    Ref<EnemyAgent> agent_;
+    Ref<EnemyDamage> health_;
     double nextAttackTime_ = 0.0;
 };
 
