@@ -30,8 +30,14 @@ namespace {
 
 constexpr glm::vec3 kPad{-150.0f, 0.0f, -150.0f};
 
+// The skydiver sits in the right-hand door facing out, and leaves the helicopter along the way it faces. An
+// unsteered parachute still drifts forward, so the way the skydiver faces at the jump decides where it lands:
+// each drop point turns the helicopter so that the seat, not the nose, faces the map centre. The seat and the
+// drop points take their yaw from this one constant so that they cannot disagree.
+constexpr float kSeatYaw = 90.0f;
+
 // Six drop points between 150 and 250 above the ground, spread so that any of them leaves a glide to the
-// middle of the map; each faces the centre.
+// middle of the map.
 constexpr glm::vec3 kDropPoints[] = {
     {-120, 200, 100}, {110, 180, 130}, {140, 230, -60}, {-60, 250, -140}, {30, 150, -160}, {-160, 170, 0},
 };
@@ -58,7 +64,7 @@ SkydiveRig BuildSkydiveRig(World& world, myGameManager& manager, GameObject& fir
     for (const glm::vec3& p : kDropPoints) {
         GameObject& drop = world.CreateGameObject("DropPoint" + std::to_string(n++));
         drop.transform().SetPosition(p);
-        drop.transform().SetEulerAngles({0.0f, glm::degrees(std::atan2(-p.x, -p.z)), 0.0f});
+        drop.transform().SetEulerAngles({0.0f, glm::degrees(std::atan2(-p.x, -p.z)) - kSeatYaw, 0.0f});
         manager.pos_AvailableHeliCopter.emplace_back(drop);
     }
 
@@ -71,7 +77,7 @@ SkydiveRig BuildSkydiveRig(World& world, myGameManager& manager, GameObject& fir
     stairs.AddComponent<BoxCollider>().size = {2, 1, 1};
     GameObject& seat = world.CreateGameObject("PlayerHoldingPoint", &h);
     seat.transform().SetLocalPosition({1.5f, 1.2f, 0});
-    seat.transform().SetLocalEulerAngles({0, 90, 0});
+    seat.transform().SetLocalEulerAngles({0, kSeatYaw, 0});
     GameObject& mainRotor = world.CreateGameObject("MainRotor", &h);
     mainRotor.transform().SetLocalPosition({0, 3, 0});
     GameObject& tailRotor = world.CreateGameObject("TailRotor", &h);
