@@ -1,3 +1,4 @@
+#include "content/Layers.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/camera/FollowCamera.hpp"
 #include "platform/core/World.hpp"
@@ -12,7 +13,7 @@
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr int kGroundLayer = 8;
+constexpr int kGroundLayer = dz::content::layers::kGround;
 
 
 // The ground and, high above it, a body with the skydiver's collider; with steering, the skydiver itself in

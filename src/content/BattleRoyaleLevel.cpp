@@ -3,14 +3,12 @@
 #include "content/LevelParts.hpp"
 #include "content/SkydiveRig.hpp"
 
-
+#include "boot/FadeInOut.hpp"
+#include "hud/UIController.hpp"
 #include "match/EnemySpawnerForBattleRoyale.hpp"
 #include "match/SpawnersForPickups.hpp"
 #include "match/StatusBar.hpp"
 #include "match/myGameManager.hpp"
-#include "boot/FadeInOut.hpp"
-#include "hud/UIController.hpp"
-#include "match/StatusBar.hpp"
 #include "platform/core/World.hpp"
 #include "platform/kit/FirstPersonPlayer.hpp"
 #include "platform/physics/BoxCollider.hpp"
@@ -18,6 +16,8 @@
 #include "platform/ui/Text.hpp"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace dz::content {
 
@@ -35,16 +35,43 @@ constexpr glm::vec3 kEnemyPoints[] = {
     {-90, 0, -80},   {-30, 0, -60},  {50, 0, -40},  {80, 0, 60},    {-50, 0, 80},   {10, 0, 50},
 };
 
-void AddPickupSpawner(World& world, myGameManager& manager, const char* name, std::vector<Prefab> templates,
-                      std::vector<glm::vec3> points, float interval)
+// A pickup spawner: its templates in the order it cycles through them, where it may place them, and how often.
+struct PickupSpawnerPlan {
+    const char* name;
+    std::vector<Prefab> pickups;
+    std::vector<glm::vec3> points;
+    float spawnTime;
+};
+
+std::vector<PickupSpawnerPlan> PickupSpawnerPlans()
 {
-    GameObject& o = world.CreateGameObject(name);
+    return {
+        {.name = "WeaponSpawner",
+         .pickups = {WeaponPickup(kRifleSlot), WeaponPickup(kShotgunSlot), WeaponPickup(kPistolSlot),
+                     WeaponPickup(kGrenadeSlot), WeaponPickup(kRifleSlot)},
+         .points = {{5, 0, 5}, {-30, 0, 10}, {30, 0, -20}, {-10, 0, -35}},
+         .spawnTime = 8.0f},
+        {.name = "AmmoSpawner",
+         .pickups = {AmmoPickup(kPistolSlot, 24), AmmoPickup(kRifleSlot, 60), AmmoPickup(kShotgunSlot, 16),
+                     AmmoPickup(kRifleSlot, 90), AmmoPickup(kGrenadeSlot, 2)},
+         .points = {{15, 0, -5}, {-20, 0, 30}, {45, 0, 20}},
+         .spawnTime = 15.0f},
+        {.name = "HealthSpawner",
+         .pickups = {HealthPickup(25), HealthPickup(40), HealthPickup(25), HealthPickup(60)},
+         .points = {{0, 0, 20}, {-35, 0, -15}, {35, 0, 35}},
+         .spawnTime = 25.0f},
+    };
+}
+
+void AddPickupSpawner(World& world, myGameManager& manager, PickupSpawnerPlan plan)
+{
+    GameObject& o = world.CreateGameObject(plan.name);
     auto& spawner = o.AddComponent<SpawnersForPickups>();
-    spawner.pickups = std::move(templates);
-    spawner.spawnTime = interval;
+    spawner.pickups = std::move(plan.pickups);
+    spawner.spawnTime = plan.spawnTime;
     int n = 1;
-    for (const glm::vec3& p : points) {
-        GameObject& point = world.CreateGameObject(std::string(name) + "Point" + std::to_string(n++), &o);
+    for (const glm::vec3& p : plan.points) {
+        GameObject& point = world.CreateGameObject(std::string(plan.name) + "Point" + std::to_string(n++), &o);
         point.transform().SetPosition(p);
         spawner.spawnPoints.emplace_back(point);
     }
@@ -53,15 +80,31 @@ void AddPickupSpawner(World& world, myGameManager& manager, const char* name, st
     manager.pickupSpawners.emplace_back(spawner);
 }
 
-myGameManager::difficulty Row(const char* name, float health, float range, float damage)
+// A difficulty set by its soldiers; dogs have four fifths of a soldier's health and bite twice as hard.
+struct DifficultyPlan {
+    const char* name;
+    float soldierHealth;
+    float soldierAttackRange;
+    float soldierDamage;
+};
+
+constexpr DifficultyPlan kDifficulties[] = {
+    {.name = "Recruit", .soldierHealth = 60, .soldierAttackRange = 20, .soldierDamage = 1},
+    {.name = "Regular", .soldierHealth = 80, .soldierAttackRange = 25, .soldierDamage = 2},
+    {.name = "Hardened", .soldierHealth = 100, .soldierAttackRange = 30, .soldierDamage = 3},
+    {.name = "Veteran", .soldierHealth = 120, .soldierAttackRange = 35, .soldierDamage = 4},
+    {.name = "Realistic", .soldierHealth = 150, .soldierAttackRange = 40, .soldierDamage = 6},
+};
+
+myGameManager::difficulty Row(const DifficultyPlan& plan)
 {
     myGameManager::difficulty row;
-    row.Name = name;
-    row.enemySoldierHealth = health;
-    row.enemySoldierAttackRange = range;
-    row.enemySoldierDamage = damage;
-    row.enemyDogHealth = health * 0.8f;
-    row.enemyDogDamage = static_cast<int>(damage * 2.0f);
+    row.Name = plan.name;
+    row.enemySoldierHealth = plan.soldierHealth;
+    row.enemySoldierAttackRange = plan.soldierAttackRange;
+    row.enemySoldierDamage = plan.soldierDamage;
+    row.enemyDogHealth = plan.soldierHealth * 0.8f;
+    row.enemyDogDamage = static_cast<int>(plan.soldierDamage * 2.0f);
     return row;
 }
 
@@ -73,8 +116,9 @@ void BuildBattleRoyale(World& world)
     GameObject& managerObject = world.CreateGameObject("GameManager");
     auto& manager = managerObject.AddComponent<myGameManager>();
     manager.fader = BuildFaders(world);
-    manager.gameDifficulty = {Row("Recruit", 60, 20, 1), Row("Regular", 80, 25, 2), Row("Hardened", 100, 30, 3),
-                              Row("Veteran", 120, 35, 4), Row("Realistic", 150, 40, 6)};
+    for (const DifficultyPlan& plan : kDifficulties) {
+        manager.gameDifficulty.push_back(Row(plan));
+    }
 
     // The first-person set: on at scene start, switched off after a second, on again at the hand-over.
     PlayerParts player = BuildPlayer(world, {0, 0, 0});
@@ -130,16 +174,9 @@ void BuildBattleRoyale(World& world)
     }
     manager.battleRoyaleSpawner = spawner;
 
-    AddPickupSpawner(world, manager, "WeaponSpawner",
-                     {WeaponPickup(1, "Rifle"), WeaponPickup(2, "Shotgun"), WeaponPickup(0, "Pistol"),
-                      WeaponPickup(3, "Grenade"), WeaponPickup(1, "Rifle")},
-                     {{5, 0, 5}, {-30, 0, 10}, {30, 0, -20}, {-10, 0, -35}}, 8.0f);
-    AddPickupSpawner(world, manager, "AmmoSpawner",
-                     {AmmoPickup(0, 24), AmmoPickup(1, 60), AmmoPickup(2, 16), AmmoPickup(1, 90), AmmoPickup(3, 2)},
-                     {{15, 0, -5}, {-20, 0, 30}, {45, 0, 20}}, 15.0f);
-    AddPickupSpawner(world, manager, "HealthSpawner",
-                     {HealthPickup(25), HealthPickup(40), HealthPickup(25), HealthPickup(60)},
-                     {{0, 0, 20}, {-35, 0, -15}, {35, 0, 35}}, 25.0f);
+    for (PickupSpawnerPlan& plan : PickupSpawnerPlans()) {
+        AddPickupSpawner(world, manager, std::move(plan));
+    }
 
     // The helicopter-and-skydiver set: off until a second after the scene starts.
     SkydiveRig rig = BuildSkydiveRig(world, manager, *player.root, *hud.root);

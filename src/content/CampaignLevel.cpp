@@ -2,12 +2,12 @@
 #include "content/Layers.hpp"
 #include "content/LevelParts.hpp"
 
-#include "match/EnemySpawnersController.hpp"
-#include "match/SpawnersForPickups.hpp"
-#include "match/myGameManager.hpp"
 #include "boot/FadeInOut.hpp"
 #include "hud/UIController.hpp"
+#include "match/EnemySpawnersController.hpp"
+#include "match/SpawnersForPickups.hpp"
 #include "match/StatusBar.hpp"
+#include "match/myGameManager.hpp"
 #include "platform/core/World.hpp"
 #include "platform/kit/FirstPersonPlayer.hpp"
 #include "platform/kit/MapMarker.hpp"
@@ -30,6 +30,25 @@ struct ObjectivePlan {
 constexpr ObjectivePlan kObjectives[] = {
     {{-60, 0, -60}, 12.0f}, {{40, 0, -90}, 14.0f}, {{100, 0, 20}, 10.0f}, {{-20, 0, 90}, 16.0f}, {{120, 0, 130}, 12.0f},
 };
+
+// The three guards of each objective, side by side on the far edge of its route: a soldier who patrols, one who
+// stands watch, and a dog that patrols. Each objective's guards are tougher than the last one's.
+struct GuardPlan {
+    bool dog;
+    bool walkOnPatrol;
+    bool standWatch;
+};
+
+constexpr GuardPlan kGuards[] = {
+    {.dog = false, .walkOnPatrol = true, .standWatch = false},
+    {.dog = false, .walkOnPatrol = false, .standWatch = true},
+    {.dog = true, .walkOnPatrol = true, .standWatch = false},
+};
+constexpr float kGuardSpacing = 3.0f;
+constexpr float kFirstGuardHitPoints = 60.0f;
+constexpr float kGuardHitPointsPerObjective = 20.0f;
+constexpr float kFirstGuardDamage = 2.0f;
+constexpr float kGuardDamagePerObjective = 1.0f;
 
 } // namespace
 
@@ -73,17 +92,20 @@ void BuildCampaign(World& world)
         GameObject& group = world.CreateGameObject("EnemyGroup" + index);
         auto& controller = group.AddComponent<EnemySpawnersController>();
         controller.timeOffset = 2.0f;
-        for (int s = 0; s < 3; ++s) {
-            GameObject& point = world.CreateGameObject("EnemySpawner" + std::to_string(s + 1), &group);
-            point.transform().SetPosition(plan.at + glm::vec3(static_cast<float>(s * 3 - 3), 0, plan.routeRadius));
+        for (std::size_t s = 0; s < std::size(kGuards); ++s) {
+            const GuardPlan& guard = kGuards[s];
+            std::string number = std::to_string(s + 1);
+            GameObject& point = world.CreateGameObject("EnemySpawner" + number, &group);
+            float across = kGuardSpacing * (static_cast<float>(s) - 1.0f);
+            point.transform().SetPosition(plan.at + glm::vec3(across, 0, plan.routeRadius));
             auto& spawner = point.AddComponent<EnemySpawner>();
-            spawner.enemy = s == 2 ? Prefab(DogTemplate) : Prefab(SoldierTemplate);
+            spawner.enemy = guard.dog ? Prefab(DogTemplate) : Prefab(SoldierTemplate);
             spawner.waypoints = waypoints;
-            spawner.enemyName = "Guard " + index + "." + std::to_string(s + 1);
-            spawner.walkOnPatrol = s != 1;
-            spawner.standWatch = s == 1;
-            spawner.hitPoints = 60.0f + 20.0f * static_cast<float>(i);
-            spawner.damage = 2.0f + static_cast<float>(i);
+            spawner.enemyName = "Guard " + index + "." + number;
+            spawner.walkOnPatrol = guard.walkOnPatrol;
+            spawner.standWatch = guard.standWatch;
+            spawner.hitPoints = kFirstGuardHitPoints + kGuardHitPointsPerObjective * static_cast<float>(i);
+            spawner.damage = kFirstGuardDamage + kGuardDamagePerObjective * static_cast<float>(i);
             controller.spawners.emplace_back(spawner);
         }
         manager.spawnersControllers.emplace_back(controller);
@@ -92,7 +114,7 @@ void BuildCampaign(World& world)
     // The campaign gives weapons by mission, not by pickups: the manager switches these off at start.
     GameObject& pickups = world.CreateGameObject("WeaponSpawner");
     auto& spawner = pickups.AddComponent<SpawnersForPickups>();
-    spawner.pickups = {WeaponPickup(1, "Rifle")};
+    spawner.pickups = {WeaponPickup(kRifleSlot)};
     manager.pickupSpawners.emplace_back(spawner);
 
     GameObject& popup = world.CreateGameObject("Popup");

@@ -30,6 +30,7 @@
 #include "platform/ui/SceneEvent.hpp"
 #include "platform/ui/Text.hpp"
 
+#include <iterator>
 #include <string>
 
 namespace dz::content {
@@ -75,46 +76,87 @@ Image& Bar(World& world, const char* name, GameObject& parent)
     return o.AddComponent<Image>();
 }
 
-Weapon& AddWeapon(World& world, GameObject& player, const char* name, int magazine, int spare, float damage,
-                  float interval, bool grenade)
+struct WeaponSpec {
+    const char* name;
+    int magazineSize;
+    int spareAmmo;
+    float damage;
+    float fireInterval;
+    bool isGrenade;
+};
+
+// The player's weapons in slot order (see kPistolSlot and its siblings); the name is also the HUD icon.
+constexpr WeaponSpec kWeapons[] = {
+    {.name = "Pistol", .magazineSize = 12, .spareAmmo = 48, .damage = 25.0f, .fireInterval = 0.3f, .isGrenade = false},
+    {.name = "Rifle", .magazineSize = 30, .spareAmmo = 90, .damage = 20.0f, .fireInterval = 0.1f, .isGrenade = false},
+    {.name = "Shotgun", .magazineSize = 8, .spareAmmo = 24, .damage = 60.0f, .fireInterval = 0.8f, .isGrenade = false},
+    {.name = "Grenade", .magazineSize = 1, .spareAmmo = 3, .damage = 100.0f, .fireInterval = 1.0f, .isGrenade = true},
+};
+static_assert(std::size(kWeapons) == kWeaponSlots);
+
+Weapon& AddWeapon(World& world, GameObject& player, const WeaponSpec& spec)
 {
-    GameObject& o = world.CreateGameObject(name, &player);
+    GameObject& o = world.CreateGameObject(spec.name, &player);
     o.SetActive(false);
     auto& w = o.AddComponent<Weapon>();
-    w.weaponName = name;
-    w.icon = name;
-    w.magazineSize = magazine;
-    w.roundsLeft = magazine;
-    w.spareAmmo = spare;
-    w.damage = damage;
-    w.fireInterval = interval;
-    w.isGrenade = grenade;
+    w.weaponName = spec.name;
+    w.icon = spec.name;
+    w.magazineSize = spec.magazineSize;
+    w.roundsLeft = spec.magazineSize;
+    w.spareAmmo = spec.spareAmmo;
+    w.damage = spec.damage;
+    w.fireInterval = spec.fireInterval;
+    w.isGrenade = spec.isGrenade;
     return w;
 }
 
-GameObject& EnemyTemplate(World& world, const char* name, EnemyType type, float speed, float attackRange,
-                          float damage)
+struct EnemySpec {
+    const char* name;
+    EnemyType type;
+    float speed;
+    float attackRange;
+    float damage;
+    float accuracy;
+    float attackInterval;
+};
+
+// Soldiers shoot from afar and often miss; dogs bite from close by and seldom do.
+constexpr EnemySpec kSoldier = {.name = "Soldier",
+                                .type = EnemyType::Soldier,
+                                .speed = 3.5f,
+                                .attackRange = 30.0f,
+                                .damage = 2.0f,
+                                .accuracy = 0.25f,
+                                .attackInterval = 1.5f};
+constexpr EnemySpec kDog = {.name = "Dog",
+                            .type = EnemyType::Dog,
+                            .speed = 6.0f,
+                            .attackRange = 2.5f,
+                            .damage = 4.0f,
+                            .accuracy = 0.7f,
+                            .attackInterval = 1.0f};
+
+GameObject& EnemyTemplate(World& world, const EnemySpec& spec)
 {
-    GameObject& root = world.CreateGameObject(name);
+    GameObject& root = world.CreateGameObject(spec.name);
     root.SetLayer(layers::kEnemy);
     root.SetTag("Enemy");
     auto& body = root.AddComponent<Rigidbody>();
     body.isKinematic = true;
     auto& nav = root.AddComponent<NavMeshAgent>();
-    nav.speed = speed;
+    nav.speed = spec.speed;
     nav.stoppingDistance = 1.0f;
     auto& agent = root.AddComponent<EnemyAgent>();
-    agent.enemyType = type;
-    agent.attackRange = attackRange;
+    agent.enemyType = spec.type;
+    agent.attackRange = spec.attackRange;
     agent.listenRange = 25.0f;
     auto& health = root.AddComponent<EnemyDamage>();
-    health.enemyType = type;
+    health.enemyType = spec.type;
     auto& attack = root.AddComponent<EnemyAttack>();
-    attack.enemyType = type;
-    attack.damage = damage;
-    // Soldiers shoot from afar and often miss; dogs bite from close by and seldom do.
-    attack.accuracy = type == EnemyType::Dog ? 0.7f : 0.25f;
-    attack.attackInterval = type == EnemyType::Dog ? 1.0f : 1.5f;
+    attack.enemyType = spec.type;
+    attack.damage = spec.damage;
+    attack.accuracy = spec.accuracy;
+    attack.attackInterval = spec.attackInterval;
     attack.sightBlockers = LayerMask::Of(layers::kGround);
     // The zone detection sits on a body part two levels below the agent, as the hit zones do.
     GameObject& bodyParts = world.CreateGameObject("Body", &root);
@@ -176,10 +218,9 @@ PlayerParts BuildPlayer(World& world, const glm::vec3& at)
     auto& player = root.AddComponent<FirstPersonPlayer>();
     player.shootMask = layers::kShootMask;
     root.AddComponent<AreaDetection>();
-    parts.weapons.emplace_back(AddWeapon(world, root, "Pistol", 12, 48, 25.0f, 0.3f, false));
-    parts.weapons.emplace_back(AddWeapon(world, root, "Rifle", 30, 90, 20.0f, 0.1f, false));
-    parts.weapons.emplace_back(AddWeapon(world, root, "Shotgun", 8, 24, 60.0f, 0.8f, false));
-    parts.weapons.emplace_back(AddWeapon(world, root, "Grenade", 1, 3, 100.0f, 1.0f, true));
+    for (const WeaponSpec& spec : kWeapons) {
+        parts.weapons.emplace_back(AddWeapon(world, root, spec));
+    }
     player.weapons = parts.weapons;
     parts.root = &root;
     parts.player = &player;
@@ -257,12 +298,13 @@ FadeInOut& BuildFaders(World& world)
     return fade;
 }
 
-GameObject& SoldierTemplate(World& world) { return EnemyTemplate(world, "Soldier", EnemyType::Soldier, 3.5f, 30.0f, 2.0f); }
+GameObject& SoldierTemplate(World& world) { return EnemyTemplate(world, kSoldier); }
 
-GameObject& DogTemplate(World& world) { return EnemyTemplate(world, "Dog", EnemyType::Dog, 6.0f, 2.5f, 4.0f); }
+GameObject& DogTemplate(World& world) { return EnemyTemplate(world, kDog); }
 
-Prefab WeaponPickup(int slot, const char* name)
+Prefab WeaponPickup(int slot)
 {
+    const char* name = kWeapons[slot].name;
     return [slot, name](World& world) -> GameObject& {
         GameObject& o = PickupBase(world, std::string(name) + "Pickup");
         auto& p = o.AddComponent<Pickup>();

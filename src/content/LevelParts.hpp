@@ -22,13 +22,20 @@ namespace dz::content {
 
 inline constexpr float kLevelSize = 400.0f;
 
+// The player's weapon slots.
+inline constexpr int kPistolSlot = 0;
+inline constexpr int kRifleSlot = 1;
+inline constexpr int kShotgunSlot = 2;
+inline constexpr int kGrenadeSlot = 3;
+inline constexpr int kWeaponSlots = 4;
+
 // Ground, buildings and obstacles, all static colliders on the ground layer.
 void BuildGround(World& world);
 
 struct PlayerParts {
     GameObject* root = nullptr;
     FirstPersonPlayer* player = nullptr;
-    // In slot order: Pistol, Rifle, Shotgun, Grenade.
+    // In slot order: Pistol, Rifle, Shotgun, Grenade (kPistolSlot...).
     std::vector<Ref<Weapon>> weapons;
 };
 PlayerParts BuildPlayer(World& world, const glm::vec3& at);
@@ -46,7 +53,8 @@ FadeInOut& BuildFaders(World& world);
 GameObject& SoldierTemplate(World& world);
 GameObject& DogTemplate(World& world);
 
-Prefab WeaponPickup(int slot, const char* name);
+// A pickup that gives the weapon of a slot (0 to kWeaponSlots - 1), named after it: "RiflePickup".
+Prefab WeaponPickup(int slot);
 Prefab AmmoPickup(int slot, int amount);
 Prefab HealthPickup(int amount);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "content/Layers.hpp"
 #include "skydive/SkyDiver.hpp"
 #include "support/WorldFixture.hpp"
 
@@ -31,10 +32,10 @@ void ClearScene(World& world);
 //   flight target (0, 20, 50); one drop point at (40, 30, 40) turned 180 degrees; ground top at y = 0.
 class DiveScene : public WorldFixture {
   protected:
-    static constexpr int kGroundLayer = 8;
-    static constexpr int kStairsLayer = 9;
-    static constexpr int kTargetLayer = 10;
-    static constexpr int kDiverLayer = 11;
+    static constexpr int kGroundLayer = content::layers::kGround;
+    static constexpr int kStairsLayer = content::layers::kStairs;
+    static constexpr int kTargetLayer = content::layers::kTarget;
+    static constexpr int kDiverLayer = content::layers::kPlayer;
     static glm::vec3 DropPoint() { return {40.0f, 30.0f, 40.0f}; }
 
     void Build(SkyDiver::GamePlayType type);

@@ -1,6 +1,7 @@
 #include "skydive/SkyDiver.hpp"
 
 #include "DiveScene.hpp"
+#include "content/Layers.hpp"
 #include "boot/FadeInOut.hpp"
 #include "hud/UIController.hpp"
 #include "match/StatusBar.hpp"
@@ -331,7 +332,7 @@ TEST_F(SkyDiverTest, ATargetLandingInCoverModeWalksToCoverAndNeverStartsTheFight
 // A skydiver alone over the ground, already steering its parachute: for the touch-down and obstacle rules.
 class ParachuteFlightTest : public test::WorldFixture {
   protected:
-    static constexpr int kGroundLayer = 8;
+    static constexpr int kGroundLayer = content::layers::kGround;
 
     // One fixed step a frame, so that each frame's forces show in the next frame's velocity.
     ParachuteFlightTest() { frameSeconds = 0.02f; }

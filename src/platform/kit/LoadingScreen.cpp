@@ -1,16 +1,12 @@
 #include "platform/kit/LoadingScreen.hpp"
 
 #include "platform/core/World.hpp"
+#include "platform/kit/LoadingKeys.hpp"
 #include "platform/kit/SaveGameSystem.hpp"
 #include "platform/prefs/PreferenceStore.hpp"
 #include "platform/ui/Image.hpp"
 
 namespace dz {
-
-namespace {
-constexpr const char* kMainMenu = "MainMenu";
-constexpr int kFreshStart = -1;
-} // namespace
 
 void LoadingScreen::Start() { StartSequence(&LoadingScreen::Load); }
 
@@ -20,13 +16,14 @@ Sequence LoadingScreen::Load()
 {
     World& world = GetWorld();
     PreferenceStore& prefs = world.Prefs();
-    sceneName_ = prefs.GetString("sceneToLoad");
-    prefs.DeleteKey("sceneToLoad");
+    const std::string mainMenu(loading::kMainMenuScene);
+    sceneName_ = prefs.GetString(loading::kSceneToLoadKey);
+    prefs.DeleteKey(loading::kSceneToLoadKey);
     if (sceneName_.empty()) {
-        sceneName_ = kMainMenu;
+        sceneName_ = mainMenu;
     } else if (world.Scenes().IndexOf(sceneName_) < 0) {
-        GetLog().Error("Loading screen: no scene named '" + sceneName_ + "', loading " + kMainMenu);
-        sceneName_ = kMainMenu;
+        GetLog().Error("Loading screen: no scene named '" + sceneName_ + "', loading " + mainMenu);
+        sceneName_ = mainMenu;
     }
     picture_ = defaultImage;
     for (const SceneSpecificLoading& record : sceneImages) {
@@ -37,9 +34,9 @@ Sequence LoadingScreen::Load()
     }
     load_ = world.Scenes().LoadSceneAsync(sceneName_);
     load_->allowSceneActivation = false;
-    if (sceneName_ != kMainMenu) {
-        int slot = prefs.GetInt("slotLoaded_", 0);
-        if (slot != kFreshStart) {
+    if (sceneName_ != mainMenu) {
+        int slot = prefs.GetInt(loading::kSlotLoadedKey, 0);
+        if (slot != loading::kFreshStartSlot) {
             SaveGameSystem::Of(world).RequestRestore(slot);
         }
     }
