@@ -46,7 +46,7 @@ bool ScriptRunner::Fail(const ScriptStep& step, const std::string& why)
 bool ScriptRunner::Run(World& world, const ScriptStep& step)
 {
     double elapsed = world.Clock().UnscaledTime() - stepStartTime_;
-    auto timedOut = [&] { return elapsed >= step.value - 1e-9; };
+    auto timedOut = [&] { return GameClock::HasPassed(elapsed, step.value); };
     using Kind = ScriptStep::Kind;
     switch (step.kind) {
     case Kind::Wait:

@@ -120,7 +120,7 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
         float frame = 1.0f / static_cast<float>(options.fps);
         std::string reason = "time";
         for (;;) {
-            if (world.Clock().UnscaledTime() >= options.seconds - 1e-9) {
+            if (GameClock::HasPassed(world.Clock().UnscaledTime(), options.seconds)) {
                 break;
             }
             if (world.QuitRequested()) {

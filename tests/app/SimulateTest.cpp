@@ -115,6 +115,21 @@ TEST_F(SimulateTest, ScriptsEndOnQuitOrFailWithAnErrorWhenAWaitGivesUp)
     EXPECT_EQ(Run(options), kExitUsage);
 }
 
+TEST_F(SimulateTest, TheRunAndAScriptWaitEndOnTheFrameTheirTimeIsUpAtFrameTimesThatRunShort)
+{
+    for (int fps : {50, 60, 100}) {
+        SCOPED_TRACE(fps);
+        SimulateOptions options;
+        options.fps = fps;
+        options.seconds = 1;
+        ASSERT_EQ(Run(options), kExitOk);
+        EXPECT_NE(lines.back().find("\"frames\":" + std::to_string(fps) + "}"), std::string::npos) << lines.back();
+        options.seconds = 60;
+        ASSERT_EQ(Run(options, "wait 1\nquit\n"), kExitOk);
+        EXPECT_NE(lines.back().find("\"frames\":" + std::to_string(fps) + "}"), std::string::npos) << lines.back();
+    }
+}
+
 TEST_F(SimulateTest, TheSameSeedAndOptionsGiveTheSameTimeline)
 {
     SimulateOptions options;

@@ -14,6 +14,15 @@ class GameClock {
     // One long frame may not run more than this much scaled time through the fixed steps.
     static constexpr float kDefaultMaximumDeltaTime = 1.0f / 3.0f;
 
+    // Frame times and lengths of time reach the clock as floats, each up to half a float step (2^-24 of itself)
+    // off the time meant, and a time scale adds one more such step: fifty frames of 0.02f come to 2.2e-8 s
+    // short of a second. A length counts as passed once what is left is below what those roundings can make up
+    // (with room to spare), so a wait of n frames ends on frame n at any frame rate and never a frame early.
+    static constexpr double kFloatSlack = 1.0 / (1 << 22);
+    static constexpr double kSumSlack = 1e-9;
+    static constexpr double Slack(double length) { return kSumSlack + (length < 0 ? -length : length) * kFloatSlack; }
+    static constexpr bool HasPassed(double elapsed, double length) { return elapsed >= length - Slack(length); }
+
     // Begins a frame of frameSeconds of unscaled time.
     void BeginFrame(float frameSeconds);
     // True while another fixed step is due; consumes it.

@@ -11,11 +11,6 @@
 
 namespace dz {
 
-namespace {
-// Accumulated frame times carry rounding error; a wait of exactly n frames must still end on frame n.
-constexpr double kTimeTolerance = 1e-9;
-} // namespace
-
 std::coroutine_handle<> Sequence::promise_type::FinalAwaiter::await_suspend(Handle h) noexcept
 {
     promise_type& p = h.promise();
@@ -39,13 +34,13 @@ void Sequence::promise_type::unhandled_exception()
 void WaitSeconds::await_suspend(Sequence::Handle h) const
 {
     Scheduler* s = h.promise().scheduler;
-    s->SleepUntil(h.promise().task, h, s->Clock().Time() + static_cast<double>(seconds), false);
+    s->SleepFor(h.promise().task, h, static_cast<double>(seconds), false);
 }
 
 void WaitRealSeconds::await_suspend(Sequence::Handle h) const
 {
     Scheduler* s = h.promise().scheduler;
-    s->SleepUntil(h.promise().task, h, s->Clock().UnscaledTime() + static_cast<double>(seconds), true);
+    s->SleepFor(h.promise().task, h, static_cast<double>(seconds), true);
 }
 
 void NextFrame::await_suspend(Sequence::Handle h) const { h.promise().scheduler->WaitFrame(h.promise().task, h); }
@@ -175,12 +170,19 @@ void Scheduler::Resume(std::uint32_t index)
     }
 }
 
-void Scheduler::SleepUntil(std::uint32_t task, std::coroutine_handle<> at, double gameTime, bool unscaled)
+double Scheduler::DueAt(double now, double seconds)
+{
+    // Keyed on the earliest time the wait may count as over, so the drain compares without a tolerance of its own.
+    return now + seconds - GameClock::Slack(seconds);
+}
+
+void Scheduler::SleepFor(std::uint32_t task, std::coroutine_handle<> at, double seconds, bool unscaled)
 {
     Task& t = tasks_[task];
     t.resumePoint = at;
     t.ticket = nextTicket_++;
-    Timer timer{gameTime, nextOrder_++, task, t.ticket, clock_->FrameCount()};
+    double now = unscaled ? clock_->UnscaledTime() : clock_->Time();
+    Timer timer{DueAt(now, seconds), nextOrder_++, task, t.ticket, clock_->FrameCount()};
     (unscaled ? sleepingUnscaled_ : sleeping_).push(timer);
 }
 
@@ -236,7 +238,7 @@ void Scheduler::ResumeDue()
 void Scheduler::DrainTimers(TimerHeap& heap, double now, bool calls)
 {
     std::int64_t frame = clock_->FrameCount();
-    while (!heap.empty() && heap.top().at <= now + kTimeTolerance) {
+    while (!heap.empty() && heap.top().at <= now) {
         Timer timer = heap.top();
         heap.pop();
         if (calls) {
@@ -281,7 +283,7 @@ void Scheduler::Invoke(Component& owner, const MemberKey& key, InvokeThunk thunk
     c.ticket = nextTicket_++;
     c.live = true;
     ++owner.pendingCalls_;
-    callTimers_.push(Timer{clock_->Time() + static_cast<double>(std::max(seconds, 0.0f)), nextOrder_++, index,
+    callTimers_.push(Timer{DueAt(clock_->Time(), static_cast<double>(std::max(seconds, 0.0f))), nextOrder_++, index,
                            c.ticket, clock_->FrameCount()});
 }
 

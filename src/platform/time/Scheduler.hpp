@@ -43,7 +43,7 @@ class Scheduler {
     std::size_t LiveSequences() const { return liveTasks_; }
 
     // Called by the awaiters and the promise.
-    void SleepUntil(std::uint32_t task, std::coroutine_handle<> at, double gameTime, bool unscaled);
+    void SleepFor(std::uint32_t task, std::coroutine_handle<> at, double seconds, bool unscaled);
     void WaitFrame(std::uint32_t task, std::coroutine_handle<> at);
     void Finished(std::uint32_t task);
     void Failed(std::uint32_t task);
@@ -83,6 +83,7 @@ class Scheduler {
     };
     using TimerHeap = std::priority_queue<Timer, std::vector<Timer>, std::greater<>>;
 
+    static double DueAt(double now, double seconds);
     void Resume(std::uint32_t task);
     void Dispose(std::uint32_t task);
     void RequestStop(std::uint32_t task);

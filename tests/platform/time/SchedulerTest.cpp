@@ -13,6 +13,7 @@ class Waiter : public Component {
   public:
     std::vector<std::string> notes;
     std::vector<std::int64_t> resumeFrames;
+    std::vector<std::int64_t> realResumeFrames;
     double startedAt = -1;
     double resumedAt = -1;
     int calls = 0;
@@ -23,6 +24,11 @@ class Waiter : public Component {
         co_await WaitSeconds(seconds);
         resumedAt = Time().Time();
         resumeFrames.push_back(Time().FrameCount());
+    }
+    Sequence WaitRealOnce(float seconds)
+    {
+        co_await WaitRealSeconds(seconds);
+        realResumeFrames.push_back(Time().FrameCount());
     }
     Sequence Tagged(std::string tag)
     {
@@ -102,6 +108,49 @@ TEST_P(WaitAtTimeScale, OneSecondResumesOnTheFirstFrameAtWhichItHasPassed)
 
 INSTANTIATE_TEST_SUITE_P(Scales, WaitAtTimeScale,
                          ::testing::Values(ScaleCase{1.0f, 60}, ScaleCase{0.5f, 120}, ScaleCase{0.0001f, 600000}));
+
+// Frame times whose float value runs short (1/50, 1/100 s), runs long (1/60 s) or is exact (1/64 s): a wait ends on
+// the first frame at which its length has passed, never one later and never one earlier.
+class WaitAtFrameRate : public SchedulerTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(WaitAtFrameRate, EndsOnTheFirstFrameAtWhichItsLengthHasPassed)
+{
+    const int fps = GetParam();
+    frameSeconds = 1.0f / static_cast<float>(fps);
+    struct Length {
+        int num;
+        int den;
+    };
+    std::vector<Length> lengths = {{1, 1}, {1, 2}, {3, 10}, {5, 2}, {7, 3}};
+    const bool exactFrames = (fps & (fps - 1)) == 0;
+    if (exactFrames) {
+        // Exact sums and an exact length just past a second: the tolerance must not swallow real time.
+        lengths.push_back({(1 << 20) + 1, 1 << 20});
+    }
+    Waiter& w = MakeWaiter();
+    Step(7); // start away from frame 0, where the sums carry some error already
+    for (const Length& l : lengths) {
+        SCOPED_TRACE(::testing::Message() << fps << " fps, " << l.num << "/" << l.den << " s");
+        const float seconds = static_cast<float>(l.num) / static_cast<float>(l.den);
+        const std::int64_t expected = (static_cast<std::int64_t>(l.num) * fps + l.den - 1) / l.den;
+        w.resumeFrames.clear();
+        w.realResumeFrames.clear();
+        w.calls = 0;
+        const std::int64_t start = world.Clock().FrameCount();
+        w.StartSequence(&Waiter::WaitOnce, seconds);
+        w.StartSequence(&Waiter::WaitRealOnce, seconds);
+        w.Invoke(&Waiter::Fire, seconds);
+        Step(static_cast<int>(expected) + 2);
+        ASSERT_EQ(w.resumeFrames.size(), 2u) << "the wait and the delayed call";
+        EXPECT_EQ(w.resumeFrames[0] - start, expected) << "WaitSeconds";
+        EXPECT_EQ(w.resumeFrames[1] - start, expected) << "Invoke";
+        ASSERT_EQ(w.realResumeFrames.size(), 1u);
+        EXPECT_EQ(w.realResumeFrames[0] - start, expected) << "WaitRealSeconds";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, WaitAtFrameRate,
+                         ::testing::Values(1, 10, 24, 25, 30, 50, 60, 64, 90, 100, 120, 128, 144, 200, 240, 1000));
 
 TEST_F(SchedulerTest, StartingASequenceAgainReplacesTheRunningOne)
 {
