@@ -2,8 +2,6 @@
 
 namespace dz {
 
-Ref<AdsManager> AdsManager::Instance;
-
 // No network is attached yet: nothing to show, no reward ever reported.
 void AdsManager::ShowInterstitial() {}
 bool AdsManager::IsRewardedAvailable() const { return false; }

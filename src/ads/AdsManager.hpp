@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Component.hpp"
+#include "platform/core/PerWorld.hpp"
 #include "platform/core/Ref.hpp"
 
 #include <functional>
@@ -17,7 +18,7 @@ class AdsManager : public Component {
     // Runs when a network reports the reward, with the World the manager lives in. Holds no state of its own.
     using RewardAction = std::function<void(World&)>;
 
-    static Ref<AdsManager> Instance;
+    static constexpr PerWorld<Ref<AdsManager>> Instance{};
 
     void ShowInterstitial();
     bool IsRewardedAvailable() const;

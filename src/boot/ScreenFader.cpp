@@ -5,14 +5,13 @@
 
 namespace dz {
 
-Ref<ScreenFader> ScreenFader::cached_;
-
 ScreenFader* ScreenFader::Instance(World& world)
 {
-    ScreenFader* fader = cached_.Get();
-    if (fader == nullptr || &fader->GetWorld() != &world) {
+    Ref<ScreenFader>& cached = cached_(world);
+    ScreenFader* fader = cached.Get();
+    if (fader == nullptr) {
         fader = world.FindObjectOfType<ScreenFader>(true);
-        cached_ = fader;
+        cached = fader;
     }
     return fader;
 }

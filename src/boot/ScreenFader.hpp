@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Component.hpp"
+#include "platform/core/PerWorld.hpp"
 #include "platform/core/Ref.hpp"
 
 #include <glm/vec4.hpp>
@@ -30,7 +31,7 @@ class ScreenFader : public Component {
   private:
     Sequence ScreenFade();
     void SetOpacity(float opacity);
-    static Ref<ScreenFader> cached_;
+    static constexpr PerWorld<Ref<ScreenFader>> cached_{};
 };
 
 } // namespace dz

@@ -58,7 +58,7 @@ void AreaDetection::Update()
 
 void AreaDetection::updateTarget()
 {
-    myGameManager* manager = myGameManager::Instance.Get();
+    myGameManager* manager = myGameManager::Instance(GetWorld()).Get();
     EnemyAgent* agent = GrandparentAgent();
     if (manager == nullptr || agent == nullptr) {
         return;

@@ -11,34 +11,34 @@ namespace dz {
 void InstallKitBridge(World& world)
 {
     CombatKit& kit = CombatKit::Of(world);
-    kit.playerStarted = [](GameObject& player) {
-        if (myGameManager* manager = myGameManager::Instance.Get()) {
+    kit.playerStarted = [&world](GameObject& player) {
+        if (myGameManager* manager = myGameManager::Instance(world).Get()) {
             manager->InitFPSList(player);
         }
     };
-    kit.matchEvent = [](KitMatchEvent e) {
-        if (StatusBar* hud = StatusBar::instance.Get()) {
+    kit.matchEvent = [&world](KitMatchEvent e) {
+        if (StatusBar* hud = StatusBar::instance(world).Get()) {
             hud->GameEvent(e == KitMatchEvent::EnemySpawned ? EventNamee::EnemySpawned : EventNamee::EnemyKilled);
         }
     };
-    kit.headShotKill = [] {
-        if (StatusBar* hud = StatusBar::instance.Get()) {
+    kit.headShotKill = [&world] {
+        if (StatusBar* hud = StatusBar::instance(world).Get()) {
             ++hud->headShoot;
         }
     };
-    kit.pickupReticle = [](bool canPickUp) {
-        if (StatusBar* hud = StatusBar::instance.Get()) {
+    kit.pickupReticle = [&world](bool canPickUp) {
+        if (StatusBar* hud = StatusBar::instance(world).Get()) {
             if (GameObject* button = hud->pickUpButton.Get()) {
                 button->SetActive(canPickUp);
             }
         }
     };
-    kit.saveSlot = [](int slot) {
-        StatusBar* hud = StatusBar::instance.Get();
+    kit.saveSlot = [&world](int slot) {
+        StatusBar* hud = StatusBar::instance(world).Get();
         return hud != nullptr ? hud->GetGamePercent(slot) : 0.0f;
     };
-    kit.hideMenus = [] {
-        if (StatusBar* hud = StatusBar::instance.Get()) {
+    kit.hideMenus = [&world] {
+        if (StatusBar* hud = StatusBar::instance(world).Get()) {
             if (UIController* ui = hud->uIController.Get()) {
                 ui->hideMenus();
             }

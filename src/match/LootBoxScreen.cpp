@@ -2,8 +2,6 @@
 
 namespace dz {
 
-SceneEvent<> LootBoxScreen::OpenBoxButton;
-
 void LootBoxScreen::InitWatchVideoPanel(bool val, std::function<void()> /*video*/) { watchVideoOffered = val; }
 void LootBoxScreen::InitNoVideoPanel(bool val) { noVideoShown = val; }
 void LootBoxScreen::VideoCompleted() { ++videosCompleted; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Component.hpp"
+#include "platform/core/PerWorld.hpp"
 #include "platform/ui/SceneEvent.hpp"
 
 #include <functional>
@@ -8,11 +9,11 @@
 namespace dz {
 
 // The loot-box screen over the match: the open-box, watch-video, no-video and collect panels. The open-box
-// button raises OpenBoxButton, shared by all screens, which the match manager listens to.
+// button raises OpenBoxButton, shared by all screens of a World, which the match manager listens to.
 // Only the operations the match calls exist so far; the panels come with the loot boxes.
 class LootBoxScreen : public Component {
   public:
-    static SceneEvent<> OpenBoxButton;
+    static constexpr PerWorld<SceneEvent<>> OpenBoxButton{};
 
     void InitWatchVideoPanel(bool val, std::function<void()> video);
     void InitNoVideoPanel(bool val);

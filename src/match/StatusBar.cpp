@@ -17,14 +17,12 @@
 
 namespace dz {
 
-Ref<StatusBar> StatusBar::instance;
-
 void StatusBar::Awake()
 {
     GameFailed = false;
-    instance = this;
+    instance(GetWorld()) = this;
     if (keys::IsBattleRoyale(Prefs().GetString(keys::kGameMode))) {
-        if (myGameManager* manager = myGameManager::Instance.Get()) {
+        if (myGameManager* manager = myGameManager::Instance(GetWorld()).Get()) {
             if (EnemySpawnerForBattleRoyale* spawner = manager->battleRoyaleSpawner.Get()) {
                 totalEnemy = static_cast<int>(spawner->points.size());
             }
@@ -108,7 +106,7 @@ void StatusBar::GameEvent(EventNamee e)
     switch (e) {
     case EventNamee::TaskCompleted:
         ++taskCompleted;
-        if (myGameManager* manager = myGameManager::Instance.Get()) {
+        if (myGameManager* manager = myGameManager::Instance(GetWorld()).Get()) {
             manager->TaskComplete(taskCompleted);
         }
         break;
@@ -160,7 +158,7 @@ void StatusBar::GetGameOverStats(int& enemiesKilled, int& headShots, int& remain
     // Half goes to the even neighbour.
     remainingHealth = Player ? static_cast<int>(std::nearbyint(Player->hitPoints)) : 0;
     failed = GameFailed;
-    if (AdsManager* ads = AdsManager::Instance.Get()) {
+    if (AdsManager* ads = AdsManager::Instance(GetWorld()).Get()) {
         ads->ShowInterstitial();
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Component.hpp"
+#include "platform/core/PerWorld.hpp"
 #include "platform/core/Ref.hpp"
 
 namespace dz {
@@ -18,7 +19,7 @@ enum class EventNamee { EnemySpawned = 0, EnemyKilled = 1, TaskCompleted = 2 };
 // end of the match. One per gameplay scene, reached through instance.
 class StatusBar : public Component {
   public:
-    static Ref<StatusBar> instance;
+    static constexpr PerWorld<Ref<StatusBar>> instance{};
 
     Ref<FirstPersonPlayer> Player;
     Ref<Image> energy_bar;

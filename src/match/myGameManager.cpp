@@ -24,15 +24,14 @@
 
 namespace dz {
 
-Ref<myGameManager> myGameManager::Instance;
-
 void myGameManager::Awake()
 {
-    if (myGameManager* live = Instance.Get(); live != nullptr && live != this) {
+    Ref<myGameManager>& instance = Instance(GetWorld());
+    if (myGameManager* live = instance.Get(); live != nullptr && live != this) {
         GetWorld().Destroy(*this);
         return;
     }
-    Instance = this;
+    instance = this;
     InstallKitBridge(GetWorld());
     // The last object of the first-person set that carries a player wins.
     for (const Ref<GameObject>& entry : obj_FPS) {
@@ -48,7 +47,7 @@ void myGameManager::Awake()
 void myGameManager::OnEnable()
 {
     Ref<myGameManager> self(this);
-    openBoxListener_ = LootBoxScreen::OpenBoxButton.AddListener([self] {
+    openBoxListener_ = LootBoxScreen::OpenBoxButton(GetWorld()).AddListener([self] {
         if (myGameManager* manager = self.Get()) {
             manager->OnOpenBox();
         }
@@ -57,7 +56,7 @@ void myGameManager::OnEnable()
 
 void myGameManager::OnDisable()
 {
-    LootBoxScreen::OpenBoxButton.RemoveListener(openBoxListener_);
+    LootBoxScreen::OpenBoxButton(GetWorld()).RemoveListener(openBoxListener_);
     openBoxListener_ = 0;
 }
 
@@ -226,7 +225,7 @@ void myGameManager::DismisPopUp()
     if (GameObject* p = popup.Get()) {
         p->SetActive(false);
     }
-    if (AdsManager* ads = AdsManager::Instance.Get()) {
+    if (AdsManager* ads = AdsManager::Instance(GetWorld()).Get()) {
         ads->ShowInterstitial();
     }
 }
@@ -274,7 +273,7 @@ void myGameManager::ApplyDifficultyRow(const difficulty& row)
 void myGameManager::OnOpenBox()
 {
     LootBoxScreen* screen = GetWorld().FindObjectOfType<LootBoxScreen>();
-    AdsManager* ads = AdsManager::Instance.Get();
+    AdsManager* ads = AdsManager::Instance(GetWorld()).Get();
     if (screen == nullptr) {
         return;
     }
@@ -292,7 +291,7 @@ void myGameManager::OnOpenBox()
 
 void myGameManager::OnWatchVideo()
 {
-    AdsManager* ads = AdsManager::Instance.Get();
+    AdsManager* ads = AdsManager::Instance(GetWorld()).Get();
     if (ads == nullptr) {
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "match/DeadArea.hpp"
 #include "platform/core/Component.hpp"
+#include "platform/core/PerWorld.hpp"
 #include "platform/core/Ref.hpp"
 
 #include <cstdint>
@@ -45,7 +46,7 @@ class myGameManager : public Component {
         int enemyDogDamage = 10;
     };
 
-    static Ref<myGameManager> Instance;
+    static constexpr PerWorld<Ref<myGameManager>> Instance{};
 
     Ref<Button> objectiveButton;
     std::vector<Ref<EnemySpawnersController>> spawnersControllers;

@@ -25,14 +25,13 @@
 namespace dz {
 
 
-Ref<SkyDiver> SkyDiver::cached_;
-
 SkyDiver* SkyDiver::Instance(World& world)
 {
-    SkyDiver* diver = cached_.Get();
-    if (diver == nullptr || &diver->GetWorld() != &world) {
+    Ref<SkyDiver>& cached = cached_(world);
+    SkyDiver* diver = cached.Get();
+    if (diver == nullptr) {
         diver = world.FindObjectOfType<SkyDiver>(true);
-        cached_ = diver;
+        cached = diver;
     }
     return diver;
 }
@@ -189,7 +188,7 @@ void SkyDiver::IdleState()
         GetLog().Warning("SkyDiver: no helicopter in the scene; the dive starts where the skydiver stands");
     } else {
         hangingTrans = heli->playerHoldingPoint;
-        myGameManager* manager = myGameManager::Instance.Get();
+        myGameManager* manager = myGameManager::Instance(GetWorld()).Get();
         if (GameObject* drop = manager != nullptr ? manager->GetRandomHeliPos() : nullptr) {
             GetLog().Info(drop->Name());
             heli->transform().SetPosition(drop->transform().Position());
@@ -422,7 +421,7 @@ void SkyDiver::OnGround()
     }
 
     if (isFocusOn) {
-        if (myGameManager* manager = myGameManager::Instance.Get()) {
+        if (myGameManager* manager = myGameManager::Instance(GetWorld()).Get()) {
             manager->SetFader(1.0f, 0.2f);
             manager->SetFPSPos(gameObject());
         }
@@ -436,7 +435,7 @@ void SkyDiver::OnGround()
 
 void SkyDiver::DelayGameOver()
 {
-    StatusBar* status = StatusBar::instance.Get();
+    StatusBar* status = StatusBar::instance(GetWorld()).Get();
     if (status == nullptr) {
         return;
     }
@@ -458,7 +457,7 @@ Sequence SkyDiver::ChangeController()
     }
     // This switches the skydiver off; the sequence still runs to its end, which comes before its next wait.
     NextController(true);
-    if (myGameManager* manager = myGameManager::Instance.Get()) {
+    if (myGameManager* manager = myGameManager::Instance(GetWorld()).Get()) {
         manager->StartBattleRoyaleMode();
     }
 }

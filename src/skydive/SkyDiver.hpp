@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Component.hpp"
+#include "platform/core/PerWorld.hpp"
 #include "platform/core/Ref.hpp"
 #include "platform/physics/LayerMask.hpp"
 #include "platform/physics/RaycastHit.hpp"
@@ -187,7 +188,7 @@ class SkyDiver : public Component {
     void SetCameraTarget(GameObject* follow);
     float Mass() const;
 
-    static Ref<SkyDiver> cached_;
+    static constexpr PerWorld<Ref<SkyDiver>> cached_{};
 };
 
 } // namespace dz

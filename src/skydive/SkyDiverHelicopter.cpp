@@ -143,19 +143,19 @@ Sequence SkyDiverHelicopter::Controller()
             if (!arrived) {
                 break;
             }
-            if (myGameManager* manager = myGameManager::Instance.Get()) {
+            if (myGameManager* manager = myGameManager::Instance(GetWorld()).Get()) {
                 manager->SetFader(1.0f, 0.2f);
             }
             co_await WaitSeconds(0.7f);
             // Looked up again after the wait: the manager may have gone meanwhile.
-            if (myGameManager* manager = myGameManager::Instance.Get()) {
+            if (myGameManager* manager = myGameManager::Instance(GetWorld()).Get()) {
                 if (GameObject* drop = manager->GetRandomHeliPos()) {
                     transform().SetPosition(drop->transform().Position());
                     transform().SetLocalRotation(drop->transform().LocalRotation());
                 }
             }
             co_await WaitSeconds(0.5f);
-            if (myGameManager* manager = myGameManager::Instance.Get()) {
+            if (myGameManager* manager = myGameManager::Instance(GetWorld()).Get()) {
                 manager->SetFader(0.0f, 0.2f);
             }
             if (SkyDiver* diver = SkyDiver::Instance(GetWorld())) {

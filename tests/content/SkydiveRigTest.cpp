@@ -26,7 +26,7 @@ class DropPointTest : public test::WorldFixture, public ::testing::WithParamInte
         world.Prefs().SetString(keys::kGameMode, keys::kBattleRoyaleMode);
         world.Scenes().LoadScene(std::string(scenes::kBattleRoyale));
         Step();
-        myGameManager* manager = myGameManager::Instance.Get();
+        myGameManager* manager = myGameManager::Instance(world).Get();
         ASSERT_NE(manager, nullptr);
         std::string name = "DropPoint" + std::to_string(GetParam());
         GameObject* drop = world.Find(name, true);

@@ -100,7 +100,7 @@ TEST_F(MatchScene, WithNoModeTheCampaignStartsAtOnce)
 {
     Build(nullptr);
     Step();
-    EXPECT_EQ(myGameManager::Instance.Get(), manager);
+    EXPECT_EQ(myGameManager::Instance(world).Get(), manager);
     EXPECT_TRUE(fade->isFading);
     EXPECT_EQ(fade->targetAlpha, 0.0f);
     EXPECT_EQ(fade->timeToFade, 0.5f);
@@ -156,7 +156,7 @@ TEST_F(MatchScene, ASecondManagerRemovesItself)
     Ref<myGameManager> second = world.CreateGameObject("Other").AddComponent<myGameManager>();
     Step();
     EXPECT_FALSE(second);
-    EXPECT_EQ(myGameManager::Instance.Get(), manager);
+    EXPECT_EQ(myGameManager::Instance(world).Get(), manager);
 }
 
 TEST_F(MatchScene, AOneEntryDropListAlwaysGivesThatEntry)
@@ -283,14 +283,14 @@ TEST_F(MatchScene, WithoutAnAdManagerTheLootBoxOffersNoVideo)
     GameObject& screenObject = world.CreateGameObject("LootBoxScreen");
     auto& screen = screenObject.AddComponent<LootBoxScreen>();
     Step();
-    LootBoxScreen::OpenBoxButton.Invoke();
+    LootBoxScreen::OpenBoxButton(world).Invoke();
     EXPECT_TRUE(screen.noVideoShown);
     EXPECT_FALSE(screen.watchVideoOffered);
     manager->OnWatchVideo();
     EXPECT_EQ(screen.videosCompleted, 0) << "no reward without an ad that reports one";
     manager->gameObject().SetActive(false);
     screen.noVideoShown = false;
-    LootBoxScreen::OpenBoxButton.Invoke();
+    LootBoxScreen::OpenBoxButton(world).Invoke();
     EXPECT_FALSE(screen.noVideoShown) << "a disabled manager does not listen";
 }
 

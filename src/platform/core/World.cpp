@@ -29,7 +29,14 @@ World::~World()
     }
     services_.clear();
     objects_.clear();
+    // After the objects: a component's destructor may still read a per-World value.
+    locals_.Clear();
     Registry::Retire(registry_);
+}
+
+WorldLocals& LocalsOf(World& world)
+{
+    return world.Locals();
 }
 
 void World::Tick(float frameSeconds)

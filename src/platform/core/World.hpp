@@ -5,6 +5,7 @@
 #include "platform/core/Ref.hpp"
 #include "platform/core/Registry.hpp"
 #include "platform/core/SceneManager.hpp"
+#include "platform/core/WorldLocals.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/math/Random.hpp"
 #include "platform/time/GameClock.hpp"
@@ -76,6 +77,8 @@ class World {
     SceneManager& Scenes() { return scenes_; }
     PreferenceStore& Prefs() { return *prefs_; }
     Registry& GetRegistry() { return *registry_; }
+    // Values kept per World in place of static fields; see PerWorld.
+    WorldLocals& Locals() { return locals_; }
 
     void SetTimeScale(float scale);
 
@@ -167,6 +170,7 @@ class World {
     Registry* registry_;
     std::unique_ptr<PreferenceStore> prefs_;
     std::vector<ServiceEntry> services_;
+    WorldLocals locals_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
