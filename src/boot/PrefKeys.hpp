@@ -25,15 +25,28 @@ inline constexpr std::string_view kRate = "rate";
 inline constexpr std::string_view kVideoWatched = "ww";
 
 // The game-value store and the loot boxes.
-inline constexpr std::string_view kDollars = "Dollars";
-inline constexpr std::string_view kGrenades = "Grenades";
+inline constexpr std::string_view kRadar = "radar";
+inline constexpr std::string_view kPistol = "pistol";
+inline constexpr std::string_view kSmg = "smg";
+inline constexpr std::string_view kSniper = "sniper";
+inline constexpr std::string_view kGrenade = "grenade";
 inline constexpr std::string_view kPlayerWeapon = "playerWeapon";
-inline constexpr std::string_view kMusic = "music";
-inline constexpr std::string_view kSound = "sound";
+inline constexpr std::string_view kGrenades = "Grenades";
+inline constexpr std::string_view kPistolAmo = "pistolAmo";
+inline constexpr std::string_view kSmgAmo = "smgAmo";
+inline constexpr std::string_view kSniperAmo = "sniperAmo";
 inline constexpr std::string_view kWeaponType = "weaponType";
-inline constexpr std::string_view kIsManualShoot = "isManualShoot";
-inline constexpr std::string_view kDefault = "default";
+inline constexpr std::string_view kPrimaryWeapon = "primaryWeapon";
+inline constexpr std::string_view kSecondaryWeapon = "secondaryWeapon";
+inline constexpr std::string_view kDollars = "Dollars";
+inline constexpr std::string_view kPlayerSecondaryWeapon = "playerSecondaryWeapon";
+inline constexpr std::string_view kSound = "sound";
+inline constexpr std::string_view kMusic = "music";
 inline constexpr std::string_view kSelectedLevel = "selectedLevel";
+inline constexpr std::string_view kLevel = "level";
+inline constexpr std::string_view kSensitivity = "sensitivity";
+inline constexpr std::string_view kDefault = "default";
+inline constexpr std::string_view kIsManualShoot = "isManualShoot";
 
 // Defaults read when a key is absent.
 inline constexpr float kDefaultBrightness = 1.0f;
