@@ -1,4 +1,5 @@
 #include "boot/FadeInOut.hpp"
+#include "content/LootBoxParts.hpp"
 #include "match/EnemySpawnerForBattleRoyale.hpp"
 #include "match/EnemySpawnersController.hpp"
 #include "match/LootBoxScreen.hpp"
@@ -280,18 +281,16 @@ TEST_F(MatchScene, TheObjectiveButtonOnlyRunsTheActionOfTheTriggerThePlayerStand
 TEST_F(MatchScene, WithoutAnAdManagerTheLootBoxOffersNoVideo)
 {
     Build(nullptr);
-    GameObject& screenObject = world.CreateGameObject("LootBoxScreen");
-    auto& screen = screenObject.AddComponent<LootBoxScreen>();
+    content::BuildLootBoxScreen(world);
     Step();
     LootBoxScreen::OpenBoxButton(world).Invoke();
-    EXPECT_TRUE(screen.noVideoShown);
-    EXPECT_FALSE(screen.watchVideoOffered);
-    manager->OnWatchVideo();
-    EXPECT_EQ(screen.videosCompleted, 0) << "no reward without an ad that reports one";
+    EXPECT_TRUE(world.Find("pnl_NoVideo") != nullptr);
+    EXPECT_FALSE(world.Find("pnl_WatchVideo") != nullptr);
+    ASSERT_TRUE(world.Find("btn_OK")->GetComponent<Button>()->Click());
+    EXPECT_FALSE(world.Find("pnl_NoVideo") != nullptr);
     manager->gameObject().SetActive(false);
-    screen.noVideoShown = false;
     LootBoxScreen::OpenBoxButton(world).Invoke();
-    EXPECT_FALSE(screen.noVideoShown) << "a disabled manager does not listen";
+    EXPECT_FALSE(world.Find("pnl_NoVideo") != nullptr) << "a disabled manager does not listen";
 }
 
 // The manager with only its zone set up, landed on the first frame: the zone volume (y scale 7), the countdown

@@ -1,0 +1,178 @@
+#include "content/LootBoxParts.hpp"
+
+#include "content/Layers.hpp"
+#include "match/DroneController.hpp"
+#include "match/GameConfiguration.hpp"
+#include "match/LootBoxController.hpp"
+#include "match/LootBoxScreen.hpp"
+#include "platform/anim/Animator.hpp"
+#include "platform/core/World.hpp"
+#include "platform/effects/ParticleEffect.hpp"
+#include "platform/physics/BoxCollider.hpp"
+#include "platform/physics/Rigidbody.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/Text.hpp"
+
+#include <string>
+
+namespace dz::content {
+
+namespace {
+
+// Slots of the player's weapon list: Pistol, Rifle, Shotgun, Grenade.
+constexpr int kRifleSlot = 1;
+
+GameGifts Money(int min, int max)
+{
+    GameGifts g;
+    g.digitalCurrency = {std::string(GameConfiguration::gameCashKey), min, max};
+    return g;
+}
+GameGifts WeaponGift(const char* key, int slot)
+{
+    GameGifts g;
+    g.weapon = {key, slot};
+    return g;
+}
+GameGifts Grenades(int min, int max)
+{
+    GameGifts g;
+    g.grenade = {std::string(GameConfiguration::grenadeAmo), min, max};
+    return g;
+}
+GameGifts HealthGift(int min, int max)
+{
+    GameGifts g;
+    g.health = {"health", min, max};
+    return g;
+}
+GameGifts AmmoGift(int slot, int min, int max)
+{
+    GameGifts g;
+    g.ammo = {slot, min, max};
+    return g;
+}
+
+Button& AddButton(World& world, const char* name, GameObject& parent, const char* label)
+{
+    GameObject& o = world.CreateGameObject(name, &parent);
+    o.AddComponent<Image>();
+    world.CreateGameObject(std::string(name) + "Text", &o).AddComponent<Text>().SetText(label);
+    return o.AddComponent<Button>();
+}
+
+GameObject& Panel(World& world, const char* name, GameObject& parent)
+{
+    GameObject& o = world.CreateGameObject(name, &parent);
+    o.AddComponent<Image>();
+    o.SetActive(false);
+    return o;
+}
+
+} // namespace
+
+const std::vector<LootBoxSpec>& LootBoxKinds()
+{
+    static const std::vector<LootBoxSpec> kinds = {
+        {"LootBoxMoney", GiftType::DigitalCurrency, Money(50, 100), "gift_money"},
+        {"LootBoxWeapon", GiftType::GameWeapon, WeaponGift("smg", kRifleSlot), "gift_rifle"},
+        {"LootBoxGrenades", GiftType::GameGrenade, Grenades(1, 4), "gift_grenades"},
+        {"LootBoxHealth", GiftType::Health, HealthGift(25, 50), "gift_health"},
+        {"LootBoxAmmo", GiftType::Ammo, AmmoGift(kRifleSlot, 30, 91), "gift_ammo"},
+    };
+    return kinds;
+}
+
+Prefab LootBoxTemplate(const LootBoxSpec& spec)
+{
+    return [spec](World& world) -> GameObject& {
+        GameObject& root = world.CreateGameObject(spec.name);
+        root.SetLayer(layers::kPickup);
+        auto& body = root.AddComponent<Rigidbody>();
+        body.freezeRotation = true;
+        body.mass = 20.0f;
+        auto& shell = root.AddComponent<BoxCollider>();
+        shell.size = {1.0f, 1.0f, 1.0f};
+        shell.center = {0, 0.5f, 0};
+        // Wider than the shell, so that the player is at the box before walking into it.
+        auto& volume = root.AddComponent<BoxCollider>();
+        volume.size = {3.0f, 2.0f, 3.0f};
+        volume.center = {0, 1.0f, 0};
+        volume.isTrigger = true;
+
+        GameObject& lid = world.CreateGameObject("Lid", &root);
+        lid.transform().SetLocalPosition({0, 1.0f, 0});
+        auto& animator = lid.AddComponent<Animator>();
+        animator.AddState("Open");
+        animator.SetDefaultState("Open");
+        animator.SetEnabled(false);
+        GameObject& glow = world.CreateGameObject("Glow", &root);
+        glow.AddComponent<ParticleEffect>();
+
+        auto& box = root.AddComponent<LootBoxController>();
+        box.gift = spec.gift;
+        box.gifts = spec.gifts;
+        box.spr_gift = Sprite::Create(spec.picture, 128, 128);
+        box.anim_Box = animator;
+        return root;
+    };
+}
+
+LootBoxScreen& BuildLootBoxScreen(World& world)
+{
+    GameObject& root = world.CreateGameObject("LootBoxScreen");
+    root.AddComponent<Canvas>().sortingOrder = 20;
+    GameObject& backdrop = world.CreateGameObject("Backdrop", &root);
+    backdrop.AddComponent<Image>().color = {0, 0, 0, 0.6f};
+    GameObject& frame = world.CreateGameObject("PanelFrame", &backdrop);
+    frame.AddComponent<Image>();
+
+    GameObject& watch = Panel(world, "pnl_WatchVideo", frame);
+    Button& watchButton = AddButton(world, "btn_WatchVideo", watch, "Watch a video to open the box");
+    GameObject& noVideo = Panel(world, "pnl_NoVideo", frame);
+    world.CreateGameObject("NoVideoText", &noVideo).AddComponent<Text>().SetText("No video available right now");
+    Button& ok = AddButton(world, "btn_OK", noVideo, "OK");
+    GameObject& collect = Panel(world, "pnl_CollectReward", frame);
+    auto& prize = world.CreateGameObject("img_Prize", &collect).AddComponent<Image>();
+    Button& collectButton = AddButton(world, "btn_CollectReward", collect, "Collect");
+    Button& cancel = AddButton(world, "btn_Cancel", frame, "Cancel");
+    backdrop.SetActive(false);
+    frame.SetActive(false);
+
+    Button& open = AddButton(world, "btn_OpenBox", root, "Open box");
+    open.gameObject().SetActive(false);
+
+    auto& screen = root.AddComponent<LootBoxScreen>();
+    screen.btn_OpenBox = open;
+    screen.btn_WatchVideo = watchButton;
+    screen.btn_Cancel = cancel;
+    screen.btn_CollectReward = collectButton;
+    screen.btn_OK = ok;
+    screen.img_Prize = prize;
+    screen.pnl_WatchVideo = watch;
+    screen.pnl_CollectReward = collect;
+    screen.pnl_NoVideo = noVideo;
+    return screen;
+}
+
+DroneController& BuildDrone(World& world, const glm::vec3& at, const glm::vec3& target)
+{
+    GameObject& goal = world.CreateGameObject("DroneTarget");
+    goal.transform().SetPosition(target);
+    GameObject& droneObject = world.CreateGameObject("Drone");
+    droneObject.transform().SetPosition(at);
+    GameObject& hanging = world.CreateGameObject("lootbox", &droneObject);
+    hanging.transform().SetLocalPosition({0, -1.5f, 0});
+    auto& drone = droneObject.AddComponent<DroneController>();
+    drone.target = goal;
+    drone.lootbox = hanging;
+    for (const LootBoxSpec& spec : LootBoxKinds()) {
+        drone.lootboxPrefabs.push_back(LootBoxTemplate(spec));
+    }
+    droneObject.SetActive(false);
+    return drone;
+}
+
+} // namespace dz::content
