@@ -1,11 +1,14 @@
 #include "content/BuildList.hpp"
 #include "content/Layers.hpp"
 #include "content/LevelParts.hpp"
+#include "content/LootBoxParts.hpp"
 #include "content/SkydiveRig.hpp"
 
 #include "boot/FadeInOut.hpp"
 #include "hud/UIController.hpp"
+#include "match/DroneController.hpp"
 #include "match/EnemySpawnerForBattleRoyale.hpp"
+#include "match/GameConfiguration.hpp"
 #include "match/SpawnersForPickups.hpp"
 #include "match/StatusBar.hpp"
 #include "match/myGameManager.hpp"
@@ -28,6 +31,9 @@ namespace {
 const std::vector<DeadArea> kStages = {
     {30.0f, 300.0f, 0.0f}, {40.0f, 200.0f, 2.0f}, {40.0f, 120.0f, 2.0f}, {30.0f, 60.0f, 1.5f}, {30.0f, 25.0f, 1.0f},
 };
+
+constexpr glm::vec3 kDroneStart{-150, 45, -150};
+constexpr glm::vec3 kDroneTarget{14, 6, 12};
 
 constexpr glm::vec3 kEnemyPoints[] = {
     {-120, 0, -120}, {-60, 0, -150}, {0, 0, -130},  {60, 0, -140},  {130, 0, -90},  {150, 0, -20},  {140, 0, 60},
@@ -153,9 +159,10 @@ void BuildBattleRoyale(World& world)
     manager.WaitTimeText = world.CreateGameObject("WaitTimeText", &countdown).AddComponent<Text>();
     countdown.SetActive(false);
     manager.timeZome = countdown;
-    GameObject& drone = world.CreateGameObject("Drone");
-    drone.SetActive(false);
-    manager.drone = drone;
+    // The supply drone comes in from the far corner and drops its box just short of the safe point.
+    manager.drone = BuildDrone(world, kDroneStart, kDroneTarget).gameObject();
+    BuildLootBoxScreen(world);
+    world.CreateGameObject("GameConfiguration").AddComponent<GameConfiguration>();
     GameObject& popup = world.CreateGameObject("Popup");
     popup.SetActive(false);
     manager.popup = popup;

@@ -1,6 +1,7 @@
 #include "content/LootBoxParts.hpp"
 
 #include "content/Layers.hpp"
+#include "content/LevelParts.hpp"
 #include "match/DroneController.hpp"
 #include "match/GameConfiguration.hpp"
 #include "match/LootBoxController.hpp"
@@ -20,9 +21,6 @@
 namespace dz::content {
 
 namespace {
-
-// Slots of the player's weapon list: Pistol, Rifle, Shotgun, Grenade.
-constexpr int kRifleSlot = 1;
 
 GameGifts Money(int min, int max)
 {

@@ -63,7 +63,7 @@ void LootBoxController::SetGiftAttributes(std::string key, int val)
 {
     giftKey = std::move(key);
     giftValue = val;
-    GetLog().Info("Gift " + giftKey + " " + std::to_string(giftValue));
+    GetLog().Info("Gift key " + giftKey + ", value " + std::to_string(giftValue));
 }
 
 void LootBoxController::OnTriggerEnter(Collider& other)
