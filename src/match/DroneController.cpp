@@ -7,7 +7,10 @@
 
 namespace dz {
 
-void DroneController::Awake() { flightSpeed_ = speed; }
+void DroneController::Awake()
+{
+    flightSpeed_ = speed;
+}
 
 void DroneController::OnEnable()
 {
@@ -63,6 +66,9 @@ void DroneController::Drop()
     Invoke(&DroneController::resetSpeed, kHoverSeconds);
 }
 
-void DroneController::resetSpeed() { speed = kReturnSpeed; }
+void DroneController::resetSpeed()
+{
+    speed = kReturnSpeed;
+}
 
 } // namespace dz

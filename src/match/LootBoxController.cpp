@@ -19,17 +19,23 @@ namespace {
 constexpr float kFullHealth = 100.0f;
 } // namespace
 
-void LootBoxController::Awake() { looBoxScreen = GetWorld().FindObjectOfType<LootBoxScreen>(true); }
+void LootBoxController::Awake()
+{
+    looBoxScreen = GetWorld().FindObjectOfType<LootBoxScreen>(true);
+}
 
-void LootBoxController::Start() { InitBox(); }
+void LootBoxController::Start()
+{
+    InitBox();
+}
 
 void LootBoxController::InitBox()
 {
     switch (gift) {
     case GiftType::DigitalCurrency:
-        SetGiftAttributes(gifts.digitalCurrency.gameCurrencyKey,
-                          Draw(gifts.digitalCurrency.min_CurrenyLimit, gifts.digitalCurrency.max_CurrencyLimit,
-                               "money"));
+        SetGiftAttributes(
+            gifts.digitalCurrency.gameCurrencyKey,
+            Draw(gifts.digitalCurrency.min_CurrenyLimit, gifts.digitalCurrency.max_CurrencyLimit, "money"));
         break;
     case GiftType::GameWeapon: SetGiftAttributes(gifts.weapon.gameWeaponKey, gifts.weapon.weaponIndex); break;
     case GiftType::GameGrenade:
@@ -52,8 +58,8 @@ void LootBoxController::InitBox()
 int LootBoxController::Draw(int min, int max, const char* what)
 {
     if (min >= max) {
-        GetLog().Warning("Loot box " + gameObject().Name() + ": the " + what + " limits " + std::to_string(min) +
-                         ".." + std::to_string(max) + " hold no value; it gives " + std::to_string(min));
+        GetLog().Warning("Loot box " + gameObject().Name() + ": the " + what + " limits " + std::to_string(min) + ".." +
+                         std::to_string(max) + " hold no value; it gives " + std::to_string(min));
         return min;
     }
     return Rand().Range(min, max);
@@ -102,8 +108,8 @@ void LootBoxController::PlayOpenBoxAnimation()
 
 void LootBoxController::WarnNoSlot(int slot)
 {
-    GetLog().Warning("Loot box " + gameObject().Name() + ": the player has no weapon in slot " +
-                     std::to_string(slot) + "; nothing given");
+    GetLog().Warning("Loot box " + gameObject().Name() + ": the player has no weapon in slot " + std::to_string(slot) +
+                     "; nothing given");
 }
 
 void LootBoxController::GiveGiftToUser()

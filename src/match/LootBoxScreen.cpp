@@ -140,6 +140,9 @@ void LootBoxScreen::SetScreens(bool val)
     }
 }
 
-void LootBoxScreen::InitScreen() { gameObject().SetActive(true); }
+void LootBoxScreen::InitScreen()
+{
+    gameObject().SetActive(true);
+}
 
 } // namespace dz

@@ -1,5 +1,5 @@
-#include "content/LootBoxParts.hpp"
 #include "match/DroneController.hpp"
+#include "content/LootBoxParts.hpp"
 #include "match/LootBoxController.hpp"
 #include "support/WorldFixture.hpp"
 
@@ -92,7 +92,7 @@ TEST_P(DroneFlight, DropsOneBoxNearTheTargetHoversThenDriftsBackAndSwitchesOffOn
         Step();
         EXPECT_NEAR(glm::distance(At(), shownAt) / back, 1.0f - c.hoverShare, 1e-5f);
         ASSERT_TRUE(AdvanceUntil([&] { return drone->speed != 0.01f; }, 11.0));
-        EXPECT_NEAR(Now() - droppedAt, 10.0, 1.5 * frameSeconds);
+        EXPECT_NEAR(Now() - droppedAt, 10.0, 1e-4) << "on the frame at which 10 s have passed";
         EXPECT_EQ(drone->speed, 0.1f);
 
         back = glm::distance(At(), shownAt);
@@ -107,7 +107,8 @@ TEST_P(DroneFlight, DropsOneBoxNearTheTargetHoversThenDriftsBackAndSwitchesOffOn
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameRates, DroneFlight,
-                         ::testing::Values(DroneCase{100, 0.02f, 0.0001f, 0.001f}, DroneCase{50, 0.04f, 0.0002f, 0.002f},
+                         ::testing::Values(DroneCase{100, 0.02f, 0.0001f, 0.001f},
+                                           DroneCase{50, 0.04f, 0.0002f, 0.002f},
                                            DroneCase{25, 0.08f, 0.0004f, 0.004f}),
                          [](const ::testing::TestParamInfo<DroneCase>& param) {
                              return std::to_string(param.param.fps) + "fps";

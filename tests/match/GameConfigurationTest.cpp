@@ -84,9 +84,16 @@ TEST_F(GameConfigurationTest, AddingToAValueNeverStoresANegativeNumberNorWrapsRo
         int expected;
     };
     const Case cases[] = {
-        {std::nullopt, 75, 75}, {std::nullopt, -5, 0}, {10, -3, 7},    {10, -10, 0},
-        {10, -11, 0},           {-40, 5, 0},           {3, 0, 3},      {kMax - 1, 100, kMax},
-        {kMax, 1, kMax},        {std::numeric_limits<int>::min(), -1, 0},
+        {std::nullopt, 75, 75},
+        {std::nullopt, -5, 0},
+        {10, -3, 7},
+        {10, -10, 0},
+        {10, -11, 0},
+        {-40, 5, 0},
+        {3, 0, 3},
+        {kMax - 1, 100, kMax},
+        {kMax, 1, kMax},
+        {std::numeric_limits<int>::min(), -1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << (c.stored ? std::to_string(*c.stored) : "absent") << " + " << c.add);

@@ -27,8 +27,8 @@ class LootBoxScreenTest : public test::LootBoxScene {
     };
     Panels Showing() const
     {
-        return {Shown("btn_OpenBox"),    Shown("Backdrop"),          Shown("pnl_WatchVideo"),
-                Shown("pnl_NoVideo"),    Shown("pnl_CollectReward"), Shown("btn_Cancel")};
+        return {Shown("btn_OpenBox"), Shown("Backdrop"),          Shown("pnl_WatchVideo"),
+                Shown("pnl_NoVideo"), Shown("pnl_CollectReward"), Shown("btn_Cancel")};
     }
     void ExpectClosed()
     {
