@@ -1,5 +1,7 @@
 #include "app/Autoplay.hpp"
 
+#include "match/LootBoxController.hpp"
+#include "match/LootBoxScreen.hpp"
 #include "platform/core/World.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/kit/EnemyDamage.hpp"
@@ -26,6 +28,8 @@ constexpr float kSightRange = 70.0f;
 constexpr float kAimTolerance = 2.5f;
 // Layers a line of sight is blocked by: the level's ground and buildings.
 constexpr int kGroundLayer = 8;
+// A watch-video panel still up this long after its video was asked for had a video that gave no reward.
+constexpr double kVideoPatience = 60.0;
 
 float WrapDegrees(float d)
 {
@@ -38,7 +42,10 @@ float WrapDegrees(float d)
     return d;
 }
 
-float Yaw(const glm::vec3& v) { return glm::degrees(std::atan2(v.x, v.z)); }
+float Yaw(const glm::vec3& v)
+{
+    return glm::degrees(std::atan2(v.x, v.z));
+}
 } // namespace
 
 Autoplay::Autoplay(std::uint64_t seed) : random_(seed * 7919u + 17u), parachuteDelay_(random_.Range(2.5f, 4.5f)) {}
@@ -63,6 +70,65 @@ bool Autoplay::Click(World& world, const char* name)
     GameObject* object = world.Find(name);
     Button* button = object != nullptr ? object->GetComponent<Button>() : nullptr;
     return button != nullptr && button->IsInteractable() && button->Click();
+}
+
+bool Autoplay::LootBoxPanels(World& world)
+{
+    double now = world.Clock().UnscaledTime();
+    auto giveUp = [&] {
+        if (GameObject* screen = world.Find("LootBoxScreen")) {
+            if (auto* box = screen->GetComponent<LootBoxScreen>()->currentLootBox.Get()) {
+                givenUpBoxes_.push_back(box->gameObject().Id());
+            }
+        }
+        videoAskedAt_ = -1.0;
+    };
+    if (world.Find("pnl_CollectReward") != nullptr) {
+        Click(world, "btn_CollectReward");
+        videoAskedAt_ = -1.0;
+        return true;
+    }
+    if (world.Find("pnl_NoVideo") != nullptr) {
+        giveUp();
+        Click(world, "btn_OK");
+        return true;
+    }
+    if (world.Find("pnl_WatchVideo") != nullptr) {
+        if (videoAskedAt_ < 0.0) {
+            if (Click(world, "btn_WatchVideo")) {
+                videoAskedAt_ = now;
+            }
+        } else if (now - videoAskedAt_ > kVideoPatience) {
+            giveUp();
+            Click(world, "btn_Cancel");
+        }
+        return true;
+    }
+    if (world.Find("btn_OpenBox") != nullptr) {
+        Click(world, "btn_OpenBox");
+        return true;
+    }
+    return false;
+}
+
+LootBoxController* Autoplay::LootBoxGoal(World& world, const glm::vec3& at) const
+{
+    std::vector<LootBoxController*> boxes;
+    world.FindObjectsOfType(boxes);
+    LootBoxController* best = nullptr;
+    float nearest = std::numeric_limits<float>::max();
+    for (LootBoxController* box : boxes) {
+        if (box->isOpened ||
+            std::find(givenUpBoxes_.begin(), givenUpBoxes_.end(), box->gameObject().Id()) != givenUpBoxes_.end()) {
+            continue;
+        }
+        float d = glm::distance(box->transform().Position(), at);
+        if (d < nearest) {
+            nearest = d;
+            best = box;
+        }
+    }
+    return best;
 }
 
 void Autoplay::Steer(World& world, float horizontal, float vertical)
@@ -137,6 +203,8 @@ void Autoplay::Ground(World& world, GameObject& playerObject)
         Look(world, 0, 0);
         return;
     }
+    // At a loot box the panels come first; the player stays in its volume until they are done.
+    bool atBox = LootBoxPanels(world);
     glm::vec3 at = playerObject.transform().Position();
     glm::vec3 eye = at + glm::vec3(0, player->eyeHeight, 0);
     float facing = playerObject.transform().EulerAngles().y;
@@ -188,11 +256,22 @@ void Autoplay::Ground(World& world, GameObject& playerObject)
         return;
     }
 
-    // Otherwise walk: to the nearest pickup, else to the safe point.
+    if (atBox) {
+        Steer(world, 0, 0);
+        Look(world, 0, std::clamp(-walker->pitch / 20.0f, -1.0f, 1.0f));
+        return;
+    }
+
+    // Otherwise walk: to a closed loot box, else to the nearest pickup, else to the safe point. A box stops the
+    // walk as soon as its open button shows, at the edge of its volume.
     glm::vec3 goal = at;
     float best = std::numeric_limits<float>::max();
     std::vector<Pickup*> pickups;
-    world.FindObjectsOfType(pickups);
+    if (LootBoxController* box = LootBoxGoal(world, at)) {
+        goal = box->transform().Position();
+    } else {
+        world.FindObjectsOfType(pickups);
+    }
     for (Pickup* p : pickups) {
         float d = glm::distance(p->transform().Position(), at);
         if (d < best) {
@@ -200,14 +279,14 @@ void Autoplay::Ground(World& world, GameObject& playerObject)
             goal = p->transform().Position();
         }
     }
-    if (pickups.empty()) {
+    if (pickups.empty() && goal == at) {
         if (GameObject* safe = world.Find("SafeZone", true)) {
             goal = safe->transform().Position();
         }
     }
     glm::vec3 to = goal - at;
     to.y = 0;
-    // Right onto a pickup, so that its volume is entered; near enough to the safe point.
+    // Right onto a pickup, so that its volume is entered; near enough to the safe point or a box.
     if (glm::length(to) < (pickups.empty() ? 2.0f : 0.3f)) {
         Steer(world, 0, 0);
         Look(world, 0, std::clamp(-walker->pitch / 20.0f, -1.0f, 1.0f));

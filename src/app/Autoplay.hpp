@@ -3,17 +3,21 @@
 #include "platform/math/Random.hpp"
 
 #include <cstdint>
+#include <glm/vec3.hpp>
+#include <vector>
 
 namespace dz {
 class World;
 class GameObject;
+class LootBoxController;
 } // namespace dz
 
 namespace dz::app {
 
 // Plays the battle royale as a player would, through the player's own inputs (buttons and axes), seeded:
 // jumps when the jump is offered, opens the parachute a few seconds later, steers toward the safe point, and
-// on the ground picks up what lies near, keeps inside the zone and shoots the nearest enemy it can see.
+// on the ground picks up what lies near, opens the supply drone's loot box through its rewarded video, keeps
+// inside the zone and shoots the nearest enemy it can see.
 // It need not win; it makes a match run its course.
 class Autoplay {
   public:
@@ -27,6 +31,10 @@ class Autoplay {
     void Steer(World& world, float horizontal, float vertical);
     void Look(World& world, float x, float y);
     bool Click(World& world, const char* button);
+    // Works the loot-box panels that are up; true while the player should stay at the box.
+    bool LootBoxPanels(World& world);
+    // The nearest closed loot box not given up on, or null.
+    LootBoxController* LootBoxGoal(World& world, const glm::vec3& at) const;
 
     Random random_;
     float parachuteDelay_;
@@ -39,6 +47,10 @@ class Autoplay {
     float lastVertical_ = 0.0f;
     float lastLookX_ = 0.0f;
     float lastLookY_ = 0.0f;
+    // The loot box at hand: asked for its video at this unscaled time (-1 not yet).
+    double videoAskedAt_ = -1.0;
+    // Boxes that had no video to offer, or whose video gave no reward: not tried again.
+    std::vector<std::uint64_t> givenUpBoxes_;
 };
 
 } // namespace dz::app
