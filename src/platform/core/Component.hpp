@@ -115,6 +115,8 @@ class Component : public Object {
     bool usesUpdate_ = true;
     bool usesFixedUpdate_ = true;
     bool usesLateUpdate_ = true;
+    // Which of the World's lists hold this component (World::kList* bits); nothing may be freed while listed.
+    std::uint8_t listed_ = 0;
     std::uint32_t pendingCalls_ = 0;
     std::vector<std::uint32_t> sequenceTasks_;
 };

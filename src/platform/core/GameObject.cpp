@@ -77,6 +77,11 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays)
                                            parentScale.y != 0 ? scale.y / parentScale.y : scale.y,
                                            parentScale.z != 0 ? scale.z / parentScale.z : scale.z));
     }
+    if (parent_ != nullptr && parent_->destroyed_) {
+        // Joined a subtree destroyed this frame: it goes with it rather than being freed with it unmarked.
+        world_->MarkDestroyed(*this);
+        return;
+    }
     UpdateActiveInHierarchy(parent_ == nullptr || parent_->activeInHierarchy_);
 }
 
@@ -86,6 +91,10 @@ void GameObject::Attach(std::unique_ptr<Component> component)
     c.gameObject_ = this;
     components_.push_back(std::move(component));
     world_->Register(c);
+    if (destroyed_) {
+        // Added to an object that is going: it goes with it, never woken, and the flush unlists it.
+        world_->MarkDestroyed(c);
+    }
 }
 
 GameObject* GameObject::FindChild(std::string_view path) const

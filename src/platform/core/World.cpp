@@ -95,14 +95,18 @@ void World::Register(Component& component)
     component.registry_ = registry_;
     component.handle_ = registry_->Add(&component);
     components_.push_back(&component);
+    component.listed_ = kListAll | kListWake;
     if (component.usesFixedUpdate_) {
         fixedUpdaters_.push_back(&component);
+        component.listed_ |= kListFixed;
     }
     if (component.usesUpdate_) {
         updaters_.push_back(&component);
+        component.listed_ |= kListUpdate;
     }
     if (component.usesLateUpdate_) {
         lateUpdaters_.push_back(&component);
+        component.listed_ |= kListLate;
     }
     wakeQueue_.push_back(&component);
 }
@@ -113,6 +117,7 @@ void World::WakePending()
     while (!wakeQueue_.empty()) {
         wakeBatch_.swap(wakeQueue_);
         for (Component* c : wakeBatch_) {
+            c->listed_ &= static_cast<std::uint8_t>(~kListWake);
             if (c->destroyed_ || !c->pendingWake_) {
                 continue;
             }
@@ -136,6 +141,7 @@ void World::RunStarts()
 {
     startBatch_.swap(startQueue_);
     for (Component* c : startBatch_) {
+        c->listed_ &= static_cast<std::uint8_t>(~kListStart);
         if (c->started_ || c->destroyed_) {
             continue;
         }
@@ -154,8 +160,9 @@ void World::Enable(Component& c)
         return;
     }
     c.enabledCalled_ = true;
-    if (!c.started_) {
+    if (!c.started_ && (c.listed_ & kListStart) == 0) {
         startQueue_.push_back(&c);
+        c.listed_ |= kListStart;
     }
     c.OnEnable();
 }
@@ -248,12 +255,7 @@ void World::MarkDestroyed(GameObject& object)
     object.destroyed_ = true;
     registry_->Kill(object.handle_);
     for (auto& c : object.components_) {
-        if (!c->destroyed_) {
-            c->destroyed_ = true;
-            registry_->Kill(c->handle_);
-            scheduler_.StopAll(*c);
-            scheduler_.CancelInvokes(*c);
-        }
+        MarkDestroyed(*c);
     }
     for (GameObject* child : object.children_) {
         if (!child->destroyed_) {
@@ -263,7 +265,7 @@ void World::MarkDestroyed(GameObject& object)
     anyDestroyed_ = true;
 }
 
-void World::Destroy(Component& component)
+void World::MarkDestroyed(Component& component)
 {
     if (component.destroyed_) {
         return;
@@ -272,8 +274,16 @@ void World::Destroy(Component& component)
     registry_->Kill(component.handle_);
     scheduler_.StopAll(component);
     scheduler_.CancelInvokes(component);
-    componentDestroyQueue_.push_back(&component);
     anyDestroyed_ = true;
+}
+
+void World::Destroy(Component& component)
+{
+    if (component.destroyed_) {
+        return;
+    }
+    MarkDestroyed(component);
+    componentDestroyQueue_.push_back(&component);
 }
 
 void World::DontDestroyOnLoad(GameObject& object)
@@ -286,19 +296,23 @@ void World::DontDestroyOnLoad(GameObject& object)
     root->keptAcrossLoads_ = true;
 }
 
-void World::FinalizeObject(GameObject& object)
+bool World::FinalizeObject(GameObject& object)
 {
-    if (object.finalized_) {
-        return;
-    }
+    // A finalized object is walked again for children that joined it since: they are finalized too.
+    bool first = !object.finalized_;
+    bool any = first;
     object.finalized_ = true;
     for (std::size_t i = 0; i < object.children_.size(); ++i) {
-        FinalizeObject(*object.children_[i]);
+        any = FinalizeObject(*object.children_[i]) || any;
     }
-    for (auto& c : object.components_) {
-        RetireComponent(*c);
+    if (first) {
+        // By index: OnDestroy may add a component, which joins marked destroyed.
+        for (std::size_t i = 0; i < object.components_.size(); ++i) {
+            RetireComponent(*object.components_[i]);
+        }
+        timeline_.Record("destroy").Str("obj", object.name_).Int("id", static_cast<std::int64_t>(object.id_));
     }
-    timeline_.Record("destroy").Str("obj", object.name_).Int("id", static_cast<std::int64_t>(object.id_));
+    return any;
 }
 
 void World::RetireComponent(Component& c)
@@ -330,21 +344,26 @@ void World::FlushDestroys()
         }
         std::vector<GameObject*> objects;
         objects.swap(destroyQueue_);
-        for (GameObject* o : objects) {
-            FinalizeObject(*o);
+        // Again until a pass finds nothing new: a callback may have put a live object under a finalized one.
+        for (bool again = true; again;) {
+            again = false;
+            for (GameObject* o : objects) {
+                again = FinalizeObject(*o) || again;
+            }
         }
 
-        auto gone = [](Component* c) { return c->destroyed_; };
-        for (auto* list : {&components_, &fixedUpdaters_, &updaters_, &lateUpdaters_}) {
-            list->erase(std::remove_if(list->begin(), list->end(), gone), list->end());
-        }
-        wakeQueue_.erase(std::remove_if(wakeQueue_.begin(), wakeQueue_.end(), gone), wakeQueue_.end());
-        startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(), gone), startQueue_.end());
+        Unlist(components_, kListAll);
+        Unlist(fixedUpdaters_, kListFixed);
+        Unlist(updaters_, kListUpdate);
+        Unlist(lateUpdaters_, kListLate);
+        Unlist(wakeQueue_, kListWake);
+        Unlist(startQueue_, kListStart);
 
         for (Component* c : components) {
             if (c->gameObject_->destroyed_) {
                 continue; // freed with its object below
             }
+            CheckUnlisted(*c);
             registry_->Release(c->handle_);
             auto& list = c->gameObject_->components_;
             list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }),
@@ -362,7 +381,9 @@ void World::FlushDestroys()
                 }
             }
             for (GameObject* dead : subtree) {
+                CheckUnlisted(*dead);
                 for (auto& c : dead->components_) {
+                    CheckUnlisted(*c);
                     registry_->Release(c->handle_);
                 }
                 registry_->Release(dead->handle_);
@@ -374,6 +395,42 @@ void World::FlushDestroys()
         }
     }
     anyDestroyed_ = false;
+}
+
+void World::Unlist(std::vector<Component*>& list, std::uint8_t bit)
+{
+    auto gone = [bit](Component* c) {
+        if (!c->destroyed_) {
+            return false;
+        }
+        c->listed_ &= static_cast<std::uint8_t>(~bit);
+        return true;
+    };
+    list.erase(std::remove_if(list.begin(), list.end(), gone), list.end());
+}
+
+void World::CheckUnlisted(Component& c)
+{
+    // A freed component left in a list is read by the next frame: say so loudly, and unlist it.
+    if (c.listed_ == 0 && c.destroyed_) {
+        return;
+    }
+    log_.Error("Engine fault: component of " + c.gameObject_->name_ + " freed while still in the frame lists");
+    c.destroyed_ = true;
+    for (auto* list : {&components_, &fixedUpdaters_, &updaters_, &lateUpdaters_, &wakeQueue_, &startQueue_}) {
+        list->erase(std::remove(list->begin(), list->end(), &c), list->end());
+    }
+    c.listed_ = 0;
+}
+
+void World::CheckUnlisted(GameObject& object)
+{
+    if (object.destroyed_ && object.finalized_) {
+        return;
+    }
+    log_.Error("Engine fault: object " + object.name_ + " freed without being destroyed");
+    // Freed with its dying parent; it must not stay a root either.
+    roots_.erase(std::remove(roots_.begin(), roots_.end(), &object), roots_.end());
 }
 
 void World::LoadDueScene()

@@ -142,6 +142,14 @@ class World {
     friend class Component;
     friend class GameObject;
 
+    // The lists a component can be in, as bits of Component::listed_.
+    static constexpr std::uint8_t kListAll = 1;
+    static constexpr std::uint8_t kListFixed = 2;
+    static constexpr std::uint8_t kListUpdate = 4;
+    static constexpr std::uint8_t kListLate = 8;
+    static constexpr std::uint8_t kListWake = 16;
+    static constexpr std::uint8_t kListStart = 32;
+
     struct ServiceEntry {
         std::type_index type;
         std::unique_ptr<WorldService> service;
@@ -156,7 +164,11 @@ class World {
     void Disable(Component& c);
     void ActivationChanged(GameObject& object, bool nowActive);
     void MarkDestroyed(GameObject& object);
-    void FinalizeObject(GameObject& object);
+    void MarkDestroyed(Component& component);
+    bool FinalizeObject(GameObject& object);
+    void Unlist(std::vector<Component*>& list, std::uint8_t bit);
+    void CheckUnlisted(GameObject& object);
+    void CheckUnlisted(Component& component);
     void RetireComponent(Component& c);
     void FlushDestroys();
     void LoadDueScene();

@@ -1,6 +1,7 @@
 #include "platform/core/World.hpp"
 #include "support/WorldFixture.hpp"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@ class Recorder : public Component {
     bool spawnOnFirstUpdate = false;
 
   protected:
+    Journal& GetJournal() { return *journal_; }
     void Awake() override { Note("Awake"); }
     void OnEnable() override { Note("OnEnable"); }
     void Start() override
@@ -70,17 +72,15 @@ TEST_F(WorldTest, FrameRunsPhasesInOrderAndNewObjectsWaitForTheNextPhase)
     EXPECT_TRUE(journal.empty()) << "nothing wakes before the frame loop runs";
 
     Step();
-    Journal frame1{"a.Awake",  "a.OnEnable", "a.Start",  "a.FixedUpdate",
-                   "a.Update", "a.LateUpdate"};
+    Journal frame1{"a.Awake", "a.OnEnable", "a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate"};
     EXPECT_EQ(journal, frame1);
     journal.clear();
 
     Step();
     // The object made during Update wakes and starts next frame; the sequence's one-frame wait and the
     // zero-second call, both asked for during frame 1's Start, come due after this frame's Update.
-    Journal frame2{"late.Awake", "late.OnEnable", "late.Start", "a.FixedUpdate", "late.FixedUpdate",
-                   "a.Update",   "late.Update",   "a.Sequence", "a.Invoke",      "a.LateUpdate",
-                   "late.LateUpdate"};
+    Journal frame2{"late.Awake",  "late.OnEnable", "late.Start", "a.FixedUpdate", "late.FixedUpdate", "a.Update",
+                   "late.Update", "a.Sequence",    "a.Invoke",   "a.LateUpdate",  "late.LateUpdate"};
     EXPECT_EQ(journal, frame2);
     journal.clear();
 
@@ -183,6 +183,222 @@ TEST_F(WorldTest, PrefabCopiesAreWholeTreesPlacedWhereAsked)
     copy.SetName("Crate 1");
     ASSERT_EQ(Events("rename").size(), 1u);
     EXPECT_NE(Events("rename")[0].find(R"("obj":"Crate","id":2,"value":"Crate 1")"), std::string::npos);
+}
+
+// Misuse of the lifecycle from inside each callback: destroying, joining a dying subtree, adding to a dying
+// object. Whatever the order, every woken component is told it goes exactly once, nothing freed stays in the
+// frame lists (AddressSanitizer and the flush's own check both watch), and the World ends empty.
+enum class Phase { Awake, OnEnable, Start, FixedUpdate, Update, Sequence, Invoke, LateUpdate, OnDisable, OnDestroy };
+enum class Misuse {
+    DestroySelf,
+    DestroyParent,
+    DestroyChildThenParent,
+    AdoptBystander,
+    AddComponentAfter,
+    InstantiateUnder
+};
+
+class Misuser : public Recorder {
+  public:
+    Misuser(Journal& journal, Phase phase, Misuse misuse, GameObject& bystander)
+        : Recorder(journal, "actor"), phase_(phase), misuse_(misuse), bystander_(bystander)
+    {
+    }
+
+  protected:
+    void Awake() override
+    {
+        Recorder::Awake();
+        At(Phase::Awake);
+    }
+    void OnEnable() override
+    {
+        Recorder::OnEnable();
+        At(Phase::OnEnable);
+    }
+    void Start() override
+    {
+        Recorder::Start();
+        StartSequence(&Misuser::Later);
+        Invoke(&Misuser::Delayed, 0.0f);
+        At(Phase::Start);
+    }
+    void FixedUpdate() override
+    {
+        Recorder::FixedUpdate();
+        At(Phase::FixedUpdate);
+    }
+    void Update() override
+    {
+        Recorder::Update();
+        At(Phase::Update);
+    }
+    void LateUpdate() override
+    {
+        Recorder::LateUpdate();
+        At(Phase::LateUpdate);
+    }
+    void OnDisable() override
+    {
+        Recorder::OnDisable();
+        At(Phase::OnDisable);
+    }
+    void OnDestroy() override
+    {
+        Recorder::OnDestroy();
+        At(Phase::OnDestroy);
+    }
+
+  private:
+    Sequence Later()
+    {
+        co_await NextFrame();
+        At(Phase::Sequence);
+    }
+    void Delayed() { At(Phase::Invoke); }
+
+    void At(Phase phase)
+    {
+        if (phase != phase_ || done_) {
+            return;
+        }
+        done_ = true;
+        World& world = GetWorld();
+        GameObject& self = gameObject();
+        GameObject* parent = self.Parent();
+        switch (misuse_) {
+        case Misuse::DestroySelf: world.Destroy(self); break;
+        case Misuse::DestroyParent: world.Destroy(*parent); break;
+        case Misuse::DestroyChildThenParent:
+            world.Destroy(*self.Children().front());
+            world.Destroy(*parent);
+            break;
+        case Misuse::AdoptBystander:
+            world.Destroy(self);
+            if (GameObject* bystander = bystander_.Get()) {
+                bystander->SetParent(&self);
+            }
+            break;
+        case Misuse::AddComponentAfter: {
+            world.Destroy(self);
+            Recorder& late = self.AddComponent<Recorder>(GetJournal(), "added");
+            EXPECT_TRUE(late.IsDestroyed()) << "a component added to a dying object goes with it";
+            EXPECT_FALSE(Ref<Recorder>(late));
+            break;
+        }
+        case Misuse::InstantiateUnder: {
+            world.Destroy(*parent);
+            Journal* journal = &GetJournal();
+            Prefab crate = [journal](World& w) -> GameObject& {
+                GameObject& root = w.CreateGameObject("Crate");
+                root.AddComponent<Recorder>(*journal, "crate");
+                return root;
+            };
+            GameObject& copy = world.Instantiate(crate, &self);
+            EXPECT_TRUE(copy.IsDestroyed()) << "a copy placed under a dying object goes with it";
+            break;
+        }
+        }
+    }
+
+    Phase phase_;
+    Misuse misuse_;
+    Ref<GameObject> bystander_;
+    bool done_ = false;
+};
+
+struct MisuseCase {
+    Phase phase;
+    Misuse misuse;
+};
+
+class WorldMisuseTest : public test::WorldFixture, public ::testing::WithParamInterface<MisuseCase> {};
+
+TEST_P(WorldMisuseTest, EveryWokenComponentIsToldOnceAndNothingFreedIsLeftListed)
+{
+    frameSeconds = 0.02f;
+    Journal journal;
+    GameObject& bystander = world.CreateGameObject("Bystander");
+    bystander.AddComponent<Recorder>(journal, "bystander");
+    GameObject& parent = world.CreateGameObject("Parent");
+    parent.AddComponent<Recorder>(journal, "parent");
+    GameObject& actor = world.CreateGameObject("Actor", &parent);
+    GameObject& child = world.CreateGameObject("Child", &actor);
+    child.AddComponent<Recorder>(journal, "child");
+    actor.AddComponent<Misuser>(journal, GetParam().phase, GetParam().misuse, bystander);
+
+    Step(3);
+    if (GetParam().phase == Phase::OnDisable || GetParam().phase == Phase::OnDestroy) {
+        world.Destroy(actor);
+    }
+    Step(3);
+    // Whatever is left goes now.
+    std::vector<GameObject*> roots = world.Roots();
+    for (GameObject* root : roots) {
+        world.Destroy(*root);
+    }
+    Step();
+
+    EXPECT_EQ(world.ObjectCount(), 0u);
+    EXPECT_EQ(world.ComponentCount(), 0u);
+    EXPECT_EQ(GetLog().Count("Engine fault"), 0u);
+    for (const char* tag : {"bystander", "parent", "actor", "child", "added", "crate"}) {
+        SCOPED_TRACE(tag);
+        auto count = [&](const std::string& what) {
+            return std::count(journal.begin(), journal.end(), std::string(tag) + "." + what);
+        };
+        EXPECT_LE(count("Awake"), 1);
+        EXPECT_EQ(count("Awake"), count("OnDestroy"));
+        EXPECT_EQ(count("OnEnable"), count("OnDisable"));
+    }
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "bystander.Awake"), 1);
+    EXPECT_EQ(Events("destroy").size(), Events("spawn").size()) << "every object made is seen to go";
+}
+
+std::vector<MisuseCase> AllMisuses()
+{
+    std::vector<MisuseCase> cases;
+    for (Phase phase : {Phase::Awake, Phase::OnEnable, Phase::Start, Phase::FixedUpdate, Phase::Update, Phase::Sequence,
+                        Phase::Invoke, Phase::LateUpdate, Phase::OnDisable, Phase::OnDestroy}) {
+        for (Misuse misuse : {Misuse::DestroySelf, Misuse::DestroyParent, Misuse::DestroyChildThenParent,
+                              Misuse::AdoptBystander, Misuse::AddComponentAfter, Misuse::InstantiateUnder}) {
+            cases.push_back({phase, misuse});
+        }
+    }
+    return cases;
+}
+std::string CaseName(const ::testing::TestParamInfo<MisuseCase>& param)
+{
+    static constexpr const char* kPhases[] = {"Awake",    "OnEnable", "Start",      "FixedUpdate", "Update",
+                                              "Sequence", "Invoke",   "LateUpdate", "OnDisable",   "OnDestroy"};
+    static constexpr const char* kMisuses[] = {"DestroySelf",    "DestroyParent",     "DestroyChildThenParent",
+                                               "AdoptBystander", "AddComponentAfter", "InstantiateUnder"};
+    return std::string(kPhases[static_cast<int>(param.param.phase)]) + "_" +
+           kMisuses[static_cast<int>(param.param.misuse)];
+}
+INSTANTIATE_TEST_SUITE_P(EachPhase, WorldMisuseTest, ::testing::ValuesIn(AllMisuses()), CaseName);
+
+TEST_F(WorldTest, AParentAndItsChildDestroyedInOneFrameGoOnceInEitherOrder)
+{
+    for (bool childFirst : {true, false}) {
+        SCOPED_TRACE(childFirst);
+        Journal journal;
+        GameObject& parent = world.CreateGameObject("Parent");
+        parent.AddComponent<Recorder>(journal, "parent");
+        GameObject& child = world.CreateGameObject("Child", &parent);
+        child.AddComponent<Recorder>(journal, "child");
+        Step();
+        journal.clear();
+        if (childFirst) {
+            world.Destroy(child);
+        }
+        world.Destroy(parent);
+        world.Destroy(child);
+        Step();
+        EXPECT_EQ(journal, (Journal{"child.OnDisable", "child.OnDestroy", "parent.OnDisable", "parent.OnDestroy"}));
+        EXPECT_EQ(world.ObjectCount(), 0u);
+        EXPECT_EQ(world.ComponentCount(), 0u);
+    }
 }
 
 } // namespace
