@@ -6,6 +6,7 @@
 #include "hud/UIController.hpp"
 #include "match/AreaDetection.hpp"
 #include "match/StatusBar.hpp"
+#include "match/WorldFloor.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/core/World.hpp"
 #include "platform/kit/EnemyAgent.hpp"
@@ -194,7 +195,9 @@ void BuildGround(World& world)
 {
     // Only the ground and the buildings on it shape the walkable mesh; stairs, zones and pickups do not.
     Navigation::Of(world).walkableMask = 1u << layers::kGround;
-    Box(world, "Ground", {0, -0.5f, 0}, {kLevelSize, 1, kLevelSize}, layers::kGround);
+    GameObject& ground = Box(world, "Ground", {0, -0.5f, 0}, {kLevelSize, 1, kLevelSize}, layers::kGround);
+    // Its top is the floor; the default depth below it is far under anything the level builds.
+    ground.AddComponent<WorldFloor>().floorHeight = 0.0f;
     for (const BuildingSpec& b : kBuildings) {
         Box(world, b.name, b.center, b.size, layers::kGround);
     }

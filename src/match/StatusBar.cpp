@@ -151,6 +151,14 @@ void StatusBar::GameOver()
     }
 }
 
+void StatusBar::MatchLost()
+{
+    GameFailed = true;
+    if (UIController* ui = uIController.Get()) {
+        ui->openGameOver();
+    }
+}
+
 void StatusBar::GetGameOverStats(int& enemiesKilled, int& headShots, int& remainingHealth, bool& failed)
 {
     enemiesKilled = killedEnemy;

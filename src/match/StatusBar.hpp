@@ -51,6 +51,8 @@ class StatusBar : public Component {
     void GameEvent(EventNamee e);
     void UpdateGameStats();
     void GameOver();
+    // A defeat: marks the match as failed and opens the game-over view.
+    void MatchLost();
     void GetGameOverStats(int& enemiesKilled, int& headShots, int& remainingHealth, bool& failed);
     float GetGamePercent(int slot);
     void taskcompelete();

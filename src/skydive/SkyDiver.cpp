@@ -1,8 +1,8 @@
 #include "skydive/SkyDiver.hpp"
 
 #include "boot/ScreenFader.hpp"
-#include "hud/UIController.hpp"
 #include "match/StatusBar.hpp"
+#include "match/WorldFloor.hpp"
 #include "match/myGameManager.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/camera/FollowCamera.hpp"
@@ -42,6 +42,7 @@ void SkyDiver::Start()
     rb = GetComponent<Rigidbody>();
     agent = GetComponent<NavMeshAgent>();
     autoCam = GetWorld().FindObjectOfType<FollowCamera>();
+    floor_ = WorldFloor::Of(GetWorld());
     if (currentState == States::Idle) {
         StartSequence(&SkyDiver::Controller);
     }
@@ -96,6 +97,9 @@ void SkyDiver::ReadyForJump()
 Sequence SkyDiver::Controller()
 {
     for (;;) {
+        if (FellOutOfWorld()) {
+            co_return;
+        }
         switch (currentState) {
         case States::Idle: IdleState(); break;
         case States::GetHeli: GetHeliState(); break;
@@ -433,15 +437,26 @@ void SkyDiver::OnGround()
     Invoke(&SkyDiver::DelayGameOver, 2.0f);
 }
 
+bool SkyDiver::FellOutOfWorld()
+{
+    const WorldFloor* floor = floor_.Get();
+    if (floor == nullptr || !floor->IsOutOfWorld(transform().Position())) {
+        return false;
+    }
+    // Below the floor there is no ground to touch: it ends as a landing without parachute, held where it is.
+    if (Rigidbody* body = rb.Get()) {
+        body->isKinematic = true;
+    }
+    isFocusOn = false;
+    isOnGround = false;
+    OnGround();
+    return true;
+}
+
 void SkyDiver::DelayGameOver()
 {
-    StatusBar* status = StatusBar::instance(GetWorld()).Get();
-    if (status == nullptr) {
-        return;
-    }
-    status->GameFailed = true;
-    if (UIController* ui = status->uIController.Get()) {
-        ui->openGameOver();
+    if (StatusBar* status = StatusBar::instance(GetWorld()).Get()) {
+        status->MatchLost();
     }
 }
 

@@ -23,6 +23,7 @@ class SkyDiverHelicopter;
 class SkyDiverUI;
 class Transform;
 class World;
+class WorldFloor;
 
 // The player's body in the battle-royale opening: the walk to the helicopter, the ride, the jump, free fall,
 // the parachute and the landing, then the hand-over to the first-person player (or the game over after a
@@ -130,6 +131,8 @@ class SkyDiver : public Component {
     void ReadyForJump();
 
     void OnGround();
+    // Below the level's floor: the dive ends as a landing without parachute. Returns whether it did.
+    bool FellOutOfWorld();
     void DelayGameOver();
     void NextController(bool isActive);
     void TakeCover();
@@ -187,6 +190,8 @@ class SkyDiver : public Component {
     void TellUI(States state);
     void SetCameraTarget(GameObject* follow);
     float Mass() const;
+
+    Ref<WorldFloor> floor_;
 
     static constexpr PerWorld<Ref<SkyDiver>> cached_{};
 };

@@ -4,6 +4,7 @@
 #include "boot/ScreenFader.hpp"
 #include "hud/UIController.hpp"
 #include "match/StatusBar.hpp"
+#include "match/WorldFloor.hpp"
 #include "match/myGameManager.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/camera/FollowCamera.hpp"
@@ -36,6 +37,7 @@ void DiveScene::Build(SkyDiver::GamePlayType type)
     g.SetLayer(kGroundLayer);
     g.transform().SetPosition({0.0f, -1.0f, 0.0f});
     g.AddComponent<BoxCollider>().size = {400.0f, 2.0f, 400.0f};
+    floor = &g.AddComponent<WorldFloor>();
     ground = &g;
     // Only the ground is walked on; the stairs stay out of the mesh.
     Navigation::Of(world).walkableMask = 1u << kGroundLayer;

@@ -17,6 +17,7 @@ class SkyDiverHelicopter;
 class SkyDiverUI;
 class StatusBar;
 class UIController;
+class WorldFloor;
 class myGameManager;
 
 namespace test {
@@ -29,7 +30,8 @@ void ClearScene(World& world);
 // the controls, the match manager with its fade cover, the status HUD and the screen fader.
 //
 //   skydiver at the origin facing +z; helicopter at (0, 0, 10), stairs 2 in front of it, seat beside it;
-//   flight target (0, 20, 50); one drop point at (40, 30, 40) turned 180 degrees; ground top at y = 0.
+//   flight target (0, 20, 50); one drop point at (40, 30, 40) turned 180 degrees; ground 400 x 400, its top
+//   at y = 0, which is also the level's floor.
 class DiveScene : public WorldFixture {
   protected:
     static constexpr int kGroundLayer = content::layers::kGround;
@@ -59,6 +61,7 @@ class DiveScene : public WorldFixture {
     StatusBar* status = nullptr;
     UIController* gameplayUI = nullptr;
     GameObject* ground = nullptr;
+    WorldFloor* floor = nullptr;
     GameObject* player = nullptr;
     GameObject* rig = nullptr;
     GameObject* safeAreas = nullptr;

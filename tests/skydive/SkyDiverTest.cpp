@@ -5,6 +5,7 @@
 #include "boot/FadeInOut.hpp"
 #include "hud/UIController.hpp"
 #include "match/StatusBar.hpp"
+#include "match/WorldFloor.hpp"
 #include "match/myGameManager.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/camera/FollowCamera.hpp"
@@ -256,6 +257,45 @@ TEST_F(SkyDiverTest, FreeFallIntoTheGroundIsDeathWithTheGameOverTwoSecondsLater)
     EXPECT_FALSE(rig->ActiveSelf());
     EXPECT_TRUE(diver->gameObject().ActiveSelf());
     EXPECT_FALSE(manager->IsInvoking(&myGameManager::Droneeee));
+}
+
+TEST_F(SkyDiverTest, FallingPastTheEdgeOfTheGroundEndsAsALandingWithoutParachuteWithOrWithout)
+{
+    for (bool opened : {false, true}) {
+        SCOPED_TRACE(opened ? "under the parachute" : "in free fall");
+        test::ClearScene(world);
+        const std::size_t deaths = GetLog().Count("death");
+        Build(SkyDiver::GamePlayType::OnlyDive);
+        Step();
+        // Beyond the ground's edge at x = 200, facing away from the map.
+        heli->transform().SetPosition({230.0f, 30.0f, 0.0f});
+        heli->transform().SetEulerAngles({0.0f, 0.0f, 0.0f});
+        Click("JumpButton");
+        ASSERT_TRUE(RunUntil(States::FreeFall, 1.0));
+        if (opened) {
+            Click("ParachuteButton");
+            ASSERT_TRUE(RunUntil(States::ParachuteControl, 0.1));
+        }
+        ASSERT_TRUE(AdvanceUntil([&] { return diver->transform().Position().y < -40.0f; }, 120.0));
+        EXPECT_NE(diver->currentState, States::Land) << "ten above the depth it still flies";
+        ASSERT_TRUE(RunUntil(States::Land, 30.0)) << "the dive must end below the floor";
+        const double diedAt = Now();
+        const glm::vec3 at = diver->transform().Position();
+        EXPECT_LT(at.y, -floor->fallOutDepth);
+        EXPECT_GT(at.y, -floor->fallOutDepth - 1.0f) << "ended as soon as it was out";
+        EXPECT_EQ(GetLog().Count("death"), deaths + 1);
+        EXPECT_EQ(cam->target.Get(), followPoint[0]);
+        EXPECT_FALSE(manager->IsInvoking(&myGameManager::Droneeee)) << "no hand-over";
+
+        Advance(1.9);
+        EXPECT_FALSE(gameplayUI->GameOverShown());
+        ASSERT_TRUE(AdvanceUntil([&] { return gameplayUI->GameOverShown(); }, 0.5));
+        EXPECT_NEAR(Now() - diedAt, 2.0, 1.5 * frameSeconds);
+        EXPECT_TRUE(status->GameFailed);
+        EXPECT_FALSE(rig->ActiveSelf());
+        Advance(2.0);
+        EXPECT_EQ(diver->transform().Position(), at) << "held where it went out, not falling on";
+    }
 }
 
 TEST_F(SkyDiverTest, AParachutePressInTheHangSkipsTheImpulseAndOneInTheJumpWaitIsLost)
