@@ -12,6 +12,10 @@ namespace dz::app {
 
 ScriptRunner::State ScriptRunner::BeforeFrame(World& world)
 {
+    // Lines logged since the last call were logged in the frame just played (or by steps run before it), which
+    // is the frame a step starting now has seen: they count for it, and nothing earlier does.
+    std::uint64_t frameLogMark = frameLogMark_;
+    frameLogMark_ = world.GetLog().Written();
     while (state_ == State::Running) {
         if (next_ >= script_.Steps().size()) {
             state_ = State::Done;
@@ -21,7 +25,7 @@ ScriptRunner::State ScriptRunner::BeforeFrame(World& world)
         if (!stepStarted_) {
             stepStarted_ = true;
             stepStartTime_ = world.Clock().UnscaledTime();
-            stepLogMark_ = world.GetLog().Written();
+            stepLogMark_ = frameLogMark;
             world.GetTimeline().Record("input").Str("name", "script").Str("value", Script::Describe(step)).Int(
                 "line", step.line);
         }

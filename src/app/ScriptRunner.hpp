@@ -19,7 +19,7 @@ class ScriptRunner {
 
     explicit ScriptRunner(Script script) : script_(std::move(script)) {}
 
-    // Runs every step that is due now; stops at a wait that is not over.
+    // Runs every step that is due now; stops at a wait that is not over. Called once before every frame.
     State BeforeFrame(World& world);
     State Current() const { return state_; }
     const std::string& Error() const { return error_; }
@@ -35,7 +35,9 @@ class ScriptRunner {
     std::string error_;
     bool stepStarted_ = false;
     double stepStartTime_ = 0.0;
+    // Where the log stood when the step began to watch it, and when the frame before this call began.
     std::uint64_t stepLogMark_ = 0;
+    std::uint64_t frameLogMark_ = 0;
 };
 
 } // namespace dz::app

@@ -115,6 +115,23 @@ TEST_F(SimulateTest, ScriptsEndOnQuitOrFailWithAnErrorWhenAWaitGivesUp)
     EXPECT_EQ(Run(options), kExitUsage);
 }
 
+TEST_F(SimulateTest, AWaitForALogLineSeesOneLoggedInTheFrameItStartsIn)
+{
+    // The match manager says its mode in the very frame the level becomes the active scene, the frame the
+    // scene wait has just seen.
+    SimulateOptions options;
+    options.seconds = 30;
+    ASSERT_EQ(Run(options, "wait-until scene BattleRoyale 10\n"
+                           "wait-until log \"Battle Royale Mode\" 1\n"
+                           "quit\n"),
+              kExitOk)
+        << errors.str();
+    double said = TimeOf({R"("ev":"log")", R"("text":"Battle Royale Mode")"});
+    ASSERT_GT(said, 0.0);
+    EXPECT_EQ(TimeOf({R"("ev":"scene")", R"("name":"BattleRoyale")"}), said);
+    EXPECT_EQ(TimeOf({R"("ev":"end")"}), said) << "found at once, without waiting";
+}
+
 TEST_F(SimulateTest, TheRunAndAScriptWaitEndOnTheFrameTheirTimeIsUpAtFrameTimesThatRunShort)
 {
     for (int fps : {50, 60, 100}) {
