@@ -12,6 +12,7 @@ World::World(WorldOptions options)
 {
     log_.SetEcho(options.echoLog);
     clock_.AttachTimeline(timeline_);
+    clock_.AttachLog(log_);
     prefs_ = std::make_unique<PreferenceStore>(log_, timeline_);
     if (options.dataFolder) {
         prefs_->Open(*options.dataFolder / kPreferencesFileName);

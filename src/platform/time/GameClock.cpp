@@ -1,13 +1,28 @@
 #include "platform/time/GameClock.hpp"
 
+#include "platform/log/Log.hpp"
 #include "platform/trace/Timeline.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 namespace dz {
 
+void GameClock::Refused(const char* what, float value, float kept)
+{
+    if (log_ != nullptr) {
+        log_->Warning(std::string("Clock: ") + what + " " + std::to_string(value) + " is not a finite time; " +
+                      std::to_string(kept) + " used");
+    }
+}
+
 void GameClock::BeginFrame(float frameSeconds)
 {
+    if (!std::isfinite(frameSeconds)) {
+        Refused("frame time", frameSeconds, 0.0f);
+        frameSeconds = 0.0f;
+    }
     frameSeconds = std::max(frameSeconds, 0.0f);
     unscaledDeltaTime_ = frameSeconds;
     // Sums are kept in double: a float product per frame would lose a frame in 600000 at time scale 0.0001.
@@ -21,6 +36,10 @@ void GameClock::BeginFrame(float frameSeconds)
 
 void GameClock::SetTimeScale(float scale)
 {
+    if (!std::isfinite(scale)) {
+        Refused("time scale", scale, timeScale_);
+        return;
+    }
     scale = std::max(scale, 0.0f);
     if (scale == timeScale_) {
         return;
@@ -29,6 +48,23 @@ void GameClock::SetTimeScale(float scale)
     if (timeline_ != nullptr) {
         timeline_->Record("timescale").Float("value", scale);
     }
+}
+
+void GameClock::SetFixedDeltaTime(float seconds)
+{
+    if (!std::isfinite(seconds)) {
+        Refused("fixed step", seconds, kDefaultFixedDeltaTime);
+    }
+    fixedDeltaTime_ = std::isfinite(seconds) && seconds > 0 ? seconds : kDefaultFixedDeltaTime;
+}
+
+void GameClock::SetMaximumDeltaTime(float seconds)
+{
+    if (!std::isfinite(seconds)) {
+        Refused("maximum frame time", seconds, maximumDeltaTime_);
+        return;
+    }
+    maximumDeltaTime_ = seconds;
 }
 
 bool GameClock::ConsumeFixedStep()

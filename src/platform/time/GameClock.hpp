@@ -6,6 +6,9 @@ namespace dz {
 
 // The game clock of one World: scaled and unscaled frame time, the fixed-step accumulator and frame count.
 // Owned by the World, advanced once at the start of every frame; nothing in the game reads a wall clock.
+// A time that is not a finite number (a NaN scale, an infinite frame) is refused with a warning: one would
+// make the fixed-step loop of the next frame never end.
+class Log;
 class Timeline;
 
 class GameClock {
@@ -23,24 +26,30 @@ class GameClock {
     static constexpr double Slack(double length) { return kSumSlack + (length < 0 ? -length : length) * kFloatSlack; }
     static constexpr bool HasPassed(double elapsed, double length) { return elapsed >= length - Slack(length); }
 
-    // Begins a frame of frameSeconds of unscaled time.
+    // Begins a frame of frameSeconds of unscaled time; a negative one counts as none, as does one that is not
+    // finite (with a warning).
     void BeginFrame(float frameSeconds);
     // True while another fixed step is due; consumes it.
     bool ConsumeFixedStep();
     void SetInFixedStep(bool inFixed) { inFixedStep_ = inFixed; }
 
     float TimeScale() const { return timeScale_; }
-    // Every change is recorded on the attached timeline.
+    // Every change is recorded on the attached timeline. A negative scale counts as 0; one that is not finite
+    // leaves the scale as it was, with a warning.
     void SetTimeScale(float scale);
     void AttachTimeline(Timeline& timeline) { timeline_ = &timeline; }
+    // Where refused values are reported.
+    void AttachLog(Log& log) { log_ = &log; }
 
     // Scaled frame time; inside a fixed step it is the fixed step, as physics code expects.
     float DeltaTime() const { return inFixedStep_ ? fixedDeltaTime_ : deltaTime_; }
     float UnscaledDeltaTime() const { return unscaledDeltaTime_; }
     float FixedDeltaTime() const { return fixedDeltaTime_; }
-    void SetFixedDeltaTime(float seconds) { fixedDeltaTime_ = seconds > 0 ? seconds : kDefaultFixedDeltaTime; }
+    // Not positive and finite: the default step, with a warning when not finite.
+    void SetFixedDeltaTime(float seconds);
     float MaximumDeltaTime() const { return maximumDeltaTime_; }
-    void SetMaximumDeltaTime(float seconds) { maximumDeltaTime_ = seconds; }
+    // Not finite: left as it was, with a warning.
+    void SetMaximumDeltaTime(float seconds);
 
     // Game time in seconds since the World started (scaled), and unscaled time.
     double Time() const { return time_; }
@@ -50,6 +59,8 @@ class GameClock {
     bool InFixedStep() const { return inFixedStep_; }
 
   private:
+    void Refused(const char* what, float value, float kept);
+
     float timeScale_ = 1.0f;
     float deltaTime_ = 0.0f;
     float unscaledDeltaTime_ = 0.0f;
@@ -62,6 +73,7 @@ class GameClock {
     std::int64_t frameCount_ = 0;
     bool inFixedStep_ = false;
     Timeline* timeline_ = nullptr;
+    Log* log_ = nullptr;
 };
 
 } // namespace dz

@@ -341,7 +341,9 @@ TEST_P(WorldMisuseTest, EveryWokenComponentIsToldOnceAndNothingFreedIsLeftListed
 
     EXPECT_EQ(world.ObjectCount(), 0u);
     EXPECT_EQ(world.ComponentCount(), 0u);
-    EXPECT_EQ(GetLog().Count("Engine fault"), 0u);
+    for (const LogLine& line : GetLog().Lines()) {
+        EXPECT_NE(line.level, LogLevel::Error) << line.text;
+    }
     for (const char* tag : {"bystander", "parent", "actor", "child", "added", "crate"}) {
         SCOPED_TRACE(tag);
         auto count = [&](const std::string& what) {
