@@ -60,6 +60,36 @@ dz_build() {
     cmake --build "$dir" --parallel "$DZ_JOBS"
 }
 
+# dz_summary < TIMELINE: what a match came to, in five lines, read from its timeline: how long it ran, when the
+# player landed (the zone opens on the landing), the kills the HUD counted, and how it ended.
+dz_summary() {
+    awk '
+        function num(key,   s) {
+            if (!match($0, "\"" key "\":-?[0-9.]+")) return ""
+            s = substr($0, RSTART, RLENGTH); sub(/^"[^"]*":/, "", s); return s
+        }
+        function str(key,   s) {
+            if (!match($0, "\"" key "\":\"[^\"]*\"")) return ""
+            s = substr($0, RSTART, RLENGTH); sub(/^"[^"]*":"/, "", s); sub(/"$/, "", s); return s
+        }
+        /"ev":"active","obj":"SafeAreas"/ && /"value":true/ && landed == "" { landed = num("t") }
+        /"ev":"text","obj":"KilledEnemyText"/ { kills = str("value") }
+        /"ev":"fill","obj":"HpBar"/ { health = num("value") }
+        /"ev":"log"/ && /"text":"death"/ && fell == "" { fell = num("t") }
+        /"ev":"log"/ && /"text":"Game over"/ && over == "" { over = num("t") }
+        /"ev":"end"/ { ended = num("t"); reason = str("reason") }
+        END {
+            if (ended == "") { print "no end line: the timeline is cut short"; exit 1 }
+            printf "time:    %s s of game time (the run ended on: %s)\n", ended, reason
+            print "landing: " (landed != "" ? landed " s" : "none")
+            print "kills:   " (kills != "" ? kills : 0)
+            if (fell != "" && landed == "") outcome = "died in the fall at " fell " s"
+            else if (over != "") outcome = (health + 0 <= 0 ? "killed, game over at " : "won, game over at ") over " s"
+            else outcome = "still playing when the run ended"
+            print "outcome: " outcome
+        }'
+}
+
 # Set-up and build talk on stderr: stdout belongs to the program, whose timeline is its output.
 dz_prepare() {
     {

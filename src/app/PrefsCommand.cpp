@@ -1,10 +1,13 @@
 #include "app/PrefsCommand.hpp"
 
+#include "app/Messages.hpp"
+
 #include "platform/log/Log.hpp"
 #include "platform/prefs/PreferenceStore.hpp"
 #include "platform/time/GameClock.hpp"
 #include "platform/trace/Timeline.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <ostream>
@@ -37,6 +40,34 @@ template <class T> std::optional<T> ParseNumber(std::string_view text)
     return value;
 }
 
+std::optional<Verb> VerbNamed(std::string_view word)
+{
+    if (word == "list") {
+        return Verb::List;
+    }
+    if (word == "get") {
+        return Verb::Get;
+    }
+    if (word == "set") {
+        return Verb::Set;
+    }
+    if (word == "delete") {
+        return Verb::Delete;
+    }
+    return std::nullopt;
+}
+
+std::size_t OperandCount(Verb verb)
+{
+    switch (verb) {
+    case Verb::List: return 0;
+    case Verb::Get: return 1;
+    case Verb::Set: return 3;
+    case Verb::Delete: return 1;
+    }
+    return 0;
+}
+
 // Fills request, or returns why the arguments do not make a command.
 std::optional<std::string> Parse(const std::vector<std::string>& args, PrefsRequest& request)
 {
@@ -44,21 +75,12 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, PrefsRequ
         return "no prefs command given";
     }
     const std::string& verb = args[0];
-    std::size_t operands = 0;
-    if (verb == "list") {
-        request.verb = Verb::List;
-    } else if (verb == "get") {
-        request.verb = Verb::Get;
-        operands = 1;
-    } else if (verb == "set") {
-        request.verb = Verb::Set;
-        operands = 3;
-    } else if (verb == "delete") {
-        request.verb = Verb::Delete;
-        operands = 1;
-    } else {
-        return "unknown prefs command: " + verb;
+    std::optional<Verb> known = VerbNamed(verb);
+    if (!known) {
+        return "unknown prefs command: " + app::Quoted(verb);
     }
+    request.verb = *known;
+    std::size_t operands = OperandCount(request.verb);
     if (args.size() != operands + 1) {
         return "wrong number of arguments for prefs " + verb;
     }
@@ -74,19 +96,19 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, PrefsRequ
     if (type == "int") {
         auto value = ParseNumber<int>(text);
         if (!value) {
-            return "not a 32-bit int: " + text;
+            return "not a 32-bit int: " + app::Quoted(text);
         }
         request.value = *value;
     } else if (type == "float") {
         auto value = ParseNumber<float>(text);
         if (!value) {
-            return "not a 32-bit float: " + text;
+            return "not a 32-bit float: " + app::Quoted(text);
         }
         request.value = *value;
     } else if (type == "string") {
         request.value = text;
     } else {
-        return "unknown preference type: " + type;
+        return "unknown preference type: " + app::Quoted(type);
     }
     return std::nullopt;
 }
@@ -143,6 +165,15 @@ int Run(const PrefsRequest& request, PreferenceStore& store, std::ostream& out)
 
 } // namespace
 
+std::size_t PrefsCommandWords(const std::vector<std::string>& args)
+{
+    std::optional<Verb> verb = args.empty() ? std::nullopt : VerbNamed(args[0]);
+    if (!verb) {
+        return args.size();
+    }
+    return std::min(args.size(), OperandCount(*verb) + 1);
+}
+
 int RunPrefsCommand(const std::vector<std::string>& args, const std::filesystem::path& dataFolder, std::ostream& out,
                     std::ostream& err)
 {
@@ -166,9 +197,7 @@ int RunPrefsCommand(const std::vector<std::string>& args, const std::filesystem:
             code = Run(request, store, out);
         }
     }
-    for (const auto& line : log.Lines()) {
-        err << '[' << LogLevelName(line.level) << "] " << line.text << '\n';
-    }
+    app::PrintLog(log, err);
     return code;
 }
 

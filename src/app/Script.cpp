@@ -1,5 +1,8 @@
 #include "app/Script.hpp"
 
+#include "app/Messages.hpp"
+#include "platform/input/Key.hpp"
+
 #include <charconv>
 #include <cmath>
 #include <sstream>
@@ -63,6 +66,11 @@ std::optional<Script> Script::Parse(std::string_view source, ScriptParseError& e
     Script script;
     int lineNumber = 0;
     std::size_t start = 0;
+    // Some editors start a UTF-8 file with a byte-order mark; it is no part of the first step.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (source.starts_with(kByteOrderMark)) {
+        start = kByteOrderMark.size();
+    }
     while (start <= source.size()) {
         std::size_t cut = source.find('\n', start);
         std::string_view line = source.substr(start, cut == std::string_view::npos ? std::string_view::npos : cut - start);
@@ -102,7 +110,7 @@ std::optional<Script> Script::Parse(std::string_view source, ScriptParseError& e
             } else if (w[1] == "log") {
                 step.kind = ScriptStep::Kind::WaitUntilLog;
             } else {
-                return fail("wait-until takes active, scene or log, not '" + w[1] + "'");
+                return fail("wait-until takes active, scene or log, not " + Quoted(w[1]));
             }
             step.name = w[2];
             step.value = kDefaultWaitUntilSeconds;
@@ -116,9 +124,15 @@ std::optional<Script> Script::Parse(std::string_view source, ScriptParseError& e
             step.kind = verb == "click" ? ScriptStep::Kind::Click
                                         : (verb == "key" ? ScriptStep::Kind::Key : ScriptStep::Kind::Hover);
             step.name = w[1];
+            if (step.kind == ScriptStep::Kind::Key && KeyFromName(step.name) == Key::None) {
+                return fail("no key named " + Quoted(step.name) + " (Escape, End, Return, Space, ...)");
+            }
         } else if (verb == "axis") {
             if (w.size() != 3 || (w[1] != "Horizontal" && w[1] != "Vertical") || !ParseNumber(w[2], step.value)) {
                 return fail("expected: axis Horizontal|Vertical VALUE");
+            }
+            if (step.value < -1.0 || step.value > 1.0) {
+                return fail("an axis value is from -1 to 1, not " + Quoted(w[2]));
             }
             step.kind = ScriptStep::Kind::Axis;
             step.name = w[1];
@@ -134,7 +148,7 @@ std::optional<Script> Script::Parse(std::string_view source, ScriptParseError& e
             }
             step.kind = ScriptStep::Kind::Quit;
         } else {
-            return fail("unknown step '" + verb + "'");
+            return fail("unknown step " + Quoted(verb));
         }
         script.steps_.push_back(std::move(step));
     }

@@ -1,5 +1,7 @@
 #include "app/ScriptRunner.hpp"
 
+#include "app/Messages.hpp"
+
 #include "platform/core/World.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/input/Key.hpp"
@@ -81,10 +83,10 @@ bool ScriptRunner::Run(World& world, const ScriptStep& step)
         GameObject* object = world.Find(step.name);
         Button* button = object != nullptr ? object->GetComponent<Button>() : nullptr;
         if (button == nullptr) {
-            return Fail(step, "no active button named " + step.name);
+            return Fail(step, "no active button named " + Quoted(step.name));
         }
         if (!button->IsInteractable()) {
-            return Fail(step, step.name + " is not interactable");
+            return Fail(step, Quoted(step.name) + " is not interactable");
         }
         button->Click();
         return true;
@@ -92,7 +94,7 @@ bool ScriptRunner::Run(World& world, const ScriptStep& step)
     case Kind::Key: {
         Key key = KeyFromName(step.name);
         if (key == Key::None) {
-            return Fail(step, "no key named " + step.name);
+            return Fail(step, "no key named " + Quoted(step.name));
         }
         Input::Of(world).PressKey(key);
         return true;
@@ -103,7 +105,7 @@ bool ScriptRunner::Run(World& world, const ScriptStep& step)
     case Kind::Hover: {
         GameObject* object = world.Find(step.name);
         if (object == nullptr) {
-            return Fail(step, "no active object named " + step.name);
+            return Fail(step, "no active object named " + Quoted(step.name));
         }
         Input::Of(world).Hover(*object);
         return true;
@@ -112,7 +114,7 @@ bool ScriptRunner::Run(World& world, const ScriptStep& step)
         GameObject* object = world.Find(step.name);
         Slider* slider = object != nullptr ? object->GetComponent<Slider>() : nullptr;
         if (slider == nullptr) {
-            return Fail(step, "no active slider named " + step.name);
+            return Fail(step, "no active slider named " + Quoted(step.name));
         }
         slider->Slide(static_cast<float>(step.value));
         return true;

@@ -1,6 +1,7 @@
 #include "app/Simulate.hpp"
 
 #include "app/Autoplay.hpp"
+#include "app/Messages.hpp"
 #include "app/Script.hpp"
 #include "app/ScriptRunner.hpp"
 #include "boot/PrefKeys.hpp"
@@ -8,6 +9,8 @@
 #include "platform/core/World.hpp"
 #include "platform/prefs/PreferenceStore.hpp"
 
+#include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -51,19 +54,27 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
         err << "dropzone simulate: --level must be battle-royale or campaign\n";
         return kExitUsage;
     }
-    if (options.fps <= 0 || options.seconds < 0) {
-        err << "dropzone simulate: --fps must be positive and --seconds not negative\n";
+    if (options.fps <= 0 || !std::isfinite(options.seconds) || options.seconds < 0) {
+        err << "dropzone simulate: --fps must be positive and --seconds a number not below 0\n";
+        return kExitUsage;
+    }
+    if (options.dataDir && options.dataDir->empty()) {
+        err << "dropzone simulate: --data-dir must name a folder\n";
         return kExitUsage;
     }
     std::optional<Script> script;
     if (options.script) {
-        std::ifstream file(*options.script);
-        if (!file) {
-            err << "dropzone simulate: cannot read script " << options.script->string() << "\n";
+        std::error_code ec;
+        if (std::filesystem::is_directory(*options.script, ec)) {
+            err << "dropzone simulate: the script " << Quoted(options.script->string()) << " is a folder\n";
             return kExitUsage;
         }
+        std::ifstream file(*options.script, std::ios::binary);
         std::stringstream text;
-        text << file.rdbuf();
+        if (!file || !(text << file.rdbuf())) {
+            err << "dropzone simulate: cannot read the script " << Quoted(options.script->string()) << "\n";
+            return kExitUsage;
+        }
         ScriptParseError error;
         script = Script::Parse(text.str(), error);
         if (!script) {
@@ -72,6 +83,8 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
         }
     }
 
+    // Declared in this order so that they end in reverse: the World writes its last lines into the trace file,
+    // and the scratch folder goes once nothing in it is open.
     std::optional<ScratchFolder> scratch;
     WorldOptions worldOptions;
     worldOptions.seed = options.seed;
@@ -86,75 +99,101 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
         }
         worldOptions.dataFolder = scratch->Path();
     }
-
     std::ofstream traceFile;
+    World world(worldOptions);
+    if (!world.Prefs().IsOpen()) {
+        // The prefs commands report this too: a run without its files would not be the run that was asked for.
+        PrintLog(world.GetLog(), err);
+        err << "dropzone simulate: cannot keep the game's files in " << Quoted(worldOptions.dataFolder->string())
+            << "\n";
+        return kExitUsage;
+    }
     if (options.trace) {
         traceFile.open(*options.trace, std::ios::out | std::ios::trunc);
         if (!traceFile) {
-            err << "dropzone simulate: cannot write " << options.trace->string() << "\n";
+            err << "dropzone simulate: cannot write " << Quoted(options.trace->string()) << "\n";
             return kExitUsage;
         }
     }
     std::ostream& traceOut = options.trace ? static_cast<std::ostream&>(traceFile) : out;
 
     int exitCode = kExitOk;
-    {
-        World world(worldOptions);
-        world.GetTimeline().ToStream(traceOut);
-        content::RegisterScenes(world);
-        // What the level list writes before it fades into the loading scene.
-        bool battleRoyale = options.level == "battle-royale";
-        world.Prefs().SetString(keys::kGameMode, battleRoyale ? keys::kBattleRoyaleMode : keys::kCampaignMode);
-        world.Prefs().SetString(keys::kSceneToLoad, battleRoyale ? scenes::kBattleRoyale : scenes::kCampaign);
-        world.Scenes().LoadScene(std::string(scenes::kLoadingScreen));
+    world.GetTimeline().ToStream(traceOut);
+    content::RegisterScenes(world);
+    // What the level list writes before it fades into the loading scene.
+    bool battleRoyale = options.level == "battle-royale";
+    world.Prefs().SetString(keys::kGameMode, battleRoyale ? keys::kBattleRoyaleMode : keys::kCampaignMode);
+    world.Prefs().SetString(keys::kSceneToLoad, battleRoyale ? scenes::kBattleRoyale : scenes::kCampaign);
+    world.Scenes().LoadScene(std::string(scenes::kLoadingScreen));
 
-        std::unique_ptr<ScriptRunner> runner;
-        if (script) {
-            runner = std::make_unique<ScriptRunner>(std::move(*script));
-        }
-        std::unique_ptr<Autoplay> bot;
-        if (options.autoplay) {
-            bot = std::make_unique<Autoplay>(options.seed);
-        }
+    std::unique_ptr<ScriptRunner> runner;
+    if (script) {
+        runner = std::make_unique<ScriptRunner>(std::move(*script));
+    }
+    std::unique_ptr<Autoplay> bot;
+    if (options.autoplay) {
+        bot = std::make_unique<Autoplay>(options.seed);
+    }
 
-        float frame = 1.0f / static_cast<float>(options.fps);
-        std::string reason = "time";
-        for (;;) {
-            if (GameClock::HasPassed(world.Clock().UnscaledTime(), options.seconds)) {
-                break;
-            }
-            if (world.QuitRequested()) {
+    float frame = 1.0f / static_cast<float>(options.fps);
+    std::string reason = "time";
+    int signal = 0;
+    for (;;) {
+        if (options.stopSignal != nullptr && (signal = options.stopSignal->load()) != 0) {
+            reason = "signal";
+            break;
+        }
+        // Nothing more can reach the reader; playing on would only burn time.
+        if (!traceOut) {
+            break;
+        }
+        if (GameClock::HasPassed(world.Clock().UnscaledTime(), options.seconds)) {
+            break;
+        }
+        if (world.QuitRequested()) {
+            reason = "quit";
+            break;
+        }
+        // The script goes first; the bot takes over once it is done.
+        bool scripted = false;
+        if (runner) {
+            ScriptRunner::State state = runner->BeforeFrame(world);
+            if (state == ScriptRunner::State::Quit) {
                 reason = "quit";
                 break;
             }
-            // The script goes first; the bot takes over once it is done.
-            bool scripted = false;
-            if (runner) {
-                ScriptRunner::State state = runner->BeforeFrame(world);
-                if (state == ScriptRunner::State::Quit) {
-                    reason = "quit";
-                    break;
-                }
-                if (state == ScriptRunner::State::Failed) {
-                    reason = "script-error";
-                    err << runner->Error() << "\n";
-                    world.GetLog().Error(runner->Error());
-                    exitCode = kExitScriptError;
-                    break;
-                }
-                scripted = state == ScriptRunner::State::Running;
+            if (state == ScriptRunner::State::Failed) {
+                reason = "script-error";
+                err << runner->Error() << "\n";
+                world.GetLog().Error(runner->Error());
+                exitCode = kExitScriptError;
+                break;
             }
-            if (bot && !scripted) {
-                bot->BeforeFrame(world);
-            }
-            world.Tick(frame);
+            scripted = state == ScriptRunner::State::Running;
         }
-        world.GetTimeline()
-            .Record("end")
-            .Str("reason", reason)
-            .Double("time", world.Clock().Time())
-            .Int("frames", world.Clock().FrameCount());
-        world.GetTimeline().Flush();
+        if (bot && !scripted) {
+            bot->BeforeFrame(world);
+        }
+        world.Tick(frame);
+    }
+    world.GetTimeline()
+        .Record("end")
+        .Str("reason", reason)
+        .Double("time", world.Clock().Time())
+        .Int("frames", world.Clock().FrameCount());
+    world.GetTimeline().Flush();
+    if (signal != 0) {
+        // A closed output pipe is the reader having seen enough, not something to tell it.
+        if (signal != SIGPIPE) {
+            err << "dropzone simulate: stopped by signal " << signal << "\n";
+        }
+        return kExitSignalBase + signal;
+    }
+    if (!traceOut) {
+        err << "dropzone simulate: the timeline could not be written in full to "
+            << (options.trace ? Quoted(options.trace->string()) : std::string("stdout"))
+            << " (disk full or output closed); it is cut short\n";
+        return kExitOutputFailed;
     }
     return exitCode;
 }

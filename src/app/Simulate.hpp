@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
@@ -17,15 +18,21 @@ struct SimulateOptions {
     bool autoplay = false;
     std::optional<std::filesystem::path> trace;
     std::optional<std::filesystem::path> dataDir;
+    // When set, a run ends at the next frame once this holds a signal number (see StopSignals).
+    const std::atomic<int>* stopSignal = nullptr;
 };
 
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitUsage = 2;
 inline constexpr int kExitScriptError = 3;
+// The timeline could not be written in full (disk full, output closed): what was written is cut short.
+inline constexpr int kExitOutputFailed = 4;
+// A run ended by a signal exits with 128 + its number, as a shell reports a process the signal ended.
+inline constexpr int kExitSignalBase = 128;
 
 // `dropzone simulate`: plays the game headless on the real frame loop at a fixed frame rate, entering the level
 // through the loading scene as the level list does, and writes the timeline. Ends on the script's quit, when the
-// time is up, or when the game quits; the last line is the "end" event.
+// time is up, when the game quits, or on a stop signal; the last line is the "end" event.
 int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream& err);
 
 } // namespace dz::app

@@ -1,18 +1,87 @@
 #include "app/Demo.hpp"
+#include "app/Messages.hpp"
 #include "app/PrefsCommand.hpp"
 #include "app/Simulate.hpp"
+#include "app/StopSignals.hpp"
 #include "platform/prefs/PreferenceStore.hpp"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <cmath>
+#include <exception>
 #include <iostream>
 #include <optional>
 
 namespace {
+
 // Bad commands and values exit with 2, as the prefs command does, whatever CLI11 would pick.
 constexpr int kUsageError = 2;
-} // namespace
+// Something the program did not foresee; apart from every code a command gives on purpose.
+constexpr int kInternalError = 70;
 
-int main(int argc, char** argv)
+// A seed is written in plain decimal digits from 0 to 2^64 - 1: no sign, so -1 cannot wrap to the largest.
+std::string CheckSeed(const std::string& text)
+{
+    std::uint64_t value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || ec != std::errc() ||
+        ptr != end) {
+        return "a seed is a whole number from 0 to 18446744073709551615, not " + dz::app::Quoted(text);
+    }
+    return {};
+}
+
+// CLI11's range check lets NaN through (every comparison with it is false), and a NaN run never ends.
+std::string CheckFinite(const std::string& text)
+{
+    double value = 0.0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || !std::isfinite(value)) {
+        return "not a finite number: " + dz::app::Quoted(text);
+    }
+    return {};
+}
+
+const CLI::Validator kSeed(CheckSeed, "0..2^64-1");
+const CLI::Validator kFinite(CheckFinite, "");
+
+// The prefs command takes its words as they are (a value may look like an option), so --data-dir is picked out
+// by hand: before the command word, or after all of the command's own words.
+bool TakeDataDir(std::vector<std::string>& args, std::optional<std::filesystem::path>& dataDir, std::string& problem)
+{
+    auto take = [&](std::size_t at) -> std::size_t {
+        const std::string& word = args[at];
+        if (word.starts_with("--data-dir=")) {
+            dataDir = word.substr(std::string_view("--data-dir=").size());
+            args.erase(args.begin() + static_cast<std::ptrdiff_t>(at));
+            return 1;
+        }
+        if (word == "--data-dir") {
+            if (at + 1 >= args.size()) {
+                problem = "--data-dir needs a folder";
+                return 0;
+            }
+            dataDir = args[at + 1];
+            args.erase(args.begin() + static_cast<std::ptrdiff_t>(at),
+                       args.begin() + static_cast<std::ptrdiff_t>(at + 2));
+            return 1;
+        }
+        return 0;
+    };
+    while (!args.empty() && take(0) != 0) {
+    }
+    if (!problem.empty()) {
+        return false;
+    }
+    std::size_t own = dz::PrefsCommandWords(args);
+    while (own < args.size() && take(own) != 0) {
+    }
+    return problem.empty();
+}
+
+int Main(int argc, char** argv)
 {
     CLI::App app{"dropzone: the game, headless and deterministic"};
     app.set_version_flag("--version", std::string("dropzone ") + DZ_VERSION);
@@ -29,8 +98,10 @@ int main(int argc, char** argv)
     std::uint64_t demoSeed = 1;
     double demoSeconds = 4.0;
     int demoFps = 60;
-    demo->add_option("--seed", demoSeed, "random seed");
-    demo->add_option("--seconds", demoSeconds, "seconds of unscaled time")->check(CLI::Range(0.0, 3600.0));
+    demo->add_option("--seed", demoSeed, "random seed")->check(kSeed);
+    demo->add_option("--seconds", demoSeconds, "seconds of unscaled time")
+        ->check(kFinite)
+        ->check(CLI::Range(0.0, 3600.0));
     demo->add_option("--fps", demoFps, "frames per second")->check(CLI::Range(1, 1000));
 
     CLI::App* simulate = app.add_subcommand("simulate", "play a level headless and write its timeline");
@@ -39,9 +110,10 @@ int main(int argc, char** argv)
     dz::app::SimulateOptions sim;
     simulate->add_option("--level", sim.level, "battle-royale or campaign")
         ->check(CLI::IsMember({"battle-royale", "campaign"}));
-    simulate->add_option("--seed", sim.seed, "random seed (default 1)");
+    simulate->add_option("--seed", sim.seed, "random seed (default 1)")->check(kSeed);
     simulate->add_option("--fps", sim.fps, "frames per second (default 60)")->check(CLI::Range(1, 1000));
     simulate->add_option("--seconds", sim.seconds, "stop after this much unscaled time (default 900)")
+        ->check(kFinite)
         ->check(CLI::Range(0.0, 86400.0));
     simulate->add_option_function<std::string>(
         "--script", [&](const std::string& file) { sim.script = file; }, "input script to play");
@@ -49,6 +121,11 @@ int main(int argc, char** argv)
     simulate->add_option_function<std::string>(
         "--trace", [&](const std::string& file) { sim.trace = file; }, "timeline file (default stdout)");
 
+    auto usage = [](const std::string& problem) {
+        std::cerr << "dropzone: " << problem << "\n"
+                  << "usage: dropzone [--data-dir DIR] [--version] simulate|demo|prefs ...  (dropzone --help)\n";
+        return kUsageError;
+    };
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -56,16 +133,27 @@ int main(int argc, char** argv)
     } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
-        std::cerr << "dropzone: " << e.what() << "\n"
-                  << "usage: dropzone [--data-dir DIR] [--version] simulate|demo|prefs ...  (dropzone --help)\n";
-        return kUsageError;
+        return usage(e.what());
     }
     if (prefs->parsed()) {
-        return dz::RunPrefsCommand(prefs->remaining(), dz::ResolveDataFolder(dataDir), std::cout, std::cerr);
+        std::vector<std::string> args = prefs->remaining();
+        std::string problem;
+        if (!TakeDataDir(args, dataDir, problem)) {
+            return usage(problem);
+        }
+        if (dataDir && dataDir->empty()) {
+            return usage("--data-dir must name a folder");
+        }
+        return dz::RunPrefsCommand(args, dz::ResolveDataFolder(dataDir), std::cout, std::cerr);
+    }
+    if (dataDir && dataDir->empty()) {
+        return usage("--data-dir must name a folder");
     }
     if (simulate->parsed()) {
         // The global --data-dir is the simulation's own; without it the run gets a fresh temporary folder.
         sim.dataDir = dataDir;
+        dz::app::StopSignals signals;
+        sim.stopSignal = &dz::app::StopSignals::Received();
         return dz::app::RunSimulate(sim, std::cout, std::cerr);
     }
     if (demo->parsed()) {
@@ -73,4 +161,17 @@ int main(int argc, char** argv)
     }
     std::cout << app.help();
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Caught here so that the stack unwinds: a run's temporary folder is removed on this path too.
+    try {
+        return Main(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "dropzone: " << e.what() << "\n";
+    }
+    return kInternalError;
 }

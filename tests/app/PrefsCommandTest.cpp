@@ -1,21 +1,16 @@
 #include "app/PrefsCommand.hpp"
 
 #include "platform/prefs/PreferenceStore.hpp"
+#include "support/ChildProcess.hpp"
 #include "support/TempDir.hpp"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fcntl.h>
 #include <fstream>
 #include <iterator>
-#include <spawn.h>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
-
-extern char** environ;
 
 namespace dz {
 namespace {
@@ -40,51 +35,11 @@ std::string ReadBytes(const std::filesystem::path& file)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Runs the built program with args and extra environment entries, its output caught in files under scratch.
 Outcome RunProgram(const std::vector<std::string>& args, const std::filesystem::path& scratch,
                    const std::vector<std::string>& extraEnv = {})
 {
-    const char* bin = std::getenv("DZ_DROPZONE_BIN");
-    if (bin == nullptr) {
-        ADD_FAILURE() << "DZ_DROPZONE_BIN is not set";
-        return {-1, {}, {}};
-    }
-    std::vector<std::string> argvText = {bin};
-    argvText.insert(argvText.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    argv.reserve(argvText.size() + 1);
-    for (auto& a : argvText) {
-        argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
-    std::vector<std::string> envText = extraEnv;
-    for (char** e = environ; *e != nullptr; ++e) {
-        envText.emplace_back(*e);
-    }
-    std::vector<char*> envp;
-    envp.reserve(envText.size() + 1);
-    for (auto& e : envText) {
-        envp.push_back(e.data());
-    }
-    envp.push_back(nullptr);
-
-    auto outFile = scratch / "stdout.txt";
-    auto errFile = scratch / "stderr.txt";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    int spawned = posix_spawn(&pid, bin, &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        ADD_FAILURE() << "cannot start " << bin;
-        return {-1, {}, {}};
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return {code, ReadBytes(outFile), ReadBytes(errFile)};
+    test::ProgramOutcome run = test::RunProgram(args, scratch, extraEnv);
+    return {run.code, run.out, run.err};
 }
 
 TEST(PrefsCommand, SetsGetsListsAndDeletes)

@@ -1,5 +1,7 @@
 #include "app/Script.hpp"
 
+#include "app/Messages.hpp"
+
 #include <gtest/gtest.h>
 
 namespace dz::app {
@@ -63,6 +65,11 @@ TEST(Script, AMalformedLineIsNamedByNumber)
         {"quit now", 1},
         {"\n\nclick \"Jump", 3},
         {"wait nan", 1},
+        {"wait 1\nkey Foo", 2},
+        {"key escape", 1},
+        {"axis Horizontal 1.5", 1},
+        {"axis Vertical -1.01", 1},
+        {"wait 1\n\xEF\xBB\xBFwait 1", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.source);
@@ -71,6 +78,29 @@ TEST(Script, AMalformedLineIsNamedByNumber)
         EXPECT_EQ(error.line, c.line);
         EXPECT_FALSE(error.message.empty());
     }
+}
+
+TEST(Script, AByteOrderMarkAtTheStartIsSkippedAndAxisEndsAreAllowed)
+{
+    ScriptParseError error;
+    auto script = Script::Parse("\xEF\xBB\xBF"
+                                "axis Horizontal 1\naxis Vertical -1\nkey Space\n", error);
+    ASSERT_TRUE(script) << error.line << ": " << error.message;
+    ASSERT_EQ(script->Steps().size(), 3u);
+    EXPECT_EQ(script->Steps()[0].kind, Kind::Axis);
+    EXPECT_DOUBLE_EQ(script->Steps()[1].value, -1.0);
+}
+
+TEST(Script, MessagesQuoteBadInputEscapedAndShortened)
+{
+    ScriptParseError error;
+    EXPECT_FALSE(Script::Parse("key \"Ctrl\x1b[2J\tX\"", error));
+    EXPECT_EQ(error.message, "no key named 'Ctrl\\x1b[2J\\tX' (Escape, End, Return, Space, ...)");
+    EXPECT_FALSE(Script::Parse(std::string(500, 'z'), error));
+    EXPECT_EQ(error.message, "unknown step " + Quoted(std::string(500, 'z')));
+    EXPECT_EQ(error.message.size(), std::string("unknown step ''...").size() + kQuotedMax);
+
+    EXPECT_EQ(Quoted("it's \\ \n\r\x7f"), R"('it\'s \\ \n\r\x7f')");
 }
 
 } // namespace

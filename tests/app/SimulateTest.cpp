@@ -1,7 +1,10 @@
 #include "app/Simulate.hpp"
 #include "support/TempDir.hpp"
 
+#include <atomic>
+#include <csignal>
 #include <fstream>
+#include <limits>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
@@ -171,6 +174,70 @@ TEST_F(SimulateTest, TheCampaignShowsItsFirstObjectiveAndWakesItsFirstGroupAtOnc
     EXPECT_NEAR(TimeOf({R"("ev":"active")", R"("obj":"Objective1")", R"("value":true)"}), entered, 0.02);
     EXPECT_NEAR(TimeOf({R"("ev":"spawn")", R"("obj":"Soldier")"}), entered, 0.02) << "group 0's first enemy";
     EXPECT_EQ(TimeOf({R"("obj":"Objective2")", R"("value":true)"}), -1.0);
+}
+
+TEST_F(SimulateTest, UnusableOptionsStopBeforeTheFirstFrame)
+{
+    SimulateOptions options;
+    options.seconds = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ(Run(options), kExitUsage);
+    options.seconds = 1;
+    auto file = dir.Path() / "not-a-folder";
+    std::ofstream(file) << "x";
+    options.dataDir = file;
+    EXPECT_EQ(Run(options), kExitUsage);
+    EXPECT_NE(errors.str().find("[error] Cannot create the preferences folder"), std::string::npos) << errors.str();
+    EXPECT_TRUE(lines.empty()) << "the trace file is not even made";
+    options.dataDir = std::filesystem::path();
+    EXPECT_EQ(Run(options), kExitUsage);
+    options.dataDir.reset();
+    options.script = dir.Path();
+    std::ostringstream out;
+    EXPECT_EQ(RunSimulate(options, out, errors), kExitUsage);
+    EXPECT_NE(errors.str().find("is a folder"), std::string::npos) << errors.str();
+}
+
+TEST_F(SimulateTest, AStopSignalEndsTheRunAtTheNextFrameWithItsOwnEndLine)
+{
+    std::atomic<int> stop{SIGINT};
+    SimulateOptions options;
+    options.seconds = 60;
+    options.stopSignal = &stop;
+    EXPECT_EQ(Run(options), kExitSignalBase + SIGINT);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.back().find(R"("ev":"end","reason":"signal","time":0,"frames":0)"), std::string::npos)
+        << lines.back();
+    EXPECT_NE(errors.str().find("stopped by signal"), std::string::npos);
+}
+
+// Accepts so many bytes, then fails every write, as a full disk does.
+class FullDisk : public std::streambuf {
+  public:
+    explicit FullDisk(std::size_t room) : room_(room) {}
+
+  protected:
+    int_type overflow(int_type c) override
+    {
+        if (room_ == 0) {
+            return traits_type::eof();
+        }
+        --room_;
+        return traits_type::not_eof(c);
+    }
+
+  private:
+    std::size_t room_;
+};
+
+TEST_F(SimulateTest, ATimelineThatCannotBeWrittenInFullExitsWithItsOwnCode)
+{
+    SimulateOptions options;
+    options.seconds = 30;
+    options.autoplay = true;
+    FullDisk disk(4096);
+    std::ostream out(&disk);
+    EXPECT_EQ(RunSimulate(options, out, errors), kExitOutputFailed);
+    EXPECT_NE(errors.str().find("could not be written in full to stdout"), std::string::npos) << errors.str();
 }
 
 } // namespace

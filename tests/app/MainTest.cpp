@@ -1,0 +1,146 @@
+#include "support/ChildProcess.hpp"
+#include "support/TempDir.hpp"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace dz {
+namespace {
+
+using test::ChildProcess;
+using test::RunProgram;
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// Temporary folders the program left in tmp.
+std::vector<std::string> Leftovers(const std::filesystem::path& tmp)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(tmp)) {
+        names.push_back(entry.path().filename().string());
+    }
+    return names;
+}
+
+TEST(Program, BadOptionsExitWithTwoBeforeAnythingIsPlayed)
+{
+    test::TempDir dir;
+    auto file = dir.Path() / "a-file";
+    std::ofstream(file) << "x";
+    auto folder = dir.Path() / "a-folder";
+    std::filesystem::create_directories(folder);
+    const std::vector<std::vector<std::string>> cases = {
+        {"simulate", "--seconds", "nan"},
+        {"simulate", "--seconds", "inf"},
+        {"simulate", "--seconds", "-1"},
+        {"demo", "--seconds", "nan"},
+        {"simulate", "--seed", "-1"},
+        {"simulate", "--seed", "18446744073709551616"},
+        {"simulate", "--seed", "+3"},
+        {"simulate", "--seed", ""},
+        {"demo", "--seed", "-2"},
+        {"--data-dir", "", "simulate"},
+        {"simulate", "--data-dir", ""},
+        {"--data-dir", "", "prefs", "list"},
+        {"prefs", "list", "--data-dir", ""},
+        {"prefs", "list", "--data-dir"},
+        {"--data-dir", file.string(), "simulate", "--seconds", "1"},
+        {"simulate", "--script", folder.string(), "--seconds", "1"},
+        {"simulate", "--script", (dir.Path() / "missing").string(), "--seconds", "1"},
+    };
+    for (const auto& args : cases) {
+        std::string shown;
+        for (const auto& a : args) {
+            shown += "[" + a + "] ";
+        }
+        SCOPED_TRACE(shown);
+        test::ProgramOutcome run = RunProgram(args, dir.Path());
+        EXPECT_EQ(run.code, 2) << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_FALSE(run.err.empty());
+    }
+    test::ProgramOutcome inFile = RunProgram({"--data-dir", file.string(), "simulate", "--seconds", "1"}, dir.Path());
+    EXPECT_NE(inFile.err.find("[error] Cannot create the preferences folder"), std::string::npos) << inFile.err;
+    test::ProgramOutcome inFolder = RunProgram({"simulate", "--script", folder.string()}, dir.Path());
+    EXPECT_NE(inFolder.err.find("is a folder"), std::string::npos) << inFolder.err;
+}
+
+TEST(Program, PrefsTakeTheDataFolderAfterTheCommandToo)
+{
+    test::TempDir dir;
+    auto data = (dir.Path() / "data").string();
+    EXPECT_EQ(RunProgram({"prefs", "set", "lives", "int", "-5", "--data-dir", data}, dir.Path()).code, 0);
+    EXPECT_EQ(RunProgram({"prefs", "--data-dir=" + data, "get", "lives"}, dir.Path()).out, "-5\n");
+    EXPECT_EQ(RunProgram({"prefs", "list", "--data-dir", data}, dir.Path()).out, "lives\tint\t-5\n");
+    // Inside the command's own words it is a value like any other.
+    EXPECT_EQ(RunProgram({"--data-dir", data, "prefs", "set", "name", "string", "--data-dir"}, dir.Path()).code, 0);
+    EXPECT_EQ(RunProgram({"--data-dir", data, "prefs", "get", "name"}, dir.Path()).out, "--data-dir\n");
+}
+
+TEST(Program, AFailedTimelineWriteIsReportedWithItsOwnCode)
+{
+    test::TempDir dir;
+    test::ProgramOutcome run =
+        RunProgram({"simulate", "--autoplay", "--seconds", "30", "--trace", "/dev/full"}, dir.Path());
+    EXPECT_EQ(run.code, 4);
+    EXPECT_NE(run.err.find("could not be written in full to '/dev/full'"), std::string::npos) << run.err;
+}
+
+// A signal ends the run at the next frame: whole lines, an end line saying so, the shell's code for the signal,
+// and no temporary folder left behind.
+TEST(Program, ASignalEndsTheRunCleanly)
+{
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        test::TempDir dir;
+        auto tmp = dir.Path() / "tmp";
+        std::filesystem::create_directories(tmp);
+        ChildProcess child({"simulate", "--autoplay", "--seconds", "86400"}, dir.Path(), {"TMPDIR=" + tmp.string()},
+                           ChildProcess::Stdout::Pipe);
+        ASSERT_TRUE(child.Started());
+        std::string text = child.ReadStdout(64 * 1024);
+        ASSERT_GE(text.size(), 64u * 1024u) << "the run is writing";
+        child.Signal(signal);
+        text += child.ReadStdout(std::string::npos);
+        EXPECT_EQ(child.Wait(), 128 + signal) << child.Err();
+        std::vector<std::string> lines = Lines(text);
+        ASSERT_FALSE(lines.empty());
+        for (const std::string& line : lines) {
+            ASSERT_TRUE(line.starts_with("{\"t\":") && line.ends_with("}")) << line;
+        }
+        EXPECT_NE(lines.back().find(R"("ev":"end","reason":"signal")"), std::string::npos) << lines.back();
+        EXPECT_TRUE(text.ends_with("}\n"));
+        EXPECT_TRUE(Leftovers(tmp).empty()) << Leftovers(tmp).front();
+    }
+}
+
+TEST(Program, AClosedOutputPipeEndsTheRunAndRemovesItsTemporaryFolder)
+{
+    test::TempDir dir;
+    auto tmp = dir.Path() / "tmp";
+    std::filesystem::create_directories(tmp);
+    ChildProcess child({"simulate", "--autoplay", "--seconds", "86400"}, dir.Path(), {"TMPDIR=" + tmp.string()},
+                       ChildProcess::Stdout::Pipe);
+    ASSERT_TRUE(child.Started());
+    EXPECT_FALSE(child.ReadStdout(1000).empty());
+    child.CloseStdout();
+    EXPECT_EQ(child.Wait(), 128 + SIGPIPE);
+    EXPECT_EQ(child.Err(), "") << "the reader has seen enough; nothing to tell";
+    EXPECT_TRUE(Leftovers(tmp).empty());
+}
+
+} // namespace
+} // namespace dz
