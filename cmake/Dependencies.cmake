@@ -20,3 +20,9 @@ target_link_libraries(RecastNavigation::RecastNavigation INTERFACE ${DETOUR_LIBR
 # Module mode on purpose: the config file that libbullet-dev ships names libraries and folders that do not exist.
 # The module finds the single-precision libraries, the ones whose ABI the headers describe without extra defines.
 find_package(Bullet MODULE REQUIRED)
+
+# Web GETs (libcurl's multi interface), pictures (stb_image, whose implementation is inside the library) and the
+# test server (cpp-httplib).
+find_package(CURL REQUIRED)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)

@@ -49,6 +49,15 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive)
     }
 }
 
+void GameObject::SetAsLastSibling()
+{
+    auto& siblings = parent_ != nullptr ? parent_->children_ : world_->roots_;
+    auto at = std::find(siblings.begin(), siblings.end(), this);
+    if (at != siblings.end()) {
+        std::rotate(at, at + 1, siblings.end());
+    }
+}
+
 void GameObject::SetParent(GameObject* parent, bool worldPositionStays)
 {
     if (parent == parent_ || parent == this || destroyed_) {

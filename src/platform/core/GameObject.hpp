@@ -40,6 +40,8 @@ class GameObject final : public Object {
     GameObject* Parent() const { return parent_; }
     const std::vector<GameObject*>& Children() const { return children_; }
     void SetParent(GameObject* parent, bool worldPositionStays = true);
+    // Moves this object to the end of its siblings: interface elements later in the list are drawn on top.
+    void SetAsLastSibling();
 
     template <class T, class... A> T& AddComponent(A&&... args)
     {

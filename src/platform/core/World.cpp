@@ -15,6 +15,7 @@ World::World(WorldOptions options)
     clock_.AttachLog(log_);
     prefs_ = std::make_unique<PreferenceStore>(log_, timeline_);
     if (options.dataFolder) {
+        dataFolder_ = *options.dataFolder;
         prefs_->Open(*options.dataFolder / kPreferencesFileName);
     }
 }

@@ -79,6 +79,9 @@ class World {
     Registry& GetRegistry() { return *registry_; }
     // Values kept per World in place of static fields; see PerWorld.
     WorldLocals& Locals() { return locals_; }
+    // The persistent data folder of the player's files (preferences, achievements); empty when the World keeps
+    // everything in memory.
+    const std::filesystem::path& DataFolder() const { return dataFolder_; }
 
     void SetTimeScale(float scale);
 
@@ -181,6 +184,7 @@ class World {
     SceneManager scenes_;
     Registry* registry_;
     std::unique_ptr<PreferenceStore> prefs_;
+    std::filesystem::path dataFolder_;
     std::vector<ServiceEntry> services_;
     WorldLocals locals_;
 

@@ -1,5 +1,6 @@
 #include "platform/prefs/PreferenceStore.hpp"
 
+#include "platform/io/Files.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/trace/Timeline.hpp"
 
@@ -82,35 +83,11 @@ bool HasSqliteMagic(const std::filesystem::path& file)
     return in.gcount() == static_cast<std::streamsize>(sizeof head) && std::memcmp(head, kMagic, sizeof head) == 0;
 }
 
-bool Exists(const std::filesystem::path& path)
-{
-    std::error_code ignored;
-    return std::filesystem::exists(std::filesystem::symlink_status(path, ignored));
-}
-
 std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_view suffix)
 {
     std::filesystem::path result = path;
     result += suffix;
     return result;
-}
-
-// 0 or an errno. Never replaces an existing target, even one that appeared after the caller looked.
-int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to)
-{
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
-        return 0;
-    }
-    if (errno != EINVAL && errno != ENOSYS) {
-        return errno;
-    }
-    // A file system without the flag: the check and the rename are not atomic, but nothing else writes here.
-    if (Exists(to)) {
-        return EEXIST;
-    }
-    std::error_code ec;
-    std::filesystem::rename(from, to, ec);
-    return ec.value();
 }
 
 // Runs one statement to its end, keeping the first column of its first row.
@@ -253,7 +230,7 @@ PreferenceStore::OpenResult PreferenceStore::TryOpen(const std::filesystem::path
         values_.clear();
         return result;
     };
-    bool existed = Exists(file);
+    bool existed = PathExists(file);
     std::error_code ec;
     if (existed && std::filesystem::is_regular_file(file, ec) && std::filesystem::file_size(file, ec) > 0 &&
         !HasSqliteMagic(file)) {
@@ -362,9 +339,9 @@ bool PreferenceStore::SetAside(const std::filesystem::path& file, const std::str
     std::string stamp = ".corrupt-" + UtcStamp(wallClock_());
     for (int attempt = 0; attempt < kMaxSetAsideAttempts; ++attempt) {
         auto target = WithSuffix(file, attempt == 0 ? stamp : stamp + "-" + std::to_string(attempt));
-        bool taken = Exists(target);
+        bool taken = PathExists(target);
         for (const char* suffix : kCompanionSuffixes) {
-            taken = taken || Exists(WithSuffix(target, suffix));
+            taken = taken || PathExists(WithSuffix(target, suffix));
         }
         if (taken) {
             continue;
@@ -380,7 +357,7 @@ bool PreferenceStore::SetAside(const std::filesystem::path& file, const std::str
         }
         for (const char* suffix : kCompanionSuffixes) {
             auto companion = WithSuffix(file, suffix);
-            if (!Exists(companion)) {
+            if (!PathExists(companion)) {
                 continue;
             }
             error = RenameNoReplace(companion, WithSuffix(target, suffix));

@@ -1,0 +1,184 @@
+#include "platform/io/Files.hpp"
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace dz {
+
+namespace {
+
+constexpr int kMaxSetAsideAttempts = 1000;
+
+std::string ErrnoText(int error) { return std::strerror(error); }
+
+// Closes a descriptor when the scope ends, whatever path leaves it.
+class FileDescriptor {
+  public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor()
+    {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int Get() const { return fd_; }
+    // The close result counts: on some file systems a deferred write error shows only there.
+    int Close()
+    {
+        int rc = ::close(fd_);
+        fd_ = -1;
+        return rc;
+    }
+
+  private:
+    int fd_;
+};
+
+bool WriteAll(int fd, std::string_view bytes, std::string& why)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            why = "write failed: " + ErrnoText(errno);
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// The rename itself lives in the folder's entry list; without this a power cut may bring the old name back.
+void SyncFolder(const std::filesystem::path& folder)
+{
+    FileDescriptor dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.Get() >= 0) {
+        ::fsync(dir.Get());
+    }
+}
+
+} // namespace
+
+bool PathExists(const std::filesystem::path& path)
+{
+    std::error_code ignored;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, ignored));
+}
+
+ReadFileResult ReadWholeFile(const std::filesystem::path& file, std::size_t maxBytes, std::string& out,
+                             std::string& why)
+{
+    out.clear();
+    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.Get() < 0) {
+        if (errno == ENOENT) {
+            return ReadFileResult::Missing;
+        }
+        why = "cannot open: " + ErrnoText(errno);
+        return ReadFileResult::Failed;
+    }
+    std::array<char, 16384> chunk{};
+    for (;;) {
+        ssize_t n = ::read(fd.Get(), chunk.data(), chunk.size());
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            why = "read failed: " + ErrnoText(errno);
+            return ReadFileResult::Failed;
+        }
+        if (n == 0) {
+            return ReadFileResult::Ok;
+        }
+        if (out.size() + static_cast<std::size_t>(n) > maxBytes) {
+            why = "larger than " + std::to_string(maxBytes) + " bytes";
+            out.clear();
+            return ReadFileResult::TooLarge;
+        }
+        out.append(chunk.data(), static_cast<std::size_t>(n));
+    }
+}
+
+bool ReplaceFileAtomically(const std::filesystem::path& file, std::string_view bytes, std::string& why)
+{
+    std::filesystem::path fresh = file;
+    fresh += ".new";
+    {
+        FileDescriptor fd(::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+        if (fd.Get() < 0) {
+            why = "cannot create " + fresh.string() + ": " + ErrnoText(errno);
+            return false;
+        }
+        bool written = WriteAll(fd.Get(), bytes, why);
+        if (written && ::fsync(fd.Get()) != 0) {
+            why = "cannot flush " + fresh.string() + ": " + ErrnoText(errno);
+            written = false;
+        }
+        if (fd.Close() != 0 && written) {
+            why = "cannot close " + fresh.string() + ": " + ErrnoText(errno);
+            written = false;
+        }
+        if (!written) {
+            ::unlink(fresh.c_str());
+            return false;
+        }
+    }
+    if (::rename(fresh.c_str(), file.c_str()) != 0) {
+        why = "cannot rename " + fresh.string() + " over " + file.string() + ": " + ErrnoText(errno);
+        ::unlink(fresh.c_str());
+        return false;
+    }
+    SyncFolder(file.parent_path());
+    return true;
+}
+
+int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        return 0;
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
+        return errno;
+    }
+    // A file system without the flag: the check and the rename are not atomic, but nothing else writes here.
+    if (PathExists(to)) {
+        return EEXIST;
+    }
+    std::error_code ec;
+    std::filesystem::rename(from, to, ec);
+    return ec.value();
+}
+
+std::optional<std::filesystem::path> SetFileAside(const std::filesystem::path& file, std::string_view suffix,
+                                                  std::string& why)
+{
+    for (int attempt = 0; attempt < kMaxSetAsideAttempts; ++attempt) {
+        std::filesystem::path target = file;
+        target += suffix;
+        if (attempt > 0) {
+            target += "-" + std::to_string(attempt);
+        }
+        int error = RenameNoReplace(file, target);
+        if (error == 0) {
+            SyncFolder(file.parent_path());
+            return target;
+        }
+        if (error != EEXIST) {
+            why = ErrnoText(error);
+            return std::nullopt;
+        }
+    }
+    why = "no free name";
+    return std::nullopt;
+}
+
+} // namespace dz

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/core/World.hpp"
+#include "platform/web/WebRequest.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace dz {
+
+class WebTransfers;
+
+// Web GETs of one World. Transfers run on one background thread over libcurl's multi interface, started with
+// the first request; results are handed to the main thread only at the start of a frame, in request order,
+// each as a "web" timeline line, so game code never sees a result change under it.
+//
+// Delivery is deterministic by default: a request sent during frame N is delivered at the start of frame N+1,
+// the frame waiting for it if it is still running (bounded by its time-out). A run then depends only on what
+// the servers answer, not on how fast. A windowed game that must not stall sets Delivery::WhenReady, which
+// hands over at each frame start whatever has finished.
+class WebService : public WorldService {
+  public:
+    enum class Delivery { NextFrame, WhenReady };
+
+    static WebService& Of(World& world);
+
+    explicit WebService(World& world);
+    ~WebService() override;
+    WebService(const WebService&) = delete;
+    WebService& operator=(const WebService&) = delete;
+
+    // Starts a GET of url with the service's default limits, or with options. Only absolute http and https
+    // addresses are requested; anything else is refused with one warning line and fails at the next delivery
+    // without touching the network.
+    std::shared_ptr<const WebRequest> Get(std::string url);
+    std::shared_ptr<const WebRequest> Get(std::string url, const WebRequestOptions& options);
+
+    WebRequestOptions& Defaults() { return defaults_; }
+    void SetDelivery(Delivery delivery) { delivery_ = delivery; }
+
+    // Requests sent and not yet delivered.
+    std::size_t Pending() const { return pending_.size(); }
+
+    void OnFrameBegin() override;
+
+  private:
+    struct InFlight {
+        std::shared_ptr<WebRequest> request;
+        std::int64_t sentFrame;
+        bool refused;
+    };
+
+    void Deliver(WebRequest& request);
+
+    World* world_;
+    WebRequestOptions defaults_;
+    Delivery delivery_ = Delivery::NextFrame;
+    std::uint64_t nextId_ = 1;
+    std::vector<InFlight> pending_;
+    std::unique_ptr<WebTransfers> transfers_;
+};
+
+} // namespace dz
