@@ -2,6 +2,7 @@
 #include "content/Layers.hpp"
 #include "content/LevelParts.hpp"
 #include "content/LootBoxParts.hpp"
+#include "content/Progression.hpp"
 #include "content/SkydiveRig.hpp"
 
 #include "boot/FadeInOut.hpp"
@@ -118,6 +119,7 @@ myGameManager::difficulty Row(const DifficultyPlan& plan)
 
 void BuildBattleRoyale(World& world)
 {
+    AddPersistentManagers(world);
     BuildGround(world);
     GameObject& managerObject = world.CreateGameObject("GameManager");
     auto& manager = managerObject.AddComponent<myGameManager>();

@@ -1,6 +1,7 @@
 #include "content/BuildList.hpp"
 
 #include "boot/PrefKeys.hpp"
+#include "content/Progression.hpp"
 #include "platform/core/World.hpp"
 #include "platform/kit/LoadingScreen.hpp"
 #include "platform/ui/Canvas.hpp"
@@ -23,6 +24,7 @@ void RegisterScenes(World& world)
 
 void BuildLoadingScreen(World& world)
 {
+    AddPersistentManagers(world);
     GameObject& screen = world.CreateGameObject("LoadingScreen");
     screen.AddComponent<Canvas>();
     auto& loader = screen.AddComponent<LoadingScreen>();

@@ -1,6 +1,7 @@
 #include "content/BuildList.hpp"
 #include "content/Layers.hpp"
 #include "content/LevelParts.hpp"
+#include "content/Progression.hpp"
 
 #include "boot/FadeInOut.hpp"
 #include "hud/UIController.hpp"
@@ -54,6 +55,7 @@ constexpr float kGuardDamagePerObjective = 1.0f;
 
 void BuildCampaign(World& world)
 {
+    AddPersistentManagers(world);
     BuildGround(world);
     GameObject& managerObject = world.CreateGameObject("GameManager");
     auto& manager = managerObject.AddComponent<myGameManager>();

@@ -5,6 +5,7 @@
 #include "match/myGameManager.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/kit/CombatKit.hpp"
+#include "progression/AchievementsManager.hpp"
 
 namespace dz {
 
@@ -20,10 +21,18 @@ void InstallKitBridge(World& world)
         if (StatusBar* hud = StatusBar::instance(world).Get()) {
             hud->GameEvent(e == KitMatchEvent::EnemySpawned ? EventNamee::EnemySpawned : EventNamee::EnemyKilled);
         }
+        if (e == KitMatchEvent::EnemyKilled) {
+            if (AchievementsManager* achievements = AchievementsManager::Instance(world).Get()) {
+                achievements->UpdateAchievements(AchievementType::EnemyKill, 1);
+            }
+        }
     };
     kit.headShotKill = [&world] {
         if (StatusBar* hud = StatusBar::instance(world).Get()) {
             ++hud->headShoot;
+        }
+        if (AchievementsManager* achievements = AchievementsManager::Instance(world).Get()) {
+            achievements->UpdateAchievements(AchievementType::HeadShot, 1);
         }
     };
     kit.pickupReticle = [&world](bool canPickUp) {

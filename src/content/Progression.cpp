@@ -1,0 +1,197 @@
+#include "content/Progression.hpp"
+
+#include "platform/core/GameObject.hpp"
+#include "platform/core/World.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/CanvasGroup.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/RectTransform.hpp"
+#include "platform/ui/Text.hpp"
+#include "progression/AchievementItem.hpp"
+#include "progression/AchievementsManager.hpp"
+#include "progression/AchievementsUI.hpp"
+#include "progression/DynamicMissionScreen.hpp"
+#include "progression/MissionItem.hpp"
+#include "progression/MissionSettings.hpp"
+#include "progression/UnlockMessage.hpp"
+
+#include <array>
+
+namespace dz::content {
+
+namespace {
+
+// The notices draw over every other interface of any scene.
+constexpr int kNoticeSortingOrder = 100;
+
+struct Definition {
+    const char* title;
+    const char* description;
+    std::int32_t max;
+    std::int32_t reward;
+    AchievementType type;
+};
+
+// Tiers of the same type fill one after another, in this order.
+constexpr std::array kDefinitions{
+    Definition{"First Blood", "Take down 5 enemies.", 5, 100, AchievementType::EnemyKill},
+    Definition{"Squad Breaker", "Take down 20 enemies.", 20, 250, AchievementType::EnemyKill},
+    Definition{"One-Soldier Army", "Take down 50 enemies.", 50, 500, AchievementType::EnemyKill},
+    Definition{"Legend of the Drop", "Take down 100 enemies.", 100, 1000, AchievementType::EnemyKill},
+    Definition{"Steady Aim", "Finish 5 enemies with a head shot.", 5, 150, AchievementType::HeadShot},
+    Definition{"Marksman", "Finish 20 enemies with a head shot.", 20, 400, AchievementType::HeadShot},
+    Definition{"Ghost Sniper", "Finish 50 enemies with a head shot.", 50, 800, AchievementType::HeadShot},
+};
+
+Text& AddText(World& world, const char* name, GameObject& parent)
+{
+    GameObject& object = world.CreateGameObject(name, &parent);
+    object.AddComponent<RectTransform>();
+    return object.AddComponent<Text>();
+}
+
+Image& AddImage(World& world, const char* name, GameObject& parent)
+{
+    GameObject& object = world.CreateGameObject(name, &parent);
+    object.AddComponent<RectTransform>();
+    return object.AddComponent<Image>();
+}
+
+GameObject& UnlockNotice(World& world)
+{
+    GameObject& root = world.CreateGameObject("UnlockMessage");
+    root.AddComponent<RectTransform>();
+    auto& message = root.AddComponent<UnlockMessage>();
+    // Slides in from above the top edge; the panel is the first child, found by the notice itself.
+    message.startPosition = {0.0f, -120.0f, 0.0f};
+    GameObject& panel = world.CreateGameObject("Panel", &root);
+    panel.AddComponent<RectTransform>().sizeDelta = {480.0f, 110.0f};
+    panel.AddComponent<Image>();
+    message.title = AddText(world, "Title", panel);
+    message.icon = AddImage(world, "Icon", panel);
+    message.messageType = AddText(world, "MessageType", panel);
+    return root;
+}
+
+GameObject& AchievementRow(World& world)
+{
+    GameObject& root = world.CreateGameObject("AchievementItem");
+    root.AddComponent<RectTransform>().sizeDelta = {900.0f, 120.0f};
+    auto& item = root.AddComponent<AchievementItem>();
+    item.title = AddText(world, "Title", root);
+    item.reward = AddText(world, "Reward", root);
+    item.icon = AddImage(world, "Icon", root);
+    GameObject& button = world.CreateGameObject("RewardButton", &root);
+    button.AddComponent<RectTransform>();
+    button.AddComponent<Image>();
+    button.AddComponent<Button>().onClick.AddPersistentListener(BindRef(item, &AchievementItem::OnRewardCollectButton));
+    item.rewardButton = button;
+    GameObject& collected = world.CreateGameObject("CollectedObject", &root);
+    collected.AddComponent<RectTransform>();
+    collected.AddComponent<Image>();
+    item.collectedObject = collected;
+    return root;
+}
+
+GameObject& MissionEntry(World& world)
+{
+    GameObject& root = world.CreateGameObject("MissionItem");
+    root.AddComponent<RectTransform>().sizeDelta = {260.0f, 300.0f};
+    auto& item = root.AddComponent<MissionItem>();
+    item.btn_Mission = root.AddComponent<Button>();
+    item.img_MissionSprite = AddImage(world, "img_MissionSprite", root);
+    item.txt_LevelCount = AddText(world, "txt_LevelCount", root);
+    item.txt_Loading = AddText(world, "txt_Loading", root);
+    item.txt_MissionName = AddText(world, "txt_MissionName", root);
+    return root;
+}
+
+} // namespace
+
+void AddPersistentManagers(World& world) { BuildAchievementsManager(world); }
+
+AchievementsManager& BuildAchievementsManager(World& world)
+{
+    GameObject& root = world.CreateGameObject("AchievementsManager");
+    auto& manager = root.AddComponent<AchievementsManager>();
+    GameObject& canvas = world.CreateGameObject("AchievementsCanvas", &root);
+    canvas.AddComponent<Canvas>().sortingOrder = kNoticeSortingOrder;
+    manager.canvasObj = canvas;
+    manager.fileName = "achievements.json";
+    manager.unlockMessage = UnlockNotice;
+    Sprite killIcon = Sprite::Create("achievement_enemy_kill", 96, 96);
+    Sprite headShotIcon = Sprite::Create("achievement_head_shot", 96, 96);
+    for (const Definition& d : kDefinitions) {
+        ItemData item;
+        item.Title = d.title;
+        item.description = d.description;
+        item.max = d.max;
+        item.valueOfReward = d.reward;
+        item.type = d.type;
+        item.icon = d.type == AchievementType::HeadShot ? headShotIcon : killIcon;
+        manager.data.gameAchievements.push_back(std::move(item));
+    }
+    return manager;
+}
+
+AchievementsUI& BuildAchievementsScreen(World& world, GameObject* parent)
+{
+    GameObject& root = world.CreateGameObject("AchievementsScreen", parent);
+    root.AddComponent<RectTransform>();
+    auto& screen = root.AddComponent<AchievementsUI>();
+    screen.itemTemplate = AchievementRow;
+    GameObject& group = world.CreateGameObject("AchievementsGroup", &root);
+    group.AddComponent<RectTransform>();
+    screen.uiGroup = group;
+    screen.filler = AddImage(world, "CollectedBar", root);
+    screen.ratioText = AddText(world, "RatioText", root);
+    GameObject& badge = world.CreateGameObject("CompletedCounter", &root);
+    badge.AddComponent<RectTransform>();
+    badge.AddComponent<Image>();
+    // Left for the screen to find on first use, as a designer who forgot to set it would.
+    AddText(world, "CounterText", badge);
+    screen.completedCounter = badge;
+    return screen;
+}
+
+std::function<void()> ShowStartDetailAction(AchievementsUI& screen)
+{
+    Ref<AchievementsUI> target(screen);
+    return [target] {
+        AchievementsUI* ui = target.Get();
+        if (ui == nullptr) {
+            return;
+        }
+        if (AchievementsManager* manager = AchievementsManager::Instance(ui->GetWorld()).Get()) {
+            manager->ShowStartDetail(ui);
+        }
+    };
+}
+
+MissionPanel BuildMissionPanel(World& world, GameObject* parent)
+{
+    MissionPanel parts;
+    GameObject& panel = world.CreateGameObject("MoreMissionPanel", parent);
+    panel.AddComponent<RectTransform>();
+    parts.panel = &panel;
+    parts.group = &panel.AddComponent<CanvasGroup>();
+    SetMissionPanelOpen(parts, false);
+    auto& screen = panel.AddComponent<DynamicMissionScreen>();
+    screen.link = MissionSettings::Of(world).link;
+    screen.itemTemplate = MissionEntry;
+    GameObject& container = world.CreateGameObject("pnl_MissionItemsContainer", &panel);
+    container.AddComponent<RectTransform>();
+    screen.pnl_MissionItemsContainer = container;
+    parts.screen = &screen;
+    return parts;
+}
+
+void SetMissionPanelOpen(const MissionPanel& panel, bool open)
+{
+    panel.group->SetAlpha(open ? 1.0f : 0.0f);
+    panel.group->interactable = open;
+    panel.group->blocksRaycasts = open;
+}
+
+} // namespace dz::content
