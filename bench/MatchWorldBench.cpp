@@ -16,7 +16,11 @@ constexpr float kHalf = 190.0f;
 // Walks its agent to random points of the level, a new one each time it arrives.
 class Wanderer : public dz::Component {
   public:
-    void Start() override { agent_ = GetComponent<dz::NavMeshAgent>(); Pick(); }
+    void Start() override
+    {
+        agent_ = GetComponent<dz::NavMeshAgent>();
+        Pick();
+    }
     void Update() override
     {
         dz::NavMeshAgent* agent = agent_.Get();
@@ -29,7 +33,9 @@ class Wanderer : public dz::Component {
     void Pick()
     {
         if (dz::NavMeshAgent* agent = agent_.Get()) {
-            agent->SetDestination({Rand().Range(-kHalf, kHalf), 0.0f, Rand().Range(-kHalf, kHalf)});
+            float x = Rand().Range(-kHalf, kHalf);
+            float z = Rand().Range(-kHalf, kHalf);
+            agent->SetDestination({x, 0.0f, z});
         }
     }
     dz::Ref<dz::NavMeshAgent> agent_;
@@ -72,12 +78,15 @@ void BM_MatchWorldFrame(benchmark::State& state)
     zone.transform().SetLocalScale({300, 200, 300});
     zone.AddComponent<Shrinker>();
     for (int i = 0; i < 30; ++i) {
-        StaticBox(world, "Trigger", {world.Rand().Range(-kHalf, kHalf), 1, world.Rand().Range(-kHalf, kHalf)},
-                  {6, 3, 6}, true);
+        float x = world.Rand().Range(-kHalf, kHalf);
+        float z = world.Rand().Range(-kHalf, kHalf);
+        StaticBox(world, "Trigger", {x, 1, z}, {6, 3, 6}, true);
     }
     for (int i = 0; i < state.range(0); ++i) {
         dz::GameObject& enemy = world.CreateGameObject("Enemy");
-        enemy.transform().SetPosition({world.Rand().Range(-kHalf, kHalf), 0, world.Rand().Range(-kHalf, kHalf)});
+        float x = world.Rand().Range(-kHalf, kHalf);
+        float z = world.Rand().Range(-kHalf, kHalf);
+        enemy.transform().SetPosition({x, 0, z});
         enemy.AddComponent<dz::Rigidbody>().isKinematic = true;
         auto& capsule = enemy.AddComponent<dz::CapsuleCollider>();
         capsule.isTrigger = true;

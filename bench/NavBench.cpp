@@ -12,7 +12,6 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kHalfLevel = 200.0f;
 
-
 void AddBox(dz::World& world, const char* name, const glm::vec3& position, const glm::vec3& size, float yaw = 0.0f)
 {
     dz::GameObject& o = world.CreateGameObject(name);
@@ -30,13 +29,25 @@ void BuildLevel(dz::World& world)
         float x = -150.0f + 100.0f * static_cast<float>(i % 4) + rand.Range(-20.0f, 20.0f);
         int row = i / 4;
         float z = -130.0f + 130.0f * static_cast<float>(row) + rand.Range(-20.0f, 20.0f);
-        glm::vec3 size(rand.Range(12.0f, 30.0f), rand.Range(6.0f, 18.0f), rand.Range(12.0f, 30.0f));
+        float width = rand.Range(12.0f, 30.0f);
+        float height = rand.Range(6.0f, 18.0f);
+        float depth = rand.Range(12.0f, 30.0f);
+        glm::vec3 size(width, height, depth);
         AddBox(world, "Building", {x, size.y * 0.5f, z}, size, rand.Range(0.0f, 90.0f));
     }
     for (int i = 0; i < 50; ++i) {
-        glm::vec3 at(rand.Range(-190.0f, 190.0f), 0.0f, rand.Range(-190.0f, 190.0f));
-        glm::vec3 size = i % 2 == 0 ? glm::vec3(rand.Range(1.0f, 3.0f), rand.Range(1.0f, 2.5f), rand.Range(1.0f, 3.0f))
-                                    : glm::vec3(rand.Range(4.0f, 10.0f), 2.5f, 0.5f);
+        float x = rand.Range(-190.0f, 190.0f);
+        float z = rand.Range(-190.0f, 190.0f);
+        glm::vec3 at(x, 0.0f, z);
+        glm::vec3 size;
+        if (i % 2 == 0) {
+            float width = rand.Range(1.0f, 3.0f);
+            float height = rand.Range(1.0f, 2.5f);
+            float depth = rand.Range(1.0f, 3.0f);
+            size = glm::vec3(width, height, depth);
+        } else {
+            size = glm::vec3(rand.Range(4.0f, 10.0f), 2.5f, 0.5f);
+        }
         at.y = size.y * 0.5f;
         AddBox(world, i % 2 == 0 ? "Crate" : "Wall", at, size, rand.Range(0.0f, 180.0f));
     }
@@ -47,7 +58,9 @@ glm::vec3 RandomPoint(dz::World& world)
 {
     dz::Navigation& nav = dz::Navigation::Of(world);
     for (;;) {
-        glm::vec3 p(world.Rand().Range(-195.0f, 195.0f), 0.0f, world.Rand().Range(-195.0f, 195.0f));
+        float x = world.Rand().Range(-195.0f, 195.0f);
+        float z = world.Rand().Range(-195.0f, 195.0f);
+        glm::vec3 p(x, 0.0f, z);
         if (auto onMesh = nav.SamplePosition(p); onMesh && onMesh->y < 0.5f) {
             return *onMesh;
         }

@@ -13,6 +13,14 @@ constexpr float kStep = 0.02f;
 constexpr float kZoneScale = 100.0f; // a sphere of radius 0.5: the zone's radius is 50
 constexpr float kArena = 70.0f;      // units walk in a square this far out either way: inside and outside
 
+// A point of the arena at height y; the draws are named, as argument order is unspecified.
+glm::vec3 RandomGround(dz::Random& random, float y)
+{
+    float x = random.Range(-kArena, kArena);
+    float z = random.Range(-kArena, kArena);
+    return {x, y, z};
+}
+
 // Walks in a straight line at 3 m/s and turns back at the arena's edge, every fixed step.
 class Walker : public dz::Component {
   public:
@@ -70,7 +78,7 @@ void BM_TriggerStep(benchmark::State& state)
     dz::Random& random = world.Rand();
     for (int i = 0; i < 30; ++i) {
         dz::GameObject& box = world.CreateGameObject("Trigger");
-        box.transform().SetPosition({random.Range(-kArena, kArena), 0, random.Range(-kArena, kArena)});
+        box.transform().SetPosition(RandomGround(random, 0));
         auto& collider = box.AddComponent<dz::BoxCollider>();
         collider.size = {6, 4, 6};
         collider.isTrigger = true;
@@ -79,7 +87,7 @@ void BM_TriggerStep(benchmark::State& state)
     std::vector<ZoneListener*> listeners;
     for (int i = 0; i < units; ++i) {
         dz::GameObject& unit = world.CreateGameObject("Enemy");
-        unit.transform().SetPosition({random.Range(-kArena, kArena), 0.9f, random.Range(-kArena, kArena)});
+        unit.transform().SetPosition(RandomGround(random, 0.9f));
         auto& body = unit.AddComponent<dz::Rigidbody>();
         body.isKinematic = true;
         auto& capsule = unit.AddComponent<dz::CapsuleCollider>();
@@ -119,12 +127,12 @@ void BM_Raycast(benchmark::State& state)
     dz::Random& random = world.Rand();
     for (int i = 0; i < 200; ++i) {
         dz::GameObject& box = world.CreateGameObject("Rock");
-        box.transform().SetPosition({random.Range(-kArena, kArena), 0, random.Range(-kArena, kArena)});
+        box.transform().SetPosition(RandomGround(random, 0));
         box.AddComponent<dz::BoxCollider>().size = {2, 2, 2};
     }
     for (int i = 0; i < state.range(0); ++i) {
         dz::GameObject& unit = world.CreateGameObject("Enemy");
-        unit.transform().SetPosition({random.Range(-kArena, kArena), 0.9f, random.Range(-kArena, kArena)});
+        unit.transform().SetPosition(RandomGround(random, 0.9f));
         unit.AddComponent<dz::Rigidbody>().isKinematic = true;
         auto& capsule = unit.AddComponent<dz::CapsuleCollider>();
         capsule.isTrigger = true;

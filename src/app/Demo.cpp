@@ -52,7 +52,9 @@ class CrateDropper : public Component {
   private:
     void Drop()
     {
-        glm::vec3 at(Rand().Range(-10.0f, 10.0f), 0.0f, Rand().Range(-10.0f, 10.0f));
+        float x = Rand().Range(-10.0f, 10.0f);
+        float z = Rand().Range(-10.0f, 10.0f);
+        glm::vec3 at(x, 0.0f, z);
         GetWorld().Instantiate(Crate, at, glm::quat(1, 0, 0, 0));
         GetLog().Info("Crate dropped");
         Invoke(&CrateDropper::Drop, 1.0f);

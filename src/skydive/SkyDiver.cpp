@@ -717,7 +717,7 @@ Sequence SkyDiver::ShakeCameraControl()
     do {
         // Looked up again each frame: the point may be destroyed during the shake.
         if (GameObject* point = cameraTransform.Get()) {
-            point->transform().SetLocalPosition(originalPos + Rand().InsideUnitSphere() * shakeAmount);
+            point->transform().SetLocalPosition(originalPos + CosmeticRand().InsideUnitSphere() * shakeAmount);
         }
         _shakeDuration -= Time().DeltaTime() * decreaseFactor;
         co_await NextFrame();

@@ -31,6 +31,7 @@ void Component::SetEnabled(bool enabled)
 GameClock& Component::Time() const { return world_->Clock(); }
 Log& Component::GetLog() const { return world_->GetLog(); }
 Random& Component::Rand() const { return world_->Rand(); }
+Random& Component::CosmeticRand() const { return world_->CosmeticRand(); }
 PreferenceStore& Component::Prefs() const { return world_->Prefs(); }
 Scheduler& Component::Sched() const { return world_->GetScheduler(); }
 

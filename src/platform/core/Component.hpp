@@ -40,6 +40,8 @@ class Component : public Object {
     GameClock& Time() const;
     Log& GetLog() const;
     Random& Rand() const;
+    // For looks only: never for anything that changes play.
+    Random& CosmeticRand() const;
     PreferenceStore& Prefs() const;
 
     template <class T> T* GetComponent() const;

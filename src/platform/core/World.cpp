@@ -6,8 +6,14 @@
 
 namespace dz {
 
+namespace {
+// Any odd constant does: it only has to keep the cosmetic stream off the match stream of the same seed.
+constexpr std::uint64_t kCosmeticSeedMix = 0x9e3779b97f4a7c15ull;
+} // namespace
+
 World::World(WorldOptions options)
-    : timeline_(clock_), log_(timeline_), random_(options.seed), scheduler_(clock_, log_), scenes_(*this),
+    : timeline_(clock_), log_(timeline_), random_(options.seed),
+      cosmeticRandom_(options.seed ^ kCosmeticSeedMix), scheduler_(clock_, log_), scenes_(*this),
       registry_(Registry::Acquire())
 {
     log_.SetEcho(options.echoLog);

@@ -72,7 +72,11 @@ class World {
     const GameClock& Clock() const { return clock_; }
     Timeline& GetTimeline() { return timeline_; }
     Log& GetLog() { return log_; }
+    // The match's random stream: everything that can change what happens in play draws from it.
     Random& Rand() { return random_; }
+    // A stream for looks only (camera shake, effects), seeded from the same seed: tuning a shake never moves
+    // a draw of the match.
+    Random& CosmeticRand() { return cosmeticRandom_; }
     Scheduler& GetScheduler() { return scheduler_; }
     SceneManager& Scenes() { return scenes_; }
     PreferenceStore& Prefs() { return *prefs_; }
@@ -180,6 +184,7 @@ class World {
     Timeline timeline_;
     Log log_;
     Random random_;
+    Random cosmeticRandom_;
     Scheduler scheduler_;
     SceneManager scenes_;
     Registry* registry_;

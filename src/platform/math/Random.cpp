@@ -30,7 +30,11 @@ float Random::Range(float min, float max) { return min + (max - min) * Value(); 
 glm::vec3 Random::InsideUnitSphere()
 {
     for (;;) {
-        glm::vec3 p(Range(-1.0f, 1.0f), Range(-1.0f, 1.0f), Range(-1.0f, 1.0f));
+        // Named draws: the order of a constructor's arguments is unspecified, and compilers differ on it.
+        float x = Range(-1.0f, 1.0f);
+        float y = Range(-1.0f, 1.0f);
+        float z = Range(-1.0f, 1.0f);
+        glm::vec3 p(x, y, z);
         if (glm::dot(p, p) <= 1.0f) {
             return p;
         }
@@ -40,7 +44,9 @@ glm::vec3 Random::InsideUnitSphere()
 glm::vec2 Random::InsideUnitCircle()
 {
     for (;;) {
-        glm::vec2 p(Range(-1.0f, 1.0f), Range(-1.0f, 1.0f));
+        float x = Range(-1.0f, 1.0f);
+        float y = Range(-1.0f, 1.0f);
+        glm::vec2 p(x, y);
         if (glm::dot(p, p) <= 1.0f) {
             return p;
         }

@@ -7,8 +7,10 @@
 
 namespace dz {
 
-// The one seedable random source of a World. Draws are defined here, not by the standard library's
-// distributions, so a seed gives the same match on every machine.
+// A seedable random source; a World has two (World::Rand for play, World::CosmeticRand for looks). Draws are
+// defined here, not by the standard library's distributions, so a seed gives the same match on every machine.
+// Take each draw into a named local before combining draws: the order in which a call's arguments are
+// evaluated is unspecified, so glm::vec3(Range(), Range(), Range()) differs between compilers.
 class Random {
   public:
     explicit Random(std::uint64_t seed = 1) { Seed(seed); }
