@@ -54,8 +54,12 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
         err << "dropzone simulate: --level must be battle-royale or campaign\n";
         return kExitUsage;
     }
-    if (options.fps <= 0 || !std::isfinite(options.seconds) || options.seconds < 0) {
-        err << "dropzone simulate: --fps must be positive and --seconds a number not below 0\n";
+    if (options.fps < kMinFps || options.fps > kMaxFps) {
+        err << "dropzone simulate: --fps must be from " << kMinFps << " to " << kMaxFps << "\n";
+        return kExitUsage;
+    }
+    if (!std::isfinite(options.seconds) || options.seconds < 0) {
+        err << "dropzone simulate: --seconds must be a number not below 0\n";
         return kExitUsage;
     }
     if (options.dataDir && options.dataDir->empty()) {

@@ -22,6 +22,13 @@ struct SimulateOptions {
     const std::atomic<int>* stopSignal = nullptr;
 };
 
+// The frame rates the opening is tuned for. The helicopter moves a fixed step a frame and the dive's forces are
+// added once a frame, not once a physics step, so the frame rate shapes the dive: below 30 the parachute comes
+// down too slowly to land from every drop point, above 240 free fall outruns a parachute opened 3 s after the
+// jump.
+inline constexpr int kMinFps = 30;
+inline constexpr int kMaxFps = 240;
+
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitUsage = 2;
 inline constexpr int kExitScriptError = 3;

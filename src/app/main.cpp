@@ -111,7 +111,8 @@ int Main(int argc, char** argv)
     simulate->add_option("--level", sim.level, "battle-royale or campaign")
         ->check(CLI::IsMember({"battle-royale", "campaign"}));
     simulate->add_option("--seed", sim.seed, "random seed (default 1)")->check(kSeed);
-    simulate->add_option("--fps", sim.fps, "frames per second (default 60)")->check(CLI::Range(1, 1000));
+    simulate->add_option("--fps", sim.fps, "frames per second, 30 to 240 (default 60)")
+        ->check(CLI::Range(dz::app::kMinFps, dz::app::kMaxFps));
     simulate->add_option("--seconds", sim.seconds, "stop after this much unscaled time (default 900)")
         ->check(kFinite)
         ->check(CLI::Range(0.0, 86400.0));

@@ -150,6 +150,69 @@ TEST_F(SimulateTest, TheRunAndAScriptWaitEndOnTheFrameTheirTimeIsUpAtFrameTimesT
     }
 }
 
+TEST_F(SimulateTest, OnlyTheSupportedFrameRatesRun)
+{
+    struct Case {
+        int fps;
+        int code;
+    };
+    for (Case c : {Case{kMinFps - 1, kExitUsage}, Case{kMinFps, kExitOk}, Case{kMaxFps, kExitOk},
+                   Case{kMaxFps + 1, kExitUsage}, Case{0, kExitUsage}}) {
+        SCOPED_TRACE(c.fps);
+        SimulateOptions options;
+        options.fps = c.fps;
+        options.seconds = 0.5;
+        EXPECT_EQ(Run(options), c.code);
+        EXPECT_EQ(lines.empty(), c.code != kExitOk) << "a refused rate plays no frame";
+    }
+}
+
+// The bodies of the README's ```script blocks.
+std::vector<std::string> ReadmeScripts()
+{
+    std::ifstream in(DZ_README_PATH);
+    std::vector<std::string> scripts;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line != "```script") {
+            continue;
+        }
+        std::string body;
+        while (std::getline(in, line) && line.rfind("```", 0) != 0) {
+            body += line + "\n";
+        }
+        scripts.push_back(body);
+    }
+    return scripts;
+}
+
+TEST_F(SimulateTest, TheReadmeScriptsPlayToTheirEndAtEverySeedAndTheEdgeFrameRates)
+{
+    const std::vector<std::string> scripts = ReadmeScripts();
+    ASSERT_FALSE(scripts.empty()) << "no script block found in " << DZ_README_PATH;
+    struct Case {
+        std::uint64_t seed;
+        int fps;
+    };
+    // The seed picks one of the six drop points; eight seeds reach every one of them.
+    std::vector<Case> cases;
+    for (std::uint64_t seed = 1; seed <= 8; ++seed) {
+        cases.push_back({seed, 60});
+    }
+    cases.push_back({1, kMinFps});
+    cases.push_back({1, kMaxFps});
+    for (std::size_t i = 0; i < scripts.size(); ++i) {
+        for (Case c : cases) {
+            SCOPED_TRACE(::testing::Message() << "script " << i + 1 << ", seed " << c.seed << ", " << c.fps << " fps");
+            SimulateOptions options;
+            options.seed = c.seed;
+            options.fps = c.fps;
+            EXPECT_EQ(Run(options, scripts[i]), kExitOk) << errors.str();
+            EXPECT_NE(lines.back().find(R"("reason":"quit")"), std::string::npos) << lines.back();
+        }
+    }
+}
+
 TEST_F(SimulateTest, TheSameSeedAndOptionsGiveTheSameTimeline)
 {
     SimulateOptions options;
