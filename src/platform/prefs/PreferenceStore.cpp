@@ -221,6 +221,26 @@ bool PreferenceStore::Open(const std::filesystem::path& file, SyncLevel sync)
     return true;
 }
 
+std::string PreferenceStore::JournalMode() const
+{
+    std::string mode;
+    int rc = SQLITE_OK;
+    if (db_ == nullptr || !Exec(db_, "PRAGMA journal_mode", &mode, rc)) {
+        return {};
+    }
+    return mode;
+}
+
+int PreferenceStore::SynchronousLevel() const
+{
+    std::string level;
+    int rc = SQLITE_OK;
+    if (db_ == nullptr || !Exec(db_, "PRAGMA synchronous", &level, rc) || level.empty()) {
+        return -1;
+    }
+    return std::atoi(level.c_str());
+}
+
 PreferenceStore::OpenResult PreferenceStore::TryOpen(const std::filesystem::path& file, SyncLevel sync,
                                                      std::string& why)
 {

@@ -61,6 +61,10 @@ class PreferenceStore {
     void Close();
     bool IsOpen() const { return db_ != nullptr; }
     const std::filesystem::path& File() const { return file_; }
+    // What the open file runs with, read back from SQLite: the journal mode ("wal") and the synchronous level
+    // (1 for Normal, 2 for Full). Empty and -1 without a file.
+    std::string JournalMode() const;
+    int SynchronousLevel() const;
 
     int GetInt(std::string_view key) const { return GetInt(key, 0); }
     int GetInt(std::string_view key, int def) const;

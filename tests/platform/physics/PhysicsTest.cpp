@@ -403,6 +403,36 @@ TEST_F(PhysicsTest, GravityDefaultsToEarthsAndCanBeChanged)
     EXPECT_TRUE(GetLog().Contains("Physics gravity must be a finite vector; kept as it was"));
 }
 
+TEST_F(PhysicsTest, AtTheTimeScaleOfAnOpenViewNothingFallsAndNoTriggerFires)
+{
+    Zone();
+    GameObject& unit = Unit({-6.2f, 0, 0}, false);
+    unit.GetComponent<Rigidbody>()->SetVelocity({25, 0, 0}); // reaches the zone in its second step
+    GameObject& ball = world.CreateGameObject("Ball");
+    ball.transform().SetPosition({0, 50, 0});
+    auto& fall = ball.AddComponent<Rigidbody>();
+    ball.AddComponent<SphereCollider>();
+    Step();
+    journal.clear();
+    const glm::vec3 ballAt = ball.transform().Position();
+    const glm::vec3 unitAt = unit.transform().Position();
+    const glm::vec3 ballSpeed = fall.Velocity();
+    const std::uint64_t steps = Physics::Of(world).StepCount();
+
+    world.SetTimeScale(0.0001f);
+    Advance(30.0); // half a minute of a view held open
+    EXPECT_EQ(Physics::Of(world).StepCount(), steps);
+    EXPECT_EQ(ball.transform().Position(), ballAt);
+    EXPECT_EQ(fall.Velocity(), ballSpeed);
+    EXPECT_EQ(unit.transform().Position(), unitAt);
+    EXPECT_TRUE(journal.empty()) << journal.front();
+
+    world.SetTimeScale(1.0f);
+    Step(2);
+    EXPECT_LT(ball.transform().Position().y, ballAt.y);
+    EXPECT_FALSE(journal.empty()) << "play goes on where it stopped";
+}
+
 struct RayCase {
     const char* name;
     glm::vec3 direction;

@@ -505,6 +505,69 @@ TEST_F(PreferenceStoreTest, SetAsideTakesCompanionsAndNeverReplacesAnEarlierOne)
     EXPECT_EQ(Reopen()->Entries().size(), 1u);
 }
 
+TEST_F(PreferenceStoreTest, OpensInWalWithTheChosenSynchronousLevel)
+{
+    {
+        // A file left in the rollback journal by some earlier build is switched over too.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(File().c_str(), &db), SQLITE_OK);
+        sqlite3_exec(db, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    for (auto [sync, level] :
+         {std::pair{PreferenceStore::kDefaultSyncLevel, 1}, std::pair{PreferenceStore::SyncLevel::Full, 2}}) {
+        SCOPED_TRACE(level);
+        PreferenceStore store(log_, timeline_);
+        ASSERT_TRUE(store.Open(File(), sync));
+        EXPECT_EQ(store.JournalMode(), "wal");
+        EXPECT_EQ(store.SynchronousLevel(), level) << "1 is NORMAL, 2 is FULL";
+    }
+    PreferenceStore closed(log_, timeline_);
+    EXPECT_EQ(closed.JournalMode(), "");
+    EXPECT_EQ(closed.SynchronousLevel(), -1);
+}
+
+TEST_F(PreferenceStoreTest, AFileAnotherConnectionHoldsLockedIsKeptAndReadOnceTheLockIsGone)
+{
+    {
+        auto store = Reopen();
+        ASSERT_TRUE(store->SetInt("lives", 3));
+        ASSERT_TRUE(store->SetString("name", "Ana"));
+    }
+    const std::string before = ReadBytes(File());
+
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(File().c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    log_.Clear();
+    {
+        PreferenceStore store(log_, timeline_);
+        store.SetWallClock(&PinnedClock);
+        EXPECT_FALSE(store.Open(File()));
+        EXPECT_FALSE(store.IsOpen());
+        auto errors = ErrorLines(log_);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("kept in memory only"), std::string::npos) << errors[0];
+        EXPECT_EQ(errors[0].find("set aside"), std::string::npos) << errors[0];
+        // The game goes on in memory meanwhile.
+        EXPECT_TRUE(store.SetInt("lives", 9));
+        EXPECT_EQ(store.GetInt("lives"), 9);
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.Path())) {
+        EXPECT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos) << entry.path();
+    }
+    EXPECT_TRUE(ReadBytes(File()) == before) << "the file is untouched";
+
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    log_.Clear();
+    auto store = Reopen();
+    EXPECT_EQ(store->GetInt("lives"), 3);
+    EXPECT_EQ(store->GetString("name"), "Ana");
+    EXPECT_TRUE(ErrorLines(log_).empty());
+}
+
 TEST_F(PreferenceStoreTest, WithoutAFileItGoesOnInMemory)
 {
     WriteBytes(dir_.Path() / "plain-file", "a file where the folder should be");

@@ -14,6 +14,7 @@ class Waiter : public Component {
     std::vector<std::string> notes;
     std::vector<std::int64_t> resumeFrames;
     std::vector<std::int64_t> realResumeFrames;
+    int* ranOutside = nullptr; // counts resumes where the test can still read it after the owner is freed
     double startedAt = -1;
     double resumedAt = -1;
     int calls = 0;
@@ -24,6 +25,7 @@ class Waiter : public Component {
         co_await WaitSeconds(seconds);
         resumedAt = Time().Time();
         resumeFrames.push_back(Time().FrameCount());
+        Outside();
     }
     Sequence WaitRealOnce(float seconds)
     {
@@ -68,8 +70,39 @@ class Waiter : public Component {
         co_await NextFrame();
         throw std::runtime_error("boom");
     }
-    void Fire() { ++calls; resumeFrames.push_back(Time().FrameCount()); }
+    void Fire()
+    {
+        ++calls;
+        resumeFrames.push_back(Time().FrameCount());
+        Outside();
+    }
+    void Outside()
+    {
+        if (ranOutside != nullptr) {
+            ++*ranOutside;
+        }
+    }
     void Other() { notes.push_back("other"); }
+};
+
+// Destroys its target's object (or only the target) in Update of one given frame.
+class Killer : public Component {
+  public:
+    Waiter* target = nullptr;
+    std::int64_t atFrame = -1;
+    bool wholeObject = true;
+    void Update() override
+    {
+        if (target == nullptr || Time().FrameCount() != atFrame) {
+            return;
+        }
+        if (wholeObject) {
+            GetWorld().Destroy(target->gameObject());
+        } else {
+            GetWorld().Destroy(*target);
+        }
+        target = nullptr;
+    }
 };
 
 class SchedulerTest : public test::WorldFixture {
@@ -268,6 +301,34 @@ TEST_F(SchedulerTest, InvokeFiresOnceOnTimeAndNeverAfterItsOwnerDied)
     world.Destroy(w.gameObject());
     Advance(2.0);
     EXPECT_EQ(world.ObjectCount(), 0u); // freed; a stray call would have touched freed memory
+}
+
+TEST_F(SchedulerTest, NothingOfAnOwnerDestroyedEarlierInTheFrameRunsWhenItFallsDue)
+{
+    for (bool wholeObject : {true, false}) {
+        SCOPED_TRACE(wholeObject ? "object destroyed" : "component destroyed");
+        Waiter& w = MakeWaiter();
+        Killer& killer = world.CreateGameObject("Killer").AddComponent<Killer>();
+        Step();
+        int ran = 0;
+        w.ranOutside = &ran;
+        killer.target = &w;
+        killer.wholeObject = wholeObject;
+        killer.atFrame = world.Clock().FrameCount() + 60; // the frame at which both fall due
+        w.Invoke(&Waiter::Fire, 1.0f);
+        w.StartSequence(&Waiter::WaitOnce, 1.0f);
+        Advance(2.0);
+        EXPECT_EQ(killer.target, nullptr) << "the kill happened";
+        EXPECT_EQ(ran, 0);
+        EXPECT_EQ(world.GetScheduler().LiveSequences(), 0u);
+        world.Destroy(killer.gameObject());
+        Step();
+        EXPECT_EQ(world.ObjectCount(), wholeObject ? 0u : 1u);
+        if (!wholeObject) {
+            world.Destroy(*world.Find("Waiter"));
+            Step();
+        }
+    }
 }
 
 } // namespace
