@@ -81,7 +81,7 @@ void Animator::Update()
         return;
     }
     float dt = updateMode == AnimatorUpdateMode::UnscaledTime ? Time().UnscaledDeltaTime() : Time().DeltaTime();
-    stateTime_ += dt * std::max(speed, 0.0f);
+    stateTime_ += static_cast<double>(dt) * static_cast<double>(std::max(speed, 0.0f));
     RunDueEffects();
 }
 
@@ -90,7 +90,7 @@ void Animator::Enter(AnimatorState& state)
     ++entries_;
     entered_ = &state;
     enteredFrame_ = Time().FrameCount();
-    stateTime_ = 0.0f;
+    stateTime_ = 0.0;
     nextEffect_ = 0;
     RunDueEffects();
 }
@@ -100,7 +100,7 @@ void Animator::RunDueEffects()
     std::uint64_t entry = entries_;
     while (running_ && !IsDestroyed() && entries_ == entry && nextEffect_ < entered_->Effects().size()) {
         const AnimatorState::Effect& effect = entered_->Effects()[nextEffect_];
-        if (effect.at > stateTime_) {
+        if (!GameClock::HasPassed(stateTime_, static_cast<double>(effect.at))) {
             return;
         }
         ++nextEffect_;

@@ -53,7 +53,7 @@ class Animator : public Component {
     const std::string& CurrentState() const { return current_; }
     bool IsInState(std::string_view state) const { return current_ == state; }
     // Seconds the current state has run, times speed.
-    float StateTime() const { return stateTime_; }
+    float StateTime() const { return static_cast<float>(stateTime_); }
 
     // Setting a parameter the first time declares it with that type; setting it later with another type is a
     // warning and changes nothing. Reading an unknown parameter gives false / 0.
@@ -94,7 +94,9 @@ class Animator : public Component {
     AnimatorState* entered_ = nullptr;
     bool pending_ = false;
     bool running_ = false;
-    float stateTime_ = 0.0f;
+    // Summed in double and compared with the clock's slack, as waits are: a float sum of 0.01 s frames falls a
+    // frame short of half a second.
+    double stateTime_ = 0.0;
     std::size_t nextEffect_ = 0;
     std::int64_t enteredFrame_ = -1;
     // Moves on with every entry, so that an effect that plays another state ends the run of the old one.

@@ -9,6 +9,19 @@
 namespace dz {
 namespace {
 
+// Plays a state on another object's animator from its Update, in one given frame.
+class PlayInUpdate : public Component {
+  public:
+    Animator* target = nullptr;
+    std::int64_t atFrame = -1;
+    void Update() override
+    {
+        if (target != nullptr && Time().FrameCount() == atFrame) {
+            target->Play("Popup");
+        }
+    }
+};
+
 // A menu with two screens switched by one animator: the way scenes change screens.
 class AnimatorTest : public test::WorldFixture {
   protected:
@@ -84,6 +97,20 @@ TEST_F(AnimatorTest, ParametersAreRecordedOnlyWhenTheyChange)
     EXPECT_TRUE(GetLog().Contains("Animator on Menu: parameter \"Jump\" has another type; not set"));
 }
 
+TEST_F(AnimatorTest, TheFirstSetOfAParameterIsRecordedEvenAtItsDefault)
+{
+    anim.SetBool("IsOpen", false);
+    anim.SetFloat("Speed", 0.0f);
+    anim.SetInteger("Stage", 0);
+    auto params = Events("param");
+    ASSERT_EQ(params.size(), 3u);
+    EXPECT_NE(params[0].find(R"("name":"IsOpen","value":false)"), std::string::npos) << params[0];
+    EXPECT_NE(params[1].find(R"("name":"Speed","value":0)"), std::string::npos) << params[1];
+    EXPECT_NE(params[2].find(R"("name":"Stage","value":0)"), std::string::npos) << params[2];
+    anim.SetBool("IsOpen", false);
+    EXPECT_EQ(Events("param").size(), 3u) << "from then on only changes";
+}
+
 TEST_F(AnimatorTest, ADisabledAnimatorKeepsParametersAndEntersAPlayedStateWhenEnabled)
 {
     anim.SetEnabled(false);
@@ -151,6 +178,35 @@ TEST_F(AnimatorTest, TimedEffectsAndEventsFollowTheStateClockAndItsSpeed)
     Advance(1.0);
     EXPECT_EQ(calls, std::vector<std::string>{"sound"});
     EXPECT_TRUE(mainScreen.ActiveSelf());
+}
+
+TEST_F(AnimatorTest, ATimedEffectWaitsAsLongWhetherPlayCameBeforeOrAfterTheAnimatorsUpdate)
+{
+    for (int fps : {50, 60, 64, 100}) {
+        frameSeconds = 1.0f / static_cast<float>(fps);
+        for (bool before : {true, false}) {
+            SCOPED_TRACE(::testing::Message()
+                         << fps << " fps, Play " << (before ? "before" : "after") << " the animator's Update");
+            // Updates run in the order the components were made.
+            PlayInUpdate* player = before ? &world.CreateGameObject("Early").AddComponent<PlayInUpdate>() : nullptr;
+            GameObject& host = world.CreateGameObject("Host");
+            Animator& animator = host.AddComponent<Animator>();
+            if (!before) {
+                player = &world.CreateGameObject("Late").AddComponent<PlayInUpdate>();
+            }
+            std::int64_t firedAt = -1;
+            animator.AddState("Popup").Event(
+                "Half", [&] { firedAt = world.Clock().FrameCount(); }, 0.5f);
+            Step();
+            player->target = &animator;
+            player->atFrame = world.Clock().FrameCount() + 1;
+            Step(fps);
+            EXPECT_EQ(firedAt - player->atFrame, fps / 2);
+            world.Destroy(host);
+            world.Destroy(player->gameObject());
+            Step();
+        }
+    }
 }
 
 TEST_F(AnimatorTest, UnscaledStatesRunWhileTheGameIsAlmostStopped)

@@ -183,6 +183,33 @@ TEST_F(NavMeshAgentTest, StopsWithinStoppingDistanceOfTheEnd)
     }
 }
 
+TEST_F(NavMeshAgentTest, WithAccelerationItSlowsBeforeItsStoppingPoint)
+{
+    Ground();
+    NavMeshAgent& agent = Walker({-6.0f, 0.0f, 0.0f});
+    agent.speed = 4.0f;
+    agent.acceleration = 4.0f;
+    agent.stoppingDistance = 1.0f;
+    Step();
+    ASSERT_TRUE(agent.SetDestination({6.0f, 0.0f, 0.0f}));
+    float top = 0.0f;
+    int checked = 0;
+    for (int frame = 0; frame < 600 && agent.RemainingDistance() > agent.stoppingDistance + 1e-3f; ++frame) {
+        float toGo = agent.RemainingDistance() - agent.stoppingDistance;
+        Step();
+        float v = glm::length(agent.Velocity());
+        top = std::max(top, v);
+        // Never faster than what lets it stop in the way left, braking at its acceleration.
+        EXPECT_LE(v, std::sqrt(2.0f * agent.acceleration * toGo) + 0.05f) << toGo << " m before the stop";
+        if (toGo < 0.5f) {
+            ++checked;
+        }
+    }
+    EXPECT_NEAR(top, 4.0f, 1e-3f) << "it reached its speed on the way";
+    EXPECT_GT(checked, 3) << "several frames of braking in the last half metre";
+    EXPECT_NEAR(FlatDistance(Where(agent), agent.Destination()), 1.0f, 0.05f);
+}
+
 TEST_F(NavMeshAgentTest, IsStoppedHaltsTheWalkAndClearingItCarriesOn)
 {
     Ground();

@@ -2,7 +2,13 @@
 #include "platform/time/GameClock.hpp"
 #include "platform/trace/Timeline.hpp"
 
+#include "platform/core/World.hpp"
+
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <string>
 
 namespace dz {
 namespace {
@@ -19,6 +25,52 @@ TEST(Timeline, WritesHeaderKeysFirstThenFieldsInOrder)
     EXPECT_EQ(timeline.Lines()[0],
               R"({"t":0.5000,"rt":0.5000,"f":1,"ev":"spawn","obj":"Sky\"Diver","id":7,"parent":null})");
     EXPECT_EQ(timeline.Lines()[1], R"({"t":0.5000,"rt":0.5000,"f":1,"ev":"timescale","value":0.0001})");
+}
+
+TEST(Timeline, EveryLineStaysJsonWhateverTheNumbersAndTextsCarry)
+{
+    std::string controls;
+    for (char c = 1; c < 0x20; ++c) {
+        controls.push_back(c);
+    }
+    const std::string awkward = "Sky\"Diver\\" + controls + "\x7f end";
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+
+    World world(WorldOptions::Quiet());
+    world.GetTimeline().ToMemory();
+    world.CreateGameObject(awkward);
+    world.GetLog().Info(awkward);
+    world.GetTimeline()
+        .Record("numbers")
+        .Float("nan", std::nanf(""))
+        .Float("inf", kInf)
+        .Float("-inf", -kInf)
+        .Double("dnan", std::nan(""))
+        .Double("dinf", -std::numeric_limits<double>::infinity())
+        .Float("small", 1e-30f)
+        .Float("big", 3e38f);
+    world.Tick(1.0f / 60.0f);
+
+    const auto& lines = world.GetTimeline().Lines();
+    ASSERT_GE(lines.size(), 3u);
+    int named = 0;
+    for (const std::string& line : lines) {
+        SCOPED_TRACE(line);
+        ASSERT_TRUE(nlohmann::json::accept(line));
+        nlohmann::json j = nlohmann::json::parse(line);
+        if (j["ev"] == "spawn" || (j["ev"] == "log" && j["text"] == awkward)) {
+            EXPECT_EQ(j.contains("obj") ? j["obj"] : j["text"], awkward) << "read back as written";
+            ++named;
+        }
+        if (j["ev"] == "numbers") {
+            for (const char* key : {"nan", "inf", "-inf", "dnan", "dinf"}) {
+                EXPECT_TRUE(j[key].is_null()) << key;
+            }
+            EXPECT_FLOAT_EQ(j["small"].get<float>(), 1e-30f);
+            EXPECT_FLOAT_EQ(j["big"].get<float>(), 3e38f);
+        }
+    }
+    EXPECT_EQ(named, 2);
 }
 
 TEST(Log, CapturesLinesAndRecordsThemOnTheTimeline)
