@@ -12,7 +12,7 @@ constexpr std::uint64_t kCosmeticSeedMix = 0x9e3779b97f4a7c15ull;
 } // namespace
 
 World::World(WorldOptions options)
-    : timeline_(clock_), log_(timeline_), random_(options.seed),
+    : seed_(options.seed), timeline_(clock_), log_(timeline_), random_(options.seed),
       cosmeticRandom_(options.seed ^ kCosmeticSeedMix), scheduler_(clock_, log_), scenes_(*this),
       registry_(Registry::Acquire())
 {

@@ -77,6 +77,8 @@ class World {
     // A stream for looks only (camera shake, effects), seeded from the same seed: tuning a shake never moves
     // a draw of the match.
     Random& CosmeticRand() { return cosmeticRandom_; }
+    // The seed the World was made with; services that keep a stream of their own derive it from this.
+    std::uint64_t Seed() const { return seed_; }
     Scheduler& GetScheduler() { return scheduler_; }
     SceneManager& Scenes() { return scenes_; }
     PreferenceStore& Prefs() { return *prefs_; }
@@ -180,6 +182,7 @@ class World {
     void FlushDestroys();
     void LoadDueScene();
 
+    std::uint64_t seed_;
     GameClock clock_;
     Timeline timeline_;
     Log log_;
