@@ -94,7 +94,12 @@ std::optional<Script> Script::Parse(std::string_view source, ScriptParseError& e
         ScriptStep step;
         step.line = lineNumber;
         const std::string& verb = w[0];
-        if (verb == "wait") {
+        if (verb == "background") {
+            if (w.size() != 2 || !ParseNumber(w[1], step.value) || step.value < 0) {
+                return fail("expected: background SECONDS");
+            }
+            step.kind = ScriptStep::Kind::Background;
+        } else if (verb == "wait") {
             if (w.size() != 2 || !ParseNumber(w[1], step.value) || step.value < 0) {
                 return fail("expected: wait SECONDS");
             }
@@ -168,6 +173,7 @@ std::string Script::Describe(const ScriptStep& step)
     case ScriptStep::Kind::Axis: out << "axis " << step.name << " " << step.value; break;
     case ScriptStep::Kind::Hover: out << "hover " << step.name; break;
     case ScriptStep::Kind::Slider: out << "slider " << step.name << " " << step.value; break;
+    case ScriptStep::Kind::Background: out << "background " << step.value; break;
     case ScriptStep::Kind::Quit: out << "quit"; break;
     }
     return out.str();

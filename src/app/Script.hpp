@@ -9,12 +9,12 @@ namespace dz::app {
 
 // One step of an input script. Times are seconds of unscaled time.
 struct ScriptStep {
-    enum class Kind { Wait, WaitUntilActive, WaitUntilScene, WaitUntilLog, Click, Key, Axis, Hover, Slider, Quit };
+    enum class Kind { Wait, WaitUntilActive, WaitUntilScene, WaitUntilLog, Click, Key, Axis, Hover, Slider, Background, Quit };
     Kind kind = Kind::Wait;
     int line = 0;
     // Object, scene, log text, key or axis name.
     std::string name;
-    // Seconds for wait and for a wait-until's give-up time; the value for axis and slider.
+    // Seconds for wait, background and a wait-until's give-up time; the value for axis and slider.
     double value = 0.0;
     std::string text;
 };
@@ -26,7 +26,7 @@ struct ScriptParseError {
 
 // The input script language: one step a line, '#' starts a comment, blank lines are skipped.
 //   wait S | wait-until active|scene|log NAME [S] | click NAME | key NAME | axis Horizontal|Vertical VALUE
-//   hover NAME | slider NAME VALUE | quit
+//   hover NAME | slider NAME VALUE | background S | quit
 // A NAME with spaces is written in double quotes ("Enemy 1"); \" and \\ escape inside them.
 class Script {
   public:

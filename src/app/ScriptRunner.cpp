@@ -2,6 +2,7 @@
 
 #include "app/Messages.hpp"
 
+#include "platform/ads/AdRuntime.hpp"
 #include "platform/core/World.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/input/Key.hpp"
@@ -117,6 +118,16 @@ bool ScriptRunner::Run(World& world, const ScriptStep& step)
             return Fail(step, "no active slider named " + Quoted(step.name));
         }
         slider->Slide(static_cast<float>(step.value));
+        return true;
+    }
+    case Kind::Background: {
+        // Away for the step's time, then back: the app-state notices go out as the device would send them.
+        AdRuntime& ads = AdRuntime::Of(world);
+        if (!timedOut()) {
+            ads.SetInBackground(true);
+            return false;
+        }
+        ads.SetInBackground(false);
         return true;
     }
     case Kind::Quit:

@@ -6,7 +6,9 @@
 #include "app/ScriptRunner.hpp"
 #include "boot/PrefKeys.hpp"
 #include "content/BuildList.hpp"
+#include "platform/ads/AdRuntime.hpp"
 #include "platform/core/World.hpp"
+#include "platform/web/Reachability.hpp"
 #include "platform/prefs/PreferenceStore.hpp"
 
 #include <cmath>
@@ -60,6 +62,20 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
     }
     if (!std::isfinite(options.seconds) || options.seconds < 0) {
         err << "dropzone simulate: --seconds must be a number not below 0\n";
+        return kExitUsage;
+    }
+    if (!std::isfinite(options.adFill) || options.adFill < 0.0 || options.adFill > 1.0) {
+        err << "dropzone simulate: --ad-fill must be a number from 0 to 1\n";
+        return kExitUsage;
+    }
+    std::optional<AdShowOutcome> adOutcome = AdShowOutcomeFromName(options.adOutcome);
+    if (!adOutcome) {
+        err << "dropzone simulate: --ad-outcome must be completed, skipped, closed or failed\n";
+        return kExitUsage;
+    }
+    std::optional<ConsentOutcome> consent = ConsentOutcomeFromName(options.consent);
+    if (!consent) {
+        err << "dropzone simulate: --consent must be not-required, required, error, form-error or denied\n";
         return kExitUsage;
     }
     if (options.dataDir && options.dataDir->empty()) {
@@ -122,13 +138,31 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
     std::ostream& traceOut = options.trace ? static_cast<std::ostream&>(traceFile) : out;
 
     int exitCode = kExitOk;
-    world.GetTimeline().ToStream(traceOut);
     content::RegisterScenes(world);
-    // What the level list writes before it fades into the loading scene.
+    int startScene = world.Scenes().IndexOf(options.start.empty() ? scenes::kLoadingScreen : options.start);
+    if (startScene < 0 || !world.Scenes().BuilderOf(startScene)) {
+        err << "dropzone simulate: --start takes a built scene of the build list:";
+        for (int i = 0; i < world.Scenes().SceneCount(); ++i) {
+            if (world.Scenes().BuilderOf(i)) {
+                err << " " << world.Scenes().NameOf(i);
+            }
+        }
+        err << "\n";
+        return kExitUsage;
+    }
+    world.GetTimeline().ToStream(traceOut);
+    AdSimulation ads;
+    ads.fill = options.adFill;
+    ads.outcome = *adOutcome;
+    ads.consent = *consent;
+    AdRuntime::Of(world).Configure(ads);
+    Reachability::Of(world).SetInternetReachable(!options.offline);
+    // What the level list writes before it fades into the loading scene; a run started elsewhere finds the
+    // same level there once it gets to the loading scene.
     bool battleRoyale = options.level == "battle-royale";
     world.Prefs().SetString(keys::kGameMode, battleRoyale ? keys::kBattleRoyaleMode : keys::kCampaignMode);
     world.Prefs().SetString(keys::kSceneToLoad, battleRoyale ? scenes::kBattleRoyale : scenes::kCampaign);
-    world.Scenes().LoadScene(std::string(scenes::kLoadingScreen));
+    world.Scenes().LoadScene(startScene);
 
     std::unique_ptr<ScriptRunner> runner;
     if (script) {

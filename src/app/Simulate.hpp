@@ -20,6 +20,15 @@ struct SimulateOptions {
     std::optional<std::filesystem::path> dataDir;
     // When set, a run ends at the next frame once this holds a signal number (see StopSignals).
     const std::atomic<int>* stopSignal = nullptr;
+    // The simulated ad world: the device offline, how often ad loads fill (0 to 1), how every full-screen ad
+    // ends ("completed", "skipped", "closed", "failed") and what the consent service answers ("not-required",
+    // "required", "error", "form-error", "denied").
+    bool offline = false;
+    double adFill = 1.0;
+    std::string adOutcome = "completed";
+    std::string consent = "not-required";
+    // The scene of the build list to begin with, by name; empty for the level path (through "LoadingScreen").
+    std::string start;
 };
 
 // The frame rates the opening is tuned for. The helicopter moves a fixed step a frame and the dive's forces are

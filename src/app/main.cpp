@@ -121,6 +121,16 @@ int Main(int argc, char** argv)
     simulate->add_flag("--autoplay", sim.autoplay, "play as a player would");
     simulate->add_option_function<std::string>(
         "--trace", [&](const std::string& file) { sim.trace = file; }, "timeline file (default stdout)");
+    simulate->add_flag("--offline", sim.offline, "the device has no internet");
+    simulate->add_option("--ad-fill", sim.adFill, "how often an ad load fills, 0 to 1 (default 1)")
+        ->check(kFinite)
+        ->check(CLI::Range(0.0, 1.0));
+    simulate->add_option("--ad-outcome", sim.adOutcome, "how full-screen ads end (default completed)")
+        ->check(CLI::IsMember({"completed", "skipped", "closed", "failed"}));
+    simulate->add_option("--consent", sim.consent, "the consent service's answer (default not-required)")
+        ->check(CLI::IsMember({"not-required", "required", "error", "form-error", "denied"}));
+    simulate->add_option("--start", sim.start, "begin at this scene of the build list (default: the level)")
+        ->type_name("SCENE");
 
     auto usage = [](const std::string& problem) {
         std::cerr << "dropzone: " << problem << "\n"

@@ -1,6 +1,7 @@
 #include "content/BuildList.hpp"
 
 #include "boot/PrefKeys.hpp"
+#include "content/AdScenes.hpp"
 #include "content/Progression.hpp"
 #include "platform/core/World.hpp"
 #include "platform/kit/LoadingScreen.hpp"
@@ -18,8 +19,8 @@ void RegisterScenes(World& world)
     scenes.AddScene(std::string(scenes::kLoadingScreen), BuildLoadingScreen);
     scenes.AddScene(std::string(scenes::kBattleRoyale), BuildBattleRoyale);
     scenes.AddScene(std::string(scenes::kCampaign), BuildCampaign);
-    scenes.AddScene(std::string(scenes::kConsent), nullptr);
-    scenes.AddScene(std::string(scenes::kAdDemo), nullptr);
+    scenes.AddScene(std::string(scenes::kConsent), BuildConsent);
+    scenes.AddScene(std::string(scenes::kAdDemo), BuildAdDemo);
 }
 
 void BuildLoadingScreen(World& world)

@@ -1,5 +1,7 @@
 #include "content/Progression.hpp"
 
+#include "content/AdScenes.hpp"
+
 #include "platform/core/GameObject.hpp"
 #include "platform/core/World.hpp"
 #include "platform/ui/Button.hpp"
@@ -109,7 +111,11 @@ GameObject& MissionEntry(World& world)
 
 } // namespace
 
-void AddPersistentManagers(World& world) { BuildAchievementsManager(world); }
+void AddPersistentManagers(World& world)
+{
+    BuildAchievementsManager(world);
+    BuildAdsManager(world);
+}
 
 AchievementsManager& BuildAchievementsManager(World& world)
 {

@@ -70,6 +70,9 @@ TEST(Script, AMalformedLineIsNamedByNumber)
         {"axis Horizontal 1.5", 1},
         {"axis Vertical -1.01", 1},
         {"wait 1\n\xEF\xBB\xBFwait 1", 2},
+        {"background", 1},
+        {"background -2", 1},
+        {"background 1 2", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.source);

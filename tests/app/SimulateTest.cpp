@@ -303,5 +303,47 @@ TEST_F(SimulateTest, ATimelineThatCannotBeWrittenInFullExitsWithItsOwnCode)
     EXPECT_NE(errors.str().find("could not be written in full to stdout"), std::string::npos) << errors.str();
 }
 
+// The ad options reach the simulated networks: the test scene started directly pays a watched rewarded ad, the
+// same run with ads that end early pays nothing, and a run offline asks no network for anything.
+TEST_F(SimulateTest, TheAdOptionsShapeTheAdTestSceneStartedDirectly)
+{
+    const std::string script = "wait 5\nclick OnClickRewarded\nwait 7\nbackground 2\nwait 1\nquit\n";
+    struct Case {
+        const char* outcome;
+        bool offline;
+        bool rewarded;
+    };
+    for (Case c : {Case{"completed", false, true}, Case{"closed", false, false}, Case{"completed", true, false}}) {
+        SCOPED_TRACE(std::string(c.outcome) + (c.offline ? " offline" : ""));
+        SimulateOptions options;
+        options.start = "AdDemo";
+        options.adOutcome = c.outcome;
+        options.offline = c.offline;
+        ASSERT_EQ(Run(options, script), kExitOk) << errors.str();
+        EXPECT_GE(TimeOf({"\"ev\":\"scene\"", "\"name\":\"AdDemo\""}), 0.0);
+        EXPECT_EQ(TimeOf({"\"obj\":\"rewardedTxt\"", "Reward Granted"}) > 0.0, c.rewarded);
+        EXPECT_GE(TimeOf({"\"format\":\"app\"", "\"event\":\"foreground\""}), 14.0);
+        EXPECT_EQ(TimeOf({"\"event\":\"loaded\""}) > 0.0, !c.offline);
+    }
+}
+
+TEST_F(SimulateTest, BadAdOptionsAndUnknownStartScenesAreRefusedBeforeTheFirstFrame)
+{
+    SimulateOptions fill;
+    fill.adFill = 1.5;
+    EXPECT_EQ(Run(fill), kExitUsage);
+    SimulateOptions outcome;
+    outcome.adOutcome = "maybe";
+    EXPECT_EQ(Run(outcome), kExitUsage);
+    SimulateOptions consent;
+    consent.consent = "perhaps";
+    EXPECT_EQ(Run(consent), kExitUsage);
+    SimulateOptions start;
+    start.start = "Nowhere";
+    EXPECT_EQ(Run(start), kExitUsage);
+    EXPECT_NE(errors.str().find("AdDemo"), std::string::npos) << "the message lists the scenes that can start";
+    EXPECT_TRUE(lines.empty());
+}
+
 } // namespace
 } // namespace dz::app

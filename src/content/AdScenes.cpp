@@ -1,0 +1,80 @@
+#include "content/AdScenes.hpp"
+
+#include "ads/AdsManager.hpp"
+#include "ads/BannerManager.hpp"
+#include "ads/ConsentManagementSystem.hpp"
+#include "ads/DemoScene.hpp"
+#include "content/Progression.hpp"
+#include "platform/core/World.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/Text.hpp"
+
+namespace dz::content {
+
+namespace {
+
+template <class T> void AddButton(World& world, GameObject& parent, const char* name, T& target, void (T::*op)())
+{
+    Ref<T> ref(target);
+    world.CreateGameObject(name, &parent).AddComponent<Button>().onClick.AddPersistentListener([ref, op] {
+        if (T* t = ref.Get()) {
+            (t->*op)();
+        }
+    });
+}
+
+} // namespace
+
+AdsManager& BuildAdsManager(World& world)
+{
+    GameObject& root = world.CreateGameObject("AdsManager");
+    auto& ads = root.AddComponent<AdsManager>();
+    ads.isTestMode = false;
+    ads.isChildDirected = false;
+    // The menu is the scene after the consent and boot scenes; nothing should be loaded over it.
+    ads.loadScene = false;
+    ads.bannerIdLow = "dz-primary/banner-low";
+    ads.bannerIdMedium = "dz-primary/banner-medium";
+    ads.largeBannerId = "dz-primary/banner-large";
+    ads.interId = "dz-primary/interstitial";
+    ads.rewardedId = "dz-primary/rewarded";
+    ads.rewardedInterId = "dz-primary/rewarded-interstitial";
+    ads.appOpenId = "dz-primary/app-open";
+    ads.bannerPosition = AdPosition::Bottom;
+    ads.largeBannerPosition = AdPosition::BottomLeft;
+    ads.secondGameId = "dz-second-game";
+    ads.secondInterId = "dz-second/interstitial";
+    ads.secondRewardedId = "dz-second/rewarded";
+    ads.mediationAppKey = "dz-mediation-key";
+    ads.mediationBannerPosition = MediationBannerPosition::Bottom;
+    return ads;
+}
+
+void BuildConsent(World& world)
+{
+    AddPersistentManagers(world);
+    world.CreateGameObject("ConsentManagementSystem").AddComponent<ConsentManagementSystem>();
+}
+
+void BuildAdDemo(World& world)
+{
+    AddPersistentManagers(world);
+    GameObject& canvas = world.CreateGameObject("AdDemo");
+    canvas.AddComponent<Canvas>();
+    auto& demo = canvas.AddComponent<DemoScene>();
+    AddButton(world, canvas, "OnClickInter", demo, &DemoScene::OnClickInter);
+    AddButton(world, canvas, "OnClickRewarded", demo, &DemoScene::OnClickRewarded);
+    AddButton(world, canvas, "ShowBannerLow", demo, &DemoScene::ShowBannerLow);
+    AddButton(world, canvas, "ShowBannerMedium", demo, &DemoScene::ShowBannerMedium);
+    Text& text = world.CreateGameObject("rewardedTxt", &canvas).AddComponent<Text>();
+    text.SetText("No reward yet");
+    demo.rewardedTxt = text;
+
+    GameObject& banners = world.CreateGameObject("BannerManager", &canvas);
+    auto& banner = banners.AddComponent<BannerManager>();
+    AddButton(world, banners, "ShowLargeBanner", banner, &BannerManager::ShowLargeBanner);
+    AddButton(world, banners, "HideLargeBanner", banner, &BannerManager::HideLargeBanner);
+}
+
+} // namespace dz::content

@@ -1,0 +1,90 @@
+#include "AdsFixture.hpp"
+
+#include "ads/ConsentManagementSystem.hpp"
+#include "platform/web/Reachability.hpp"
+#include "platform/ads/PrimaryAdNetwork.hpp"
+
+#include <gtest/gtest.h>
+
+namespace dz::test {
+namespace {
+
+// Every answer of the consent service leaves the consent scene for build index 1 exactly once; errors are
+// logged at error level after the change is asked for. The primary network raises its events on the main
+// thread from the first frame on.
+struct ConsentCase {
+    const char* name;
+    ConsentOutcome outcome;
+    bool online;
+    const char* errorLine; // or nullptr
+    bool formShown;
+};
+
+class ConsentFlow : public AdsFixture, public ::testing::WithParamInterface<ConsentCase> {};
+
+TEST_P(ConsentFlow, LeavesTheSceneOnce)
+{
+    const ConsentCase& c = GetParam();
+    sim.consent = c.outcome;
+    ApplySimulation();
+    SetOnline(c.online);
+    world.CreateGameObject("ConsentManagementSystem").AddComponent<ConsentManagementSystem>();
+    Step();
+    EXPECT_TRUE(AdRuntime::Of(world).Primary().RaisesAdEventsOnMainThread());
+    Advance(10.0);
+    int menuLoads = 0;
+    for (const std::string& line : Events("scene")) {
+        menuLoads += line.find("\"name\":\"MainMenu\"") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(menuLoads, 1);
+    int errors = 0;
+    for (const LogLine& line : GetLog().Lines()) {
+        errors += line.level == LogLevel::Error ? 1 : 0;
+    }
+    EXPECT_EQ(errors, c.errorLine != nullptr ? 1 : 0);
+    if (c.errorLine != nullptr) {
+        EXPECT_TRUE(GetLog().Contains(c.errorLine));
+    }
+    EXPECT_EQ(AdCount("consent", "info", "request"), c.online ? 1 : 0);
+    EXPECT_EQ(AdCount("consent", "form", "show"), c.formShown ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, ConsentFlow,
+    ::testing::Values(
+        ConsentCase{"NotRequired", ConsentOutcome::NotRequired, true, nullptr, false},
+        ConsentCase{"Required", ConsentOutcome::Required, true, nullptr, true},
+        ConsentCase{"InfoError", ConsentOutcome::Error, true, "The consent information could not be updated.", false},
+        ConsentCase{"FormError", ConsentOutcome::FormError, true, "The consent form could not be shown.", false},
+        ConsentCase{"Denied", ConsentOutcome::Denied, true, nullptr, true},
+        ConsentCase{"Offline", ConsentOutcome::Required, false, nullptr, false}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST(ConsentTiming, OfflineLeavesOnTheFirstFrameAndTheFormWaitsForThePlayer)
+{
+    struct Case {
+        bool online;
+        ConsentOutcome outcome;
+        double leavesBy;
+    };
+    for (Case c : {Case{false, ConsentOutcome::Required, 0.05},
+                   Case{true, ConsentOutcome::Required, adtiming::kConsentInfo + adtiming::kConsentForm + 0.1}}) {
+        SCOPED_TRACE(c.online ? "online" : "offline");
+        World world(WorldOptions::Quiet());
+        world.Scenes().AddScene("Consent", nullptr);
+        world.Scenes().AddScene("MainMenu", [](World&) {});
+        AdSimulation sim;
+        sim.consent = c.outcome;
+        AdRuntime::Of(world).Configure(sim);
+        Reachability::Of(world).SetInternetReachable(c.online);
+        world.CreateGameObject("ConsentManagementSystem").AddComponent<ConsentManagementSystem>();
+        while (world.Scenes().ActiveSceneIndex() != 1 && world.Clock().UnscaledTime() < 10.0) {
+            world.Tick(1.0f / 60.0f);
+        }
+        EXPECT_LE(world.Clock().UnscaledTime(), c.leavesBy);
+        EXPECT_GE(world.Clock().UnscaledTime(), c.leavesBy - (c.online ? 0.2 : 0.05));
+    }
+}
+
+} // namespace
+} // namespace dz::test
