@@ -123,6 +123,31 @@ TEST_F(SkyDiverHelicopterTest, TurnsTowardTheTargetOnTheSecondLeg)
     EXPECT_GT(after, 0.0f) << "an exponential turn by the fixed step, not a snap";
 }
 
+TEST_F(SkyDiverHelicopterTest, WaitsTwoAndAHalfSecondsBeforeItClimbsAndTurnsByTheFixedStepEachFrame)
+{
+    SkyDiverHelicopter& heli = Heli();
+    const glm::vec3 start = heli.transform().Position();
+    heli.Fly();
+    const double flown = Now();
+    Advance(2.4);
+    EXPECT_EQ(heli.transform().Position(), start) << "still on the pad";
+    ASSERT_TRUE(AdvanceUntil([&] { return heli.transform().Position() != start; }, 0.5));
+    EXPECT_NEAR(Now() - flown, 2.5, 1.5 * frameSeconds);
+
+    // On the second leg each frame closes the fixed step's share (0.02 at 50 Hz) of the angle left.
+    ASSERT_TRUE(AdvanceUntil([&] { return heli.currentState == HeliStates::Target; }, 10.0));
+    auto angleLeft = [&] {
+        float d = std::fabs(glm::dot(heli.transform().LocalRotation(), heli.lookRotation));
+        return 2.0f * std::acos(std::min(d, 1.0f));
+    };
+    for (int frame = 0; frame < 5; ++frame) {
+        const float before = angleLeft();
+        ASSERT_GT(before, 0.1f);
+        Step();
+        EXPECT_NEAR(angleLeft() / before, 1.0f - world.Clock().FixedDeltaTime(), 0.002f) << "frame " << frame;
+    }
+}
+
 TEST_F(SkyDiverHelicopterTest, BehindTheFadeItJumpsToTheDropPointStopsTheRotorAndEnds)
 {
     SkyDiverHelicopter& heli = Heli();

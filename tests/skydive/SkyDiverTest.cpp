@@ -14,12 +14,14 @@
 #include "platform/physics/Collider.hpp"
 #include "platform/physics/Rigidbody.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/Image.hpp"
 #include "skydive/GroundTarget.hpp"
 #include "skydive/SkyDiverHelicopter.hpp"
 #include "skydive/SkyDiverUI.hpp"
 
 #include <cmath>
 #include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 #include <gtest/gtest.h>
 
 namespace dz {
@@ -350,6 +352,7 @@ TEST_F(SkyDiverTest, ATargetLandingInCoverModeWalksToCoverAndNeverStartsTheFight
     ASSERT_TRUE(RunUntil(States::FreeFall, 1.0));
     Click("ParachuteButton");
     ASSERT_TRUE(RunUntil(States::Land, 30.0));
+    ASSERT_TRUE(ui->inputControls[0]->ActiveSelf()) << "the steering control, shown under the parachute";
     EXPECT_TRUE(diver->isTargetSuccess);
     EXPECT_EQ(FaderTarget(), 1.0f);
 
@@ -361,9 +364,23 @@ TEST_F(SkyDiverTest, ATargetLandingInCoverModeWalksToCoverAndNeverStartsTheFight
     EXPECT_TRUE(body->isKinematic);
     EXPECT_FALSE(rig->ActiveSelf()) << "no hand-over at 2 s on the cover path";
 
+    for (const Ref<GameObject>& control : ui->inputControls) {
+        EXPECT_FALSE(control->ActiveSelf()) << control->Name() << ": steering hidden on the walk";
+    }
+
     ASSERT_TRUE(AdvanceUntil([&] { return Anim().GetBool("Cover"); }, 15.0)) << "never reached cover";
+    const double inCover = Now();
     EXPECT_LT(glm::length(Flat(diver->transform().Position() - cover.target->transform().Position())), 0.2f);
+    Image& dip = *world.Find("ScreenFader", true)->GetComponent<Image>();
+    const glm::vec4 untouched = dip.color;
+    Advance(1.9);
+    EXPECT_EQ(dip.color, untouched) << "no dip before 2 s in cover";
+    Advance(0.6);
+    EXPECT_TRUE(dip.gameObject().ActiveSelf());
+    EXPECT_EQ(glm::vec3(dip.color), glm::vec3(0.0f)) << "the screen fader's dip to black runs";
+    EXPECT_NEAR(dip.color.a, 0.5f, 0.05f) << "half way into its one-second fade";
     ASSERT_TRUE(AdvanceUntil([&] { return rig->ActiveSelf(); }, 4.0));
+    EXPECT_NEAR(Now() - inCover, 3.0, 1.5 * frameSeconds) << "hand-over 1 s after the dip began";
     EXPECT_FALSE(diver->gameObject().ActiveSelf());
     EXPECT_EQ(FaderTarget(), 1.0f) << "the match fader stays opaque";
     EXPECT_FALSE(manager->IsInvoking(&myGameManager::Droneeee)) << "StartBattleRoyaleMode never ran";
@@ -377,7 +394,7 @@ class ParachuteFlightTest : public test::WorldFixture {
     // One fixed step a frame, so that each frame's forces show in the next frame's velocity.
     ParachuteFlightTest() { frameSeconds = 0.02f; }
 
-    SkyDiver& Diver(float height)
+    SkyDiver& Diver(float height, States state = States::ParachuteControl)
     {
         GameObject& g = world.CreateGameObject("Ground");
         g.SetLayer(kGroundLayer);
@@ -395,7 +412,12 @@ class ParachuteFlightTest : public test::WorldFixture {
         d.AddComponent<Animator>();
         SkyDiver& diver = d.AddComponent<SkyDiver>();
         diver.hitLayer = LayerMask::Of(kGroundLayer);
-        diver.currentState = SkyDiver::States::ParachuteControl;
+        diver.currentState = state;
+        for (int i = 0; i < 4; ++i) {
+            GameObject& p = world.CreateGameObject("CameraPoint" + std::to_string(i), &d);
+            p.transform().SetLocalPosition({0.0f, 1.0f + static_cast<float>(i), -3.0f});
+            diver.cameraFollowTransform.emplace_back(p);
+        }
         Input::Of(world).SetAxis(Input::kVertical, 0.0f);
         Step();
         diver.StartSequence(&SkyDiver::Controller);
@@ -485,6 +507,100 @@ TEST_F(ParachuteFlightTest, AnObstacleAheadSwitchesGravityOnAndStopsTheForwardDr
         EXPECT_GT(body->Velocity().z, 0.0f);
         test::ClearScene(world);
     }
+}
+
+TEST_F(ParachuteFlightTest, EachDiveStateDrivesTheBodyByItsOwnForces)
+{
+    struct Case {
+        const char* name;
+        States state;
+        float height;
+        float drive;
+        float descent;
+        glm::vec3 velocity;
+    };
+    // From rest, without drag, over one fixed step of 0.02: the velocity one frame's forces leave is
+    // force / mass * 0.02, whatever the mass (2 here, so that a force that forgets the mass shows).
+    const Case cases[] = {
+        // forward * mass * 100 * jumpForce (8), and -up * mass * 10 * jumpForce.
+        {"jump impulse", States::Jump, 20.0f, 0.0f, 1.4f, {0.0f, -1.6f, 16.0f}},
+        // -up * mass * freeFallExtraForce (15), forward * mass * drive * 15 / 5.
+        {"free fall", States::FreeFall, 20.0f, 0.0f, 1.4f, {0.0f, -0.3f, 0.0f}},
+        {"free fall with a drive", States::FreeFall, 20.0f, 0.5f, 1.4f, {0.0f, -0.3f, 0.03f}},
+        // -up * mass * verticalSpeed, halved within 8 of the ground; forward * mass * 0.25 (no input) * 5.
+        {"parachute, ground far", States::ParachuteControl, 20.0f, 0.0f, 1.4f, {0.0f, -0.028f, 0.025f}},
+        {"parachute, ground near", States::ParachuteControl, 5.0f, 0.0f, 1.4f, {0.0f, -0.014f, 0.025f}},
+        {"parachute, full descent", States::ParachuteControl, 20.0f, 0.0f, 6.0f, {0.0f, -0.12f, 0.025f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ClearScene(world);
+        Input::Of(world).SetAxis(Input::kVertical, 0.0f);
+        // Built parked, so that nothing drives the body before the case's state begins.
+        SkyDiver& diver = Diver(c.height, States::Land);
+        body->mass = 2.0f;
+        body->drag = 0.0f;
+        body->SetVelocity(glm::vec3(0.0f));
+        diver.horizontalValue = c.drive;
+        diver.verticalSpeed = c.descent;
+        diver.currentState = c.state;
+        diver.StartSequence(&SkyDiver::Controller);
+        Step();
+        const glm::vec3 v = body->Velocity();
+        EXPECT_NEAR(v.x, c.velocity.x, 1e-4f);
+        EXPECT_NEAR(v.y, c.velocity.y, 1e-4f);
+        EXPECT_NEAR(v.z, c.velocity.z, 1e-4f);
+    }
+}
+
+TEST_F(ParachuteFlightTest, TheCameraChasesSlowerTheFasterTheDescentAndChangesViewNearTheGround)
+{
+    GameObject& camera = world.CreateGameObject("AutoCam");
+    FollowCamera& cam = camera.AddComponent<FollowCamera>();
+    SkyDiver& diver = Diver(20.0f);
+    for (float descent : {1.4f, 6.0f, -2.0f}) {
+        SCOPED_TRACE(descent);
+        diver.verticalSpeed = descent;
+        Step();
+        EXPECT_FLOAT_EQ(cam.moveSpeed, 15.0f - 0.5f * std::fabs(descent));
+    }
+    // While a speed ramp runs it has the camera's speed to itself.
+    diver.StartSequence(&SkyDiver::CameraSpeed, 1.0f);
+    Step(3);
+    EXPECT_LT(cam.moveSpeed, 1.0f);
+
+    // Ground near, as the first parachute opening leaves the index: the near view, at a fast ramp.
+    diver.cameraFollowIndex = 2;
+    diver.transform().SetPosition({0.0f, 5.0f, 0.0f});
+    Step();
+    EXPECT_EQ(diver.cameraFollowIndex, 3);
+    EXPECT_EQ(cam.target.Get(), diver.cameraFollowTransform[2].Get());
+    EXPECT_EQ(GetLog().Count("i am here"), 0u);
+    Step(10);
+    EXPECT_NEAR(cam.moveSpeed, 0.1f + 11.0f * 5.0f * frameSeconds, 1e-3f) << "the ramp at 5 restarted";
+
+    // The ground far again: back to the far view, the index back to 2, and the line the design prints.
+    diver.transform().SetPosition({0.0f, 20.0f, 0.0f});
+    Step();
+    EXPECT_EQ(diver.cameraFollowIndex, 2);
+    EXPECT_EQ(cam.target.Get(), diver.cameraFollowTransform[1].Get());
+    EXPECT_EQ(GetLog().Count("i am here"), 1u);
+    EXPECT_TRUE(diver.isSpeedLerp);
+    Step();
+    EXPECT_EQ(GetLog().Count("i am here"), 1u) << "once, not every far frame";
+}
+
+TEST_F(ParachuteFlightTest, TouchDownShakesTheNearFollowPoint)
+{
+    SkyDiver& diver = Diver(0.1f);
+    GameObject& point = *diver.cameraFollowTransform[2];
+    const glm::vec3 rest = point.transform().LocalPosition();
+    ASSERT_TRUE(AdvanceUntil([&] { return diver.currentState == States::Land; }, 1.0));
+    EXPECT_TRUE(diver.IsSequenceRunning(&SkyDiver::ShakeCameraControl));
+    EXPECT_EQ(diver.cameraTransform.Get(), &point);
+    Step();
+    EXPECT_NE(point.transform().LocalPosition(), rest);
+    EXPECT_LE(glm::distance(point.transform().LocalPosition(), rest), diver.shakeAmount + 1e-6f);
 }
 
 // Camera, effects and steering on a skydiver standing still, with its follow camera.
@@ -607,6 +723,52 @@ TEST_F(SkyDiverCameraTest, MoveDrivesForwardByTheVerticalInputAndTurnsByTheHoriz
     }
     EXPECT_EQ(diver->anim->GetFloat("X"), 1.0f);
     EXPECT_GT(diver->transform().EulerAngles().z, 1.0f) << "rolled toward the tilt angle";
+}
+
+TEST_F(SkyDiverCameraTest, TheParachuteSwitchLooksAtTheAnchorThenChasesItsPointAtTheSlowRamp)
+{
+    // Opened while the free-fall ramp still runs: the switch ends it with its own ramp at 1 a second.
+    diver->currentState = States::FreeFall;
+    diver->StartSequence(&SkyDiver::CameraSpeed, 5.0f);
+    Advance(0.5);
+    diver->currentState = States::ParachuteControl;
+    diver->SwitchCamera(1, 0.5f);
+    EXPECT_FALSE(cam->Enabled());
+    EXPECT_EQ(cam->moveSpeed, 0.0f);
+    EXPECT_TRUE(diver->isLookAt);
+    EXPECT_EQ(diver->followIndex, 1);
+    EXPECT_TRUE(diver->anim->GetBool("Parachute"));
+    const double pressed = Now();
+    ASSERT_TRUE(AdvanceUntil([&] { return !diver->isLookAt; }, 1.0));
+    EXPECT_NEAR(Now() - pressed, 0.5, 1.5 * frameSeconds);
+    EXPECT_EQ(cam->target.Get(), diver->cameraFollowTransform[1].Get());
+    EXPECT_TRUE(cam->Enabled());
+    EXPECT_TRUE(Ramping());
+    const float from = cam->moveSpeed;
+    EXPECT_LT(from, 0.2f) << "from 0.1 again";
+    Advance(1.0);
+    EXPECT_NEAR(cam->moveSpeed - from, 1.0f, 1e-3f) << "at multiplier 1";
+}
+
+TEST_F(SkyDiverCameraTest, TheHandOverPutsThePlayerAtTheLandingSpotTurnedToTheSkydiversHeadingOnly)
+{
+    GameObject& player = world.CreateGameObject("Player");
+    player.transform().SetEulerAngles({0.0f, 200.0f, 0.0f});
+    player.SetActive(false);
+    diver->ActiveOrDeactiveObjs = {Ref<GameObject>(player)};
+    diver->PostionObjects = {Ref<GameObject>(player)};
+    diver->RotationObjects = {Ref<GameObject>(player)};
+    // Still pitched and rolled by the last steering, as a canopy lands.
+    diver->transform().SetPosition({12.0f, 0.1f, -7.0f});
+    diver->transform().SetEulerAngles({8.0f, 37.0f, -5.0f});
+    diver->NextController(true);
+    EXPECT_TRUE(player.ActiveSelf());
+    EXPECT_EQ(player.transform().Position(), glm::vec3(12.0f, 0.1f, -7.0f));
+    const float yaw = glm::radians(37.0f);
+    EXPECT_LT(glm::distance(player.transform().Forward(), glm::vec3(std::sin(yaw), 0.0f, std::cos(yaw))), 1e-4f);
+    EXPECT_LT(glm::distance(player.transform().Up(), glm::vec3(0.0f, 1.0f, 0.0f)), 1e-4f) << "upright";
+    EXPECT_FALSE(cam->gameObject().ActiveSelf());
+    EXPECT_FALSE(diver->gameObject().ActiveSelf());
 }
 
 TEST_F(SkyDiverCameraTest, ObjectLookAtTurnsTheCameraAndAnEmptyFlyerEffectIsNothing)

@@ -1,5 +1,6 @@
 #include "skydive/SkyDiverUI.hpp"
 
+#include "platform/physics/Rigidbody.hpp"
 #include "platform/ui/Slider.hpp"
 #include "skydive/SkyDiver.hpp"
 #include "support/WorldFixture.hpp"
@@ -148,6 +149,18 @@ TEST_F(SkyDiverUITest, TheButtonsCallTheSkydiver)
     EXPECT_TRUE(GetLog().Contains("Rigidbody missing"));
     ui->OnParachuteButtonClick();
     EXPECT_EQ(diver->currentState, States::Land);
+
+    // With a body both buttons reach the dive.
+    diver->rb = diver->gameObject().AddComponent<Rigidbody>();
+    Step();
+    ui->OnParachuteButtonClick();
+    EXPECT_EQ(diver->currentState, States::Parachute);
+    EXPECT_TRUE(ui->uiElements.updownSlider->ActiveSelf()) << "the skydiver told the controls";
+    ui->OnJumpButtonClick();
+    EXPECT_EQ(diver->currentState, States::Jump) << "the controller took the hang step at once";
+    slider->Slide(4.5f);
+    ui->OnSliderValueChange();
+    EXPECT_EQ(diver->verticalSpeed, 4.5f);
 }
 
 } // namespace
