@@ -107,6 +107,48 @@ TEST_F(FadeTest, ScreenFaderDipsToOpaqueInAboutASecondAndBackInAnother)
     EXPECT_TRUE(o.ActiveSelf());
 }
 
+TEST_F(FadeTest, TheSmoothingTimeSetsHowLongAFadeTakes)
+{
+    // A critically damped approach is within 0.01 of its target after about 3.3 smoothing times.
+    for (float smoothing : {0.1f, 0.2f, 0.5f, 1.0f}) {
+        SCOPED_TRACE(smoothing);
+        FadeInOut& fade = MakeCover(0.0f);
+        fade.SetAlpha(1.0f, smoothing);
+        double start = Now();
+        ASSERT_TRUE(AdvanceUntil([&] { return !fade.isFading; }, 10.0));
+        double took = Now() - start;
+        EXPECT_GT(took, 3.0 * smoothing);
+        EXPECT_LT(took, 3.6 * smoothing + 2 * frameSeconds);
+        world.Destroy(fade.gameObject());
+        Step();
+    }
+}
+
+TEST_F(FadeTest, ScreenFaderHoldsFullOpacityForItsDelay)
+{
+    GameObject& o = world.CreateGameObject("ScreenFader");
+    auto& image = o.AddComponent<Image>();
+    auto& fader = o.AddComponent<ScreenFader>();
+    fader.fadeDelay = 0.75f;
+    Step();
+    fader.Fade();
+    double opaqueFrom = -1.0;
+    double opaqueUntil = -1.0;
+    while (Now() < 4.0) {
+        Step();
+        if (image.color.a >= 0.98f) {
+            opaqueUntil = Now();
+            if (opaqueFrom < 0.0) {
+                opaqueFrom = Now();
+            }
+        }
+    }
+    ASSERT_GT(opaqueFrom, 0.0);
+    EXPECT_NEAR(opaqueFrom, 1.0, 0.05);
+    EXPECT_NEAR(opaqueUntil - opaqueFrom, 0.75, 0.05);
+    EXPECT_LT(image.color.a, frameSeconds + 1e-4f) << "and then clear again";
+}
+
 TEST_F(FadeTest, FadeIntoLevelTwiceWithinASecondLoadsTheSecondScene)
 {
     world.Scenes().AddScene("Menu", [](World& w) {

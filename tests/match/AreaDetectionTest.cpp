@@ -179,7 +179,7 @@ TEST_F(AreaDetectionTest, AnEnemyInsideWalksToTheSafePointUntilReleased)
     double farTouched = LogOf(far).First(true, "DangerZone");
     ASSERT_GT(farTouched, 0.0);
     ASSERT_GT(farReleased, 0.0);
-    EXPECT_NEAR(farReleased - farTouched, AreaDetection::kReleaseDelay, 1e-3);
+    EXPECT_NEAR(farReleased - farTouched, 5.0, 1e-3);
     EXPECT_EQ(LogOf(far).First(true, "SafeZone"), -1.0);
     EXPECT_LT(FlatDistance(farAtRelease, safeAt), FlatDistance(farStart, safeAt) - 0.8f * 5.0f * far.nav->speed)
         << "walked towards the safe point";
@@ -188,7 +188,7 @@ TEST_F(AreaDetectionTest, AnEnemyInsideWalksToTheSafePointUntilReleased)
 
     double nearArrived = LogOf(near).First(true, "SafeZone");
     ASSERT_GT(nearArrived, 0.0);
-    EXPECT_LT(nearArrived - LogOf(near).First(true, "DangerZone"), AreaDetection::kReleaseDelay);
+    EXPECT_LT(nearArrived - LogOf(near).First(true, "DangerZone"), 5.0);
     EXPECT_NEAR(nearReleased, nearArrived, 1e-6) << "released on the step it reached the safe point";
     EXPECT_EQ(far.damage->hitPoints + near.damage->hitPoints, 200.0f) << "no harm inside";
 }

@@ -84,6 +84,55 @@ TEST_F(SpawnersTest, BattleRoyaleSpawnsOneEnemyPerPointNamedInOrder)
     EXPECT_NEAR(times[2], 13.0 + 2 * frameSeconds, 0.04);
 }
 
+TEST_F(SpawnersTest, BattleRoyalePausesSpreadOverTheirWholeRange)
+{
+    GameObject& o = world.CreateGameObject("EnemySpawner");
+    auto& spawner = o.AddComponent<EnemySpawnerForBattleRoyale>();
+    spawner.enemy = {Marker("Soldier")};
+    spawner.minTime = 2.0f;
+    spawner.maxTime = 6.0f;
+    for (int i = 0; i < 40; ++i) {
+        spawner.points.emplace_back(world.CreateGameObject("Point"));
+    }
+    Step();
+    spawner.InitBattleRoyaleEnemiesSpawner();
+    Advance(5.0 + 40 * 6.5);
+    std::vector<double> times;
+    for (const std::string& line : Events("spawn")) {
+        if (line.find("\"obj\":\"Soldier\"") != std::string::npos) {
+            times.push_back(std::stod(line.substr(5, line.find(',') - 5)));
+        }
+    }
+    ASSERT_EQ(times.size(), 40u);
+    double shortest = 1e9;
+    double longest = 0.0;
+    for (std::size_t i = 1; i < times.size(); ++i) {
+        double pause = times[i] - times[i - 1] - frameSeconds; // a frame passes before each pause
+        EXPECT_GE(pause, 2.0 - 0.02);
+        EXPECT_LE(pause, 6.0 + 0.02);
+        shortest = std::min(shortest, pause);
+        longest = std::max(longest, pause);
+    }
+    EXPECT_LT(shortest, 3.0) << "drawn from the whole range";
+    EXPECT_GT(longest, 5.0);
+}
+
+TEST_F(SpawnersTest, ACampaignEnemyTakesItsSpawnersHitPointsAndDamage)
+{
+    GameObject& point = world.CreateGameObject("Spawner");
+    point.transform().SetPosition({3, 0, 4});
+    auto& spawner = point.AddComponent<EnemySpawner>();
+    spawner.enemy = EnemyTemplate("Soldier");
+    spawner.hitPoints = 42.0f;
+    spawner.damage = 7.5f;
+    Step();
+    GameObject* enemy = spawner.InstanitateEnemy();
+    ASSERT_NE(enemy, nullptr);
+    EXPECT_EQ(enemy->GetComponent<EnemyDamage>()->hitPoints, 42.0f);
+    EXPECT_EQ(enemy->GetComponent<EnemyAttack>()->damage, 7.5f);
+    EXPECT_EQ(enemy->transform().Position(), glm::vec3(3, 0, 4));
+}
+
 TEST_F(SpawnersTest, BattleRoyaleWithoutPointsOrTemplatesCreatesNothing)
 {
     GameObject& o = world.CreateGameObject("EnemySpawner");
@@ -171,7 +220,7 @@ TEST_F(SpawnersTest, PickupsComeOnePerPointEachFromAnUnusedTemplate)
         }
         for (int p = 0; p < c.points; ++p) {
             GameObject& point = world.CreateGameObject("Point");
-            point.transform().SetPosition({static_cast<float>(p), 0, 0});
+            point.transform().SetPosition({static_cast<float>(p), 1.5f, -2.0f});
             spawner.spawnPoints.emplace_back(point);
         }
         Step();
@@ -186,7 +235,13 @@ TEST_F(SpawnersTest, PickupsComeOnePerPointEachFromAnUnusedTemplate)
         for (const std::string& line : Events("spawn")) {
             std::size_t at = line.find("\"obj\":\"Pickup");
             if (at != std::string::npos) {
-                names.insert(line.substr(at + 7, line.find('"', at + 7) - at - 7));
+                std::string name = line.substr(at + 7, line.find('"', at + 7) - at - 7);
+                // Each pickup stands on its own point, in the order of the points.
+                GameObject* placed = world.Find(name);
+                ASSERT_NE(placed, nullptr) << name;
+                EXPECT_EQ(placed->transform().Position(), glm::vec3(static_cast<float>(times.size()), 1.5f, -2.0f))
+                    << name;
+                names.insert(name);
                 times.push_back(std::stod(line.substr(5, line.find(',') - 5)) - on);
             }
         }
@@ -198,6 +253,9 @@ TEST_F(SpawnersTest, PickupsComeOnePerPointEachFromAnUnusedTemplate)
         EXPECT_EQ(GetLog().Count("Pickup spawner Spawner has more spawn points than pickups"),
                   c.points > c.templates ? 1u : 0u);
         world.Destroy(o);
+        for (const std::string& name : names) {
+            world.Destroy(*world.Find(name));
+        }
         GetLog().Clear();
         world.GetTimeline().ClearLines();
         Step();

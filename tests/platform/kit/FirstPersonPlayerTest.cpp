@@ -102,6 +102,34 @@ TEST_F(FirstPersonPlayerTest, AWeaponFiresItsMagazineAtItsRateThenReloadsFromSpa
     EXPECT_EQ(rifle.spareAmmo, 0);
 }
 
+TEST_F(FirstPersonPlayerTest, AReloadMovesWhatTheMagazineMissesOrAllTheSpareIfLess)
+{
+    struct Case {
+        int rounds;
+        int spare;
+        int roundsAfter;
+        int spareAfter;
+    };
+    // A magazine of 10.
+    const Case cases[] = {{4, 3, 7, 0}, {4, 20, 10, 14}, {0, 10, 10, 0}, {9, 1, 10, 0}, {2, 8, 10, 0}};
+    FirstPersonPlayer& player = MakePlayer();
+    Weapon& rifle = *player.WeaponAt(1);
+    rifle.owned = true;
+    rifle.gameObject().SetActive(true);
+    rifle.magazineSize = 10;
+    rifle.reloadTime = 0.5f;
+    Step();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.rounds << " left, " << c.spare << " spare");
+        rifle.roundsLeft = c.rounds;
+        rifle.spareAmmo = c.spare;
+        rifle.Reload();
+        Advance(0.6);
+        EXPECT_EQ(rifle.roundsLeft, c.roundsAfter);
+        EXPECT_EQ(rifle.spareAmmo, c.spareAfter);
+    }
+}
+
 TEST_F(FirstPersonPlayerTest, StaminaFallsWhileSprintingAndComesBack)
 {
     FirstPersonPlayer& player = MakePlayer();

@@ -88,6 +88,27 @@ TEST_F(LoadingScreenTest, AnyOtherSlotIsRestoredBeforeTheLevelWakes)
     EXPECT_NEAR(wake->transform().EulerAngles().y, 90.0f, 0.01f);
 }
 
+TEST_F(LoadingScreenTest, AnAbsentOrZeroSlotRestoresSlotZero)
+{
+    using P = SaveGameSystem::Placement;
+    for (bool absent : {true, false}) {
+        SCOPED_TRACE(absent ? "absent" : "0");
+        if (absent) {
+            prefs().DeleteKey("slotLoaded_");
+        } else {
+            prefs().SetInt("slotLoaded_", 0);
+        }
+        prefs().SetString("sceneToLoad", "Level");
+        prefs().SetFloat(SaveGameSystem::PlacementKey(0, P::PosX), 7.0f);
+        prefs().SetFloat(SaveGameSystem::PlacementKey(0, P::PosY), 0.25f);
+        prefs().SetFloat(SaveGameSystem::PlacementKey(0, P::PosZ), -3.0f);
+        EXPECT_EQ(Enter(), "Level");
+        auto* wake = world.FindObjectOfType<WakePosition>();
+        ASSERT_NE(wake, nullptr);
+        EXPECT_EQ(wake->atAwake, glm::vec3(7.0f, 0.25f, -3.0f));
+    }
+}
+
 TEST_F(LoadingScreenTest, SavingASlotAsksTheGameForItsPercentage)
 {
     CombatKit& kit = CombatKit::Of(world);

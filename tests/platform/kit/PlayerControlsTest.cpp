@@ -167,5 +167,34 @@ TEST_F(PlayerControlsTest, WalkingIntoAPickupCollectsItOnce)
     EXPECT_TRUE(GetLog().Contains("Picked up RiflePickup"));
 }
 
+TEST_F(PlayerControlsTest, AnAmmunitionPickupFillsItsOwnWeaponNotTheOneInHand)
+{
+    Weapon& pistol = *player->WeaponAt(0);
+    Weapon& rifle = *player->WeaponAt(1);
+    pistol.owned = true;
+    rifle.owned = true;
+    pistol.spareAmmo = 5;
+    rifle.spareAmmo = 5;
+    rifle.maxSpareAmmo = 100;
+    player->SwitchWeapon(0);
+    Advance(0.6);
+    ASSERT_EQ(player->CurrentWeapon(), &pistol);
+
+    GameObject& crate = world.CreateGameObject("RifleAmmo");
+    crate.transform().SetPosition({0, 1, 0});
+    auto& box = crate.AddComponent<BoxCollider>();
+    box.isTrigger = true;
+    box.size = {1.5f, 2, 1.5f};
+    auto& pickup = crate.AddComponent<Pickup>();
+    pickup.kind = Pickup::Kind::Ammo;
+    pickup.weaponSlot = 1;
+    pickup.amount = 30;
+    Advance(0.2);
+    EXPECT_EQ(world.Find("RifleAmmo"), nullptr) << "collected";
+    EXPECT_EQ(rifle.spareAmmo, 35);
+    EXPECT_EQ(pistol.spareAmmo, 5);
+    EXPECT_EQ(player->CurrentWeapon(), &pistol) << "an ammunition pickup switches nothing";
+}
+
 } // namespace
 } // namespace dz
