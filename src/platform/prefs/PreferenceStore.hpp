@@ -1,6 +1,7 @@
 #pragma once
 
-#include <chrono>
+#include "platform/prefs/PreferenceFile.hpp"
+
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -8,9 +9,6 @@
 #include <string_view>
 #include <variant>
 #include <vector>
-
-struct sqlite3;
-struct sqlite3_stmt;
 
 namespace dz {
 
@@ -29,19 +27,15 @@ std::string_view PreferenceTypeName(PreferenceType type);
 std::filesystem::path ResolveDataFolder(const std::optional<std::filesystem::path>& fromCommandLine);
 
 // The per-device key-value store of ints, floats and strings, owned by the World. Every row is held in memory,
-// so reads never touch SQLite; each write is its own committed transaction in a WAL-mode SQLite file. Without
-// an open file (tests, worlds without a data folder) it is a plain in-memory store.
+// so reads never touch SQLite; each write is its own committed transaction in a WAL-mode SQLite file (see
+// PreferenceFile, which also sets a broken file aside). Without an open file (tests, worlds without a data
+// folder) it is a plain in-memory store.
 class PreferenceStore {
   public:
-    // How hard each commit pushes to the disk. With the WAL journal, Normal already survives the process being
-    // killed at any moment (the commit is in the OS's hands when the call returns), which is what a game meets
-    // when the player swipes it away; Full adds an fsync of the log per commit, which only a power cut or a
-    // kernel crash needs. Normal is the default: BM_PrefsWrite measured about 30 us a write at Normal against
-    // 150-190 us at Full on the development machines, and an fsync on a phone's flash can stall a frame.
-    enum class SyncLevel { Normal, Full };
-    static constexpr SyncLevel kDefaultSyncLevel = SyncLevel::Normal;
+    using SyncLevel = PreferenceFile::SyncLevel;
+    static constexpr SyncLevel kDefaultSyncLevel = PreferenceFile::kDefaultSyncLevel;
 
-    using WallClock = std::chrono::system_clock::time_point (*)();
+    using WallClock = PreferenceFile::WallClock;
 
     struct Entry {
         std::string key;
@@ -59,12 +53,12 @@ class PreferenceStore {
     // all; the store then goes on in memory.
     bool Open(const std::filesystem::path& file, SyncLevel sync = kDefaultSyncLevel);
     void Close();
-    bool IsOpen() const { return db_ != nullptr; }
-    const std::filesystem::path& File() const { return file_; }
+    bool IsOpen() const { return file_.IsOpen(); }
+    const std::filesystem::path& File() const { return file_.Path(); }
     // What the open file runs with, read back from SQLite: the journal mode ("wal") and the synchronous level
     // (1 for Normal, 2 for Full). Empty and -1 without a file.
-    std::string JournalMode() const;
-    int SynchronousLevel() const;
+    std::string JournalMode() const { return file_.JournalMode(); }
+    int SynchronousLevel() const { return file_.SynchronousLevel(); }
 
     int GetInt(std::string_view key) const { return GetInt(key, 0); }
     int GetInt(std::string_view key, int def) const;
@@ -86,30 +80,19 @@ class PreferenceStore {
     std::vector<Entry> Entries() const;
 
     // The set-aside name of a broken file is the one thing here that reads the wall clock; tests pin it.
-    void SetWallClock(WallClock clock) { wallClock_ = clock; }
+    void SetWallClock(WallClock clock) { file_.SetWallClock(clock); }
+    // How long a commit waits for another process's lock (PreferenceFile::kDefaultBusyTimeoutMs unless set).
+    void SetBusyTimeout(int milliseconds) { file_.SetBusyTimeout(milliseconds); }
 
   private:
     using Value = std::variant<int, float, std::string>;
 
-    enum class OpenResult { Ok, Unusable, Failed };
-    OpenResult TryOpen(const std::filesystem::path& file, SyncLevel sync, std::string& why);
-    bool PrepareStatements(int& rc);
-    bool LoadRows(std::string& why);
-    bool SetAside(const std::filesystem::path& file, const std::string& why);
     bool Write(std::string_view key, const Value& value);
-    // key is empty for a statement that touches every row.
-    bool StepWrite(sqlite3_stmt* statement, std::optional<std::string_view> key);
-    void CloseDatabase();
 
     Log* log_;
     Timeline* timeline_;
-    WallClock wallClock_;
     std::map<std::string, Value, std::less<>> values_;
-    std::filesystem::path file_;
-    sqlite3* db_ = nullptr;
-    sqlite3_stmt* upsert_ = nullptr;
-    sqlite3_stmt* deleteOne_ = nullptr;
-    sqlite3_stmt* deleteAll_ = nullptr;
+    PreferenceFile file_;
 };
 
 } // namespace dz

@@ -281,7 +281,8 @@ TEST_F(PreferenceStoreTest, FailedWriteIsLoggedAndKeptInMemory)
     auto store = Reopen();
     store->SetInt("score", 1);
 
-    // Another connection holding the write lock makes the store's next commit fail at once.
+    // Another connection holding the write lock past the store's wait makes its commits fail.
+    store->SetBusyTimeout(5);
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(File().c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);

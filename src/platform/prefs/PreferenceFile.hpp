@@ -1,0 +1,96 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace dz {
+
+class Log;
+
+// The SQLite file under the preference store: opens it with its checks, sets a broken one aside (renamed, never
+// overwritten) and starts a fresh one, reads its rows, and commits one change at a time. It knows rows, not
+// the store's typed values. Another process of the game may hold the file's write lock for a moment (the
+// `prefs` command beside a running game, two commands at once): a change waits for it, and tries again, before
+// it is reported as failed. Owned by PreferenceStore.
+class PreferenceFile {
+  public:
+    // How hard each commit pushes to the disk. With the WAL journal, Normal already survives the process being
+    // killed at any moment (the commit is in the OS's hands when the call returns), which is what a game meets
+    // when the player swipes it away; Full adds an fsync of the log per commit, which only a power cut or a
+    // kernel crash needs. Normal is the default: BM_PrefsWrite measured about 30 us a write at Normal against
+    // 150-190 us at Full on the development machines, and an fsync on a phone's flash can stall a frame.
+    enum class SyncLevel { Normal, Full };
+    static constexpr SyncLevel kDefaultSyncLevel = SyncLevel::Normal;
+
+    // How long one attempt waits for another process's lock, and how many attempts a change or an open makes.
+    // A writer holds the lock for one short transaction, well under a millisecond on these machines, so the
+    // wait is only ever long when the other process is stuck; a few seconds bound what a frame can lose then.
+    static constexpr int kDefaultBusyTimeoutMs = 2000;
+    static constexpr int kAttempts = 3;
+
+    using WallClock = std::chrono::system_clock::time_point (*)();
+
+    // A row as stored: its key, its type column, and its value as an integer or as text.
+    struct Row {
+        std::string key;
+        std::string type;
+        std::optional<std::int64_t> integer;
+        std::optional<std::string> text;
+    };
+
+    explicit PreferenceFile(Log& log);
+    ~PreferenceFile();
+    PreferenceFile(const PreferenceFile&) = delete;
+    PreferenceFile& operator=(const PreferenceFile&) = delete;
+
+    // Opens (or creates) the file and reads its rows into rows. A file that is not a sound store of ours is set
+    // aside next to it and a fresh one started. False only when no file could be made at all.
+    bool Open(const std::filesystem::path& file, SyncLevel sync, std::vector<Row>& rows);
+    void Close();
+    bool IsOpen() const { return db_ != nullptr; }
+    const std::filesystem::path& Path() const { return file_; }
+    // The journal mode and synchronous level SQLite reports; empty and -1 without a file.
+    std::string JournalMode() const;
+    int SynchronousLevel() const;
+
+    // Each commits one change, or logs why it could not and returns false.
+    bool Upsert(std::string_view key, std::string_view type, std::int64_t value);
+    bool Upsert(std::string_view key, std::string_view type, std::string_view text);
+    bool Delete(std::string_view key);
+    bool DeleteAll();
+
+    // How long an attempt waits for a lock, from now on; tests that hold a lock on purpose shorten it.
+    void SetBusyTimeout(int milliseconds);
+
+    // The set-aside name of a broken file is the one thing here that reads the wall clock; tests pin it.
+    void SetWallClock(WallClock clock) { wallClock_ = clock; }
+
+  private:
+    enum class OpenResult { Ok, Unusable, Busy, Failed };
+    OpenResult TryOpen(const std::filesystem::path& file, SyncLevel sync, std::vector<Row>& rows, std::string& why);
+    bool PrepareStatements(int& rc);
+    bool LoadRows(std::vector<Row>& rows, std::string& why);
+    bool SetAside(const std::filesystem::path& file, const std::string& why);
+    // key is empty for a statement that touches every row.
+    bool StepWrite(sqlite3_stmt* statement, std::optional<std::string_view> key);
+    void CloseDatabase();
+
+    Log* log_;
+    WallClock wallClock_;
+    int busyTimeoutMs_ = kDefaultBusyTimeoutMs;
+    std::filesystem::path file_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* deleteOne_ = nullptr;
+    sqlite3_stmt* deleteAll_ = nullptr;
+};
+
+} // namespace dz
