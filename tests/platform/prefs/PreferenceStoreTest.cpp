@@ -545,6 +545,8 @@ TEST_F(PreferenceStoreTest, AFileAnotherConnectionHoldsLockedIsKeptAndReadOnceTh
     {
         PreferenceStore store(log_, timeline_);
         store.SetWallClock(&PinnedClock);
+        // The lock is held past any wait; no need to wait the full time for it.
+        store.SetBusyTimeout(5);
         EXPECT_FALSE(store.Open(File()));
         EXPECT_FALSE(store.IsOpen());
         auto errors = ErrorLines(log_);
