@@ -20,6 +20,10 @@ void ScreenFader::Awake() { fadeImage = GetComponent<Image>(); }
 
 void ScreenFader::Fade()
 {
+    // A fader whose object starts switched off has not woken yet: its image is fetched here then.
+    if (!fadeImage) {
+        fadeImage = GetComponent<Image>();
+    }
     Image* image = fadeImage.Get();
     if (image == nullptr) {
         return;

@@ -149,6 +149,24 @@ TEST_F(FadeTest, ScreenFaderHoldsFullOpacityForItsDelay)
     EXPECT_LT(image.color.a, frameSeconds + 1e-4f) << "and then clear again";
 }
 
+// The level's dip starts switched off, so its fader has never woken when the skydiver asks for the dip.
+TEST_F(FadeTest, AScreenFaderThatStartedSwitchedOffStillDips)
+{
+    GameObject& o = world.CreateGameObject("ScreenFader");
+    auto& image = o.AddComponent<Image>();
+    auto& fader = o.AddComponent<ScreenFader>();
+    fader.fadeDelay = 0.5f;
+    o.SetActive(false);
+    Step();
+    ASSERT_EQ(ScreenFader::Instance(world), &fader);
+    fader.Fade();
+    EXPECT_TRUE(o.ActiveSelf());
+    Advance(1.2);
+    EXPECT_NEAR(image.color.a, 1.0f, 0.02f) << "held near opaque during the delay";
+    Advance(1.5);
+    EXPECT_LT(image.color.a, frameSeconds + 1e-4f);
+}
+
 TEST_F(FadeTest, FadeIntoLevelTwiceWithinASecondLoadsTheSecondScene)
 {
     world.Scenes().AddScene("Menu", [](World& w) {
