@@ -180,6 +180,11 @@ float StatusBar::GetGamePercent(int slot)
         p = player->transform().Position();
         q = player->transform().Rotation();
     }
+    // Only x, y and z are kept and the restore rebuilds w as the non-negative root: q and -q are the same
+    // facing, so the one with w >= 0 is stored (a player turned past 180 degrees would come back mirrored).
+    if (q.w < 0.0f) {
+        q = -q;
+    }
     PreferenceStore& prefs = Prefs();
     prefs.SetFloat(keys::SaveTriggerKey(slot, F::PosX), p.x);
     prefs.SetFloat(keys::SaveTriggerKey(slot, F::PosY), p.y);
