@@ -1,28 +1,212 @@
 #include "hud/UIController.hpp"
 
+#include "ads/AdsManager.hpp"
+#include "boot/GameSounds.hpp"
+#include "boot/PrefKeys.hpp"
+#include "hud/PauseMenuOptions.hpp"
 #include "platform/anim/Animator.hpp"
-#include "platform/core/GameObject.hpp"
-#include "platform/log/Log.hpp"
+#include "platform/audio/SoundPlayer.hpp"
+#include "platform/camera/Camera.hpp"
+#include "platform/core/World.hpp"
+#include "platform/input/Input.hpp"
+#include "platform/kit/LoadSlot.hpp"
+#include "platform/prefs/PreferenceStore.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/video/VideoPlayer.hpp"
+
+#include <string_view>
 
 namespace dz {
 
-void UIController::openGameOver()
+namespace {
+constexpr std::string_view kFaderCanvas = "Fader";
+constexpr std::string_view kAdLoaderCanvas = "AdLoader";
+} // namespace
+
+void UIController::Awake()
 {
-    // The view stays open once shown; later calls from the HUD's frame step change nothing.
-    if (gameOverShown_) {
+    // The banner is the ad layer's; the manager on main does not show banners yet, so there is nothing to ask.
+    if (SoundPlayer::Instance(GetWorld()) == nullptr) {
+        SoundPlayer::FindOrCreate(GetWorld(), &SoundPlayerTemplate);
+    }
+}
+
+void UIController::Update()
+{
+    if (usingOtherPlayerKit) {
         return;
     }
-    gameOverShown_ = true;
-    GetLog().Info("Game over");
+    GameObject* save = saveMenu.Get();
+    bool saveOpen = save != nullptr && save->ActiveInHierarchy();
+    Input& input = Input::Of(GetWorld());
+    if (forceCursorOnWhilePause && (isOpen || saveOpen)) {
+        input.SetCursorVisible(true);
+        input.SetCursorLocked(false);
+    }
+    if (saveOpen || !openPMenu) {
+        return;
+    }
+    if (input.GetKeyDown(Key::Escape)) {
+        if (isOpen) {
+            closePauseMenu();
+        } else {
+            openPauseMenu();
+        }
+    } else if (input.GetKeyDown(Key::End)) {
+        if (isOpen) {
+            closeGameOver();
+        } else {
+            openGameOver();
+        }
+    }
+}
+
+void UIController::OpenView(View view, const char* state)
+{
+    std::vector<Canvas*> active;
+    GetWorld().FindObjectsOfType(active);
+    allUI.clear();
+    for (Canvas* canvas : active) {
+        allUI.emplace_back(*canvas);
+    }
+    for (Canvas* canvas : active) {
+        const std::string& name = canvas->gameObject().Name();
+        if (name != kFaderCanvas && name != kAdLoaderCanvas) {
+            canvas->gameObject().SetActive(false);
+        }
+    }
+    if (GameObject* save = saveMenu.Get()) {
+        save->SetActive(false);
+    }
+    if (view == View::Pause) {
+        if (GameObject* menu = pauseMenu.Get()) {
+            menu->SetActive(true);
+        }
+    }
+    playClickSound();
     if (auto* animator = GetComponent<Animator>()) {
-        animator->Play("GameOverOpen");
+        animator->Play(state);
+    }
+    if (!usingOtherPlayerKit) {
+        GetWorld().SetTimeScale(kPausedTimeScale);
+    }
+    isOpen = true;
+    if (view == View::Pause) {
+        if (auto* options = GetComponent<PauseMenuOptions>()) {
+            options->Init();
+        }
+    }
+    onPause.Invoke();
+    BlurOff();
+    // The large banner goes through the ad layer's banner placer, which no scene has yet: skipped, as with none.
+    if (view == View::Pause) {
+        if (AdsManager* ads = AdsManager::Instance.Get()) {
+            ads->ShowInterstitial();
+        }
+    }
+}
+
+void UIController::CloseView(const char* state)
+{
+    for (const Ref<Canvas>& canvas : allUI) {
+        if (Canvas* c = canvas.Get()) {
+            c->gameObject().SetActive(true);
+        }
+    }
+    if (!usingOtherPlayerKit) {
+        GetWorld().SetTimeScale(1.0f);
+    }
+    playClickSound();
+    if (auto* animator = GetComponent<Animator>()) {
+        animator->Play(state);
+    }
+    isOpen = false;
+    onUnpause.Invoke();
+    BlurOff();
+}
+
+void UIController::openPauseMenu() { OpenView(View::Pause, "OpenPauseMenu"); }
+void UIController::closePauseMenu() { CloseView("ClosePauseMenu"); }
+void UIController::openGameOver() { OpenView(View::GameOver, "GameOverOpen"); }
+void UIController::closeGameOver() { CloseView("GameOverClose"); }
+void UIController::openObjective() { OpenView(View::Objective, "OpenObjective"); }
+void UIController::closeObjective() { CloseView("CloseObjective"); }
+void UIController::SaveGame() { OpenView(View::Save, "saveGameUI_open"); }
+
+void UIController::openLoadGame()
+{
+    if (auto* animator = GetComponent<Animator>()) {
+        animator->Play("loadGameOpen");
+    }
+    for (const Ref<LoadSlot>& row : loadSlots) {
+        if (LoadSlot* slot = row.Get()) {
+            slot->Init();
+        }
+    }
+}
+
+void UIController::closeLoadGame()
+{
+    if (auto* animator = GetComponent<Animator>()) {
+        animator->Play("loadGameClose");
     }
 }
 
 void UIController::hideMenus()
 {
-    if (auto* animator = GetComponent<Animator>()) {
-        animator->Play("HideMenus");
+    if (GameObject* save = saveMenu.Get()) {
+        save->SetActive(false);
+    }
+    if (GameObject* menu = pauseMenu.Get()) {
+        menu->SetActive(false);
+    }
+}
+
+void UIController::goToMainMenu()
+{
+    if (AdsManager* ads = AdsManager::Instance.Get()) {
+        ads->ShowInterstitial();
+    }
+    GetWorld().SetTimeScale(1.0f);
+    GetWorld().Scenes().LoadScene(scenes::kMainMenu);
+}
+
+void UIController::PlaySound(const char* name)
+{
+    if (SoundPlayer* sounds = SoundPlayer::Instance(GetWorld())) {
+        sounds->Play(name);
+    }
+}
+
+void UIController::playClickSound() { PlaySound("Click"); }
+void UIController::playHoverClip() { PlaySound("Hover"); }
+
+void UIController::SkipVideo()
+{
+    if (auto* video = GetComponent<VideoPlayer>()) {
+        video->SetEnabled(false);
+    }
+    closeObjective();
+}
+
+void UIController::UIController_loopPointReached(VideoPlayer& /*player*/)
+{
+    Prefs().SetInt(keys::kVideoWatched, 1);
+    if (auto* video = GetComponent<VideoPlayer>()) {
+        video->SetEnabled(false);
+    }
+    closeObjective();
+}
+
+void UIController::BlurOff()
+{
+    if (!useBlur) {
+        return;
+    }
+    if (Camera* camera = Camera::Main(GetWorld())) {
+        if (auto* animator = camera->GetComponent<Animator>()) {
+            animator->Play("BlurOff");
+        }
     }
 }
 

@@ -2,20 +2,67 @@
 
 #include "platform/core/Component.hpp"
 #include "platform/core/Ref.hpp"
+#include "platform/ui/SceneEvent.hpp"
+
+#include <vector>
 
 namespace dz {
 
-// The gameplay scene's views over the match (pause, game over, objective briefing, save, load), changed by
-// playing its animator's states. Only what the match and the skydive call exists so far: the game-over view
-// and hiding the menus.
+class Canvas;
+class GameObject;
+class LoadSlot;
+class VideoPlayer;
+
+// The gameplay scene's views over the match: pause menu, game over (holding the end panel), objective briefing,
+// save and load. Opening one hides every other canvas but the fade cover and the ad overlay, slows the game clock
+// almost to a stop and plays the view's animator state on its own object; closing undoes it. Also the Escape and
+// End keys, the banner when the scene starts and ads when the pause menu opens. One per gameplay scene, on the
+// object whose animator holds the views' states.
 class UIController : public Component {
   public:
+    static constexpr float kPausedTimeScale = 0.0001f;
+
+    bool useBlur = false;
+    bool forceCursorOnWhilePause = false;
+    Ref<GameObject> saveMenu;
+    Ref<GameObject> pauseMenu;
+    bool isOpen = false;
+    // The canvases the last open found active; the next close shows them again.
+    std::vector<Ref<Canvas>> allUI;
+    SceneEvent<> onPause;
+    SceneEvent<> onUnpause;
+    std::vector<Ref<LoadSlot>> loadSlots;
+    // Another player layer does the pausing: the clock is left alone and the keys are ignored.
+    bool usingOtherPlayerKit = false;
+    bool openPMenu = true;
+
+    void Awake() override;
+    void Update() override;
+
+    void openPauseMenu();
+    void closePauseMenu();
     void openGameOver();
+    void closeGameOver();
+    void openObjective();
+    void closeObjective();
+    void SaveGame();
+    void openLoadGame();
+    void closeLoadGame();
+
     void hideMenus();
-    bool GameOverShown() const { return gameOverShown_; }
+    void goToMainMenu();
+    bool canOpen() const { return openPMenu; }
+    void playClickSound();
+    void playHoverClip();
+    void SkipVideo();
+    void UIController_loopPointReached(VideoPlayer& player);
 
   private:
-    bool gameOverShown_ = false;
+    enum class View { Pause, GameOver, Objective, Save };
+    void OpenView(View view, const char* state);
+    void CloseView(const char* state);
+    void BlurOff();
+    void PlaySound(const char* name);
 };
 
 } // namespace dz

@@ -189,7 +189,7 @@ TEST_F(SkyDiverTest, WalksBoardsFliesJumpsFallsOpensTheParachuteLandsAndHandsOve
     EXPECT_FALSE(ui->gameObject().ActiveSelf());
     EXPECT_EQ(FaderTarget(), 0.0f) << "StartBattleRoyaleMode clears the cover";
     EXPECT_TRUE(manager->IsInvoking(&myGameManager::Droneeee));
-    EXPECT_FALSE(gameplayUI->GameOverShown());
+    EXPECT_FALSE(gameplayUI->isOpen);
     EXPECT_FALSE(GetLog().Contains("death"));
 }
 
@@ -247,8 +247,8 @@ TEST_F(SkyDiverTest, FreeFallIntoTheGroundIsDeathWithTheGameOverTwoSecondsLater)
     EXPECT_FALSE(jumpButton->ActiveSelf());
 
     Advance(1.9);
-    EXPECT_FALSE(gameplayUI->GameOverShown());
-    ASSERT_TRUE(AdvanceUntil([&] { return gameplayUI->GameOverShown(); }, 0.5));
+    EXPECT_FALSE(gameplayUI->isOpen);
+    ASSERT_TRUE(AdvanceUntil([&] { return gameplayUI->isOpen; }, 0.5));
     EXPECT_NEAR(Now() - diedAt, 2.0, 1.5 * frameSeconds);
     EXPECT_TRUE(status->GameFailed);
 
