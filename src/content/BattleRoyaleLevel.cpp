@@ -27,10 +27,12 @@ namespace dz::content {
 
 namespace {
 
-// Five stages from the whole map down to the middle block: about 175 s of waiting and 165 s of shrinking, so a
-// match that is not lost earlier runs its course in about six minutes after the landing.
+// Seven stages from the whole map down to the middle block: 105 s of waiting and 240 s of shrinking, so a match
+// that is not lost earlier runs its course in about six minutes after the landing. The countdown always starts
+// from 15, so no stage waits longer than that: a longer wait would count down past zero.
 const std::vector<DeadArea> kStages = {
-    {30.0f, 300.0f, 0.0f}, {40.0f, 200.0f, 2.0f}, {40.0f, 120.0f, 2.0f}, {30.0f, 60.0f, 1.5f}, {30.0f, 25.0f, 1.0f},
+    {15.0f, 300.0f, 0.0f}, {15.0f, 240.0f, 1.5f}, {15.0f, 180.0f, 1.5f}, {15.0f, 120.0f, 1.5f},
+    {15.0f, 80.0f, 1.0f},  {15.0f, 50.0f, 1.0f},  {15.0f, 25.0f, 0.5f},
 };
 
 constexpr glm::vec3 kDroneStart{-150, 45, -150};

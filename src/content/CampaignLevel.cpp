@@ -5,7 +5,9 @@
 
 #include "boot/FadeInOut.hpp"
 #include "hud/UIController.hpp"
+#include "match/EdgeClimbTriggerActivate.hpp"
 #include "match/EnemySpawnersController.hpp"
+#include "match/ObjectiveTrigger.hpp"
 #include "match/SpawnersForPickups.hpp"
 #include "match/StatusBar.hpp"
 #include "match/myGameManager.hpp"
@@ -15,6 +17,8 @@
 #include "platform/kit/WaypointGroup.hpp"
 #include "platform/physics/BoxCollider.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/SceneEvent.hpp"
+#include "platform/ui/Text.hpp"
 
 #include <string>
 
@@ -46,6 +50,8 @@ constexpr GuardPlan kGuards[] = {
     {.dog = true, .walkOnPatrol = true, .standWatch = false},
 };
 constexpr float kGuardSpacing = 3.0f;
+// The volume around the last objective that wakes the objective's own.
+constexpr float kEdgeVolumeSize = 30.0f;
 constexpr float kFirstGuardHitPoints = 60.0f;
 constexpr float kGuardHitPointsPerObjective = 20.0f;
 constexpr float kFirstGuardDamage = 2.0f;
@@ -64,7 +70,8 @@ void BuildCampaign(World& world)
     PlayerParts player = BuildPlayer(world, {0, 0, -150});
     player.weapons[0]->owned = true;
     HudParts hud = BuildHud(world, *player.player);
-    hud.statusBar->totalTask = 5;
+    hud.statusBar->totalTask = static_cast<int>(std::size(kObjectives));
+    hud.statusBar->totalEnemy = static_cast<int>(std::size(kObjectives) * std::size(kGuards));
     manager.obj_FPS = {Ref<GameObject>(player.root), Ref<GameObject>(hud.root)};
     manager.uIController = hud.uiController;
 
@@ -78,8 +85,25 @@ void BuildCampaign(World& world)
         volume.size = {6, 4, 6};
         auto& marker = objective.AddComponent<MapMarker>();
         marker.label = "Objective " + index;
+        auto& trigger = objective.AddComponent<ObjectiveTrigger>();
+        trigger.index = static_cast<int>(i);
+        // What the briefing is about: shown while the objective's action runs.
+        GameObject& intel = world.CreateGameObject("Intel" + index, &objective);
+        intel.SetActive(false);
+        trigger.objective = intel;
         objective.SetActive(false);
         manager.Objectives.emplace_back(marker);
+        if (i + 1 == std::size(kObjectives)) {
+            // The last one completes on entry. Its volume is switched on by the wider one around it, the first
+            // time anything (the player or one of its guards) enters that.
+            trigger.lastObjective = true;
+            volume.SetEnabled(false);
+            GameObject& edge = world.CreateGameObject("EdgeClimbTrigger", &objective);
+            auto& edgeVolume = edge.AddComponent<BoxCollider>();
+            edgeVolume.isTrigger = true;
+            edgeVolume.size = {kEdgeVolumeSize, 4, kEdgeVolumeSize};
+            edge.AddComponent<EdgeClimbTriggerActivate>().triggerToActivate = volume;
+        }
 
         GameObject& route = world.CreateGameObject("Route" + index);
         auto& waypoints = route.AddComponent<WaypointGroup>();
@@ -120,6 +144,10 @@ void BuildCampaign(World& world)
     manager.pickupSpawners.emplace_back(spawner);
 
     GameObject& popup = world.CreateGameObject("Popup");
+    world.CreateGameObject("PopupText", &popup).AddComponent<Text>().SetText("Objective complete! Next objective marked.");
+    world.CreateGameObject("DismisPopUp", &popup)
+        .AddComponent<Button>()
+        .onClick.AddPersistentListener(BindRef(manager, &myGameManager::DismisPopUp));
     popup.SetActive(false);
     manager.popup = popup;
     GameObject& objectiveButton = world.CreateGameObject("ObjectiveButton");

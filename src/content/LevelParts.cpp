@@ -3,6 +3,7 @@
 #include "boot/FadeInOut.hpp"
 #include "boot/ScreenFader.hpp"
 #include "content/Layers.hpp"
+#include "content/MatchViews.hpp"
 #include "hud/UIController.hpp"
 #include "match/AreaDetection.hpp"
 #include "match/StatusBar.hpp"
@@ -269,13 +270,7 @@ HudParts BuildHud(World& world, FirstPersonPlayer& player)
     pickUp.SetActive(false);
     bar.pickUpButton = pickUp;
 
-    GameObject& views = world.CreateGameObject("UIController");
-    auto& animator = views.AddComponent<Animator>();
-    GameObject& gameOver = world.CreateGameObject("GameOverView", &views);
-    gameOver.SetActive(false);
-    animator.AddState("GameOverOpen").Show(gameOver, 0.0f).Hide(hud, 0.0f);
-    animator.AddState("HideMenus");
-    auto& ui = views.AddComponent<UIController>();
+    UIController& ui = BuildViews(world, hud);
     bar.uIController = ui;
 
     parts.statusBar = &bar;

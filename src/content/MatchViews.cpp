@@ -1,0 +1,177 @@
+#include "content/MatchViews.hpp"
+
+#include "hud/PauseMenuOptions.hpp"
+#include "hud/UIController.hpp"
+#include "match/GameFinishStats.hpp"
+#include "platform/anim/Animator.hpp"
+#include "platform/core/World.hpp"
+#include "platform/input/PointerEvents.hpp"
+#include "platform/kit/LoadSlot.hpp"
+#include "platform/kit/SaveGameSystem.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/CanvasGroup.hpp"
+#include "platform/ui/SceneEvent.hpp"
+#include "platform/ui/Text.hpp"
+#include "platform/video/VideoPlayer.hpp"
+
+#include <string>
+
+namespace dz::content {
+
+namespace {
+
+constexpr int kSaveSlots = 3;
+// The objective briefing's video, in seconds.
+constexpr double kBriefingVideoLength = 4.0;
+
+GameObject& View(World& world, const char* name, GameObject& parent)
+{
+    GameObject& o = world.CreateGameObject(name, &parent);
+    o.SetActive(false);
+    return o;
+}
+
+Text& Label(World& world, const char* name, GameObject& parent)
+{
+    return world.CreateGameObject(name, &parent).AddComponent<Text>();
+}
+
+template <class T, class M> Button& ButtonTo(World& world, const char* name, GameObject& parent, T& target, M member)
+{
+    auto& button = world.CreateGameObject(name, &parent).AddComponent<Button>();
+    button.onClick.AddPersistentListener(BindRef(target, member));
+    return button;
+}
+
+void BuildPauseMenu(World& world, UIController& ui, PauseMenuOptions& options, GameObject& menu)
+{
+    options.SelectedItemText = Label(world, "SelectedItemText", menu);
+    options.SelectedItemInfoText = Label(world, "SelectedItemInfoText", menu);
+    GameObject& graphics = View(world, "OptionsContainer", menu);
+    Label(world, "GraphicsQuality", graphics);
+    options.OptionsContainer = graphics;
+
+    struct Item {
+        const char* name;
+        void (UIController::*action)();
+    };
+    // "Options" only describes itself: its block shows while it is the item under the pointer.
+    const Item items[] = {
+        {"Resume", &UIController::closePauseMenu}, {"Options", nullptr},
+        {"Main Menu", &UIController::goToMainMenu}, {"Load Game", &UIController::openLoadGame},
+        {"Save Game", &UIController::SaveGame},
+    };
+    Ref<PauseMenuOptions> optionsRef(options);
+    Ref<UIController> uiRef(ui);
+    for (const Item& item : items) {
+        GameObject& o = world.CreateGameObject(item.name, &menu);
+        auto& button = o.AddComponent<Button>();
+        if (item.action != nullptr) {
+            button.onClick.AddPersistentListener(BindRef(uiRef, item.action));
+        }
+        std::string name = item.name;
+        o.AddComponent<PointerEvents>().onPointerEnter.AddPersistentListener([optionsRef, uiRef, name] {
+            if (PauseMenuOptions* texts = optionsRef.Get()) {
+                texts->OnHoverTextChange(name);
+            }
+            if (UIController* u = uiRef.Get()) {
+                u->playHoverClip();
+            }
+        });
+    }
+    ButtonTo(world, "closePauseMenu", menu, ui, &UIController::closePauseMenu);
+}
+
+void BuildEndPanel(World& world, GameObject& gameOver)
+{
+    GameObject& panel = world.CreateGameObject("EndPanel", &gameOver);
+    auto& stats = panel.AddComponent<GameFinishStats>();
+    stats.Title = Label(world, "Title", panel);
+    stats.SubTitle = Label(world, "SubTitle", panel);
+    stats.Discription = Label(world, "Discription", panel);
+    stats.reward_enenmyKilled = Label(world, "reward_enenmyKilled", panel);
+    stats.reward_headShoot = Label(world, "reward_headShoot", panel);
+    stats.reward_remainingHealth = Label(world, "reward_remainingHealth", panel);
+    stats.Total = Label(world, "Total", panel);
+    ButtonTo(world, "Restart", panel, stats, &GameFinishStats::Restart);
+    ButtonTo(world, "MainMenu", panel, stats, &GameFinishStats::MainMenu);
+    Button& next = ButtonTo(world, "Next", panel, stats, &GameFinishStats::Next);
+    next.gameObject().SetActive(false);
+    stats.NextGame = next.gameObject();
+}
+
+void BuildSaveAndLoad(World& world, UIController& ui, GameObject& saveMenu, GameObject& loadView)
+{
+    Ref<UIController> uiRef(ui);
+    for (int slot = 1; slot <= kSaveSlots; ++slot) {
+        std::string n = std::to_string(slot);
+        auto& save = world.CreateGameObject("SaveSlot" + n, &saveMenu).AddComponent<Button>();
+        World* w = &world;
+        // The kit's save screen: it asks the game for the slot's content and closes the menus itself.
+        save.onClick.AddPersistentListener([w, slot] { SaveGameSystem::Of(*w).SaveSlot(slot); });
+
+        GameObject& row = world.CreateGameObject("LoadSlot" + n, &loadView);
+        auto& loadSlot = row.AddComponent<LoadSlot>();
+        loadSlot.slotID = slot;
+        loadSlot.label = Label(world, "SlotText", row);
+        ui.loadSlots.emplace_back(loadSlot);
+    }
+    ButtonTo(world, "hideMenus", saveMenu, ui, &UIController::hideMenus);
+    ButtonTo(world, "closeLoadGame", loadView, ui, &UIController::closeLoadGame);
+}
+
+} // namespace
+
+UIController& BuildViews(World& world, GameObject& hud)
+{
+    // The ad layer's overlay: stays over every view.
+    GameObject& adLoader = world.CreateGameObject("AdLoader");
+    adLoader.AddComponent<Canvas>().sortingOrder = 90;
+    adLoader.AddComponent<CanvasGroup>().SetAlpha(0.0f);
+
+    GameObject& root = world.CreateGameObject("UIController");
+    auto& animator = root.AddComponent<Animator>();
+    // The views are shown while the game clock is slowed almost to a stop.
+    animator.updateMode = AnimatorUpdateMode::UnscaledTime;
+    auto& video = root.AddComponent<VideoPlayer>();
+    video.clip = "ObjectiveBriefing";
+    video.length = kBriefingVideoLength;
+    video.SetEnabled(false);
+    auto& ui = root.AddComponent<UIController>();
+    auto& options = root.AddComponent<PauseMenuOptions>();
+
+    GameObject& pause = View(world, "PauseMenu", root);
+    GameObject& gameOver = View(world, "GameOverView", root);
+    GameObject& briefing = View(world, "ObjectiveView", root);
+    GameObject& saveMenu = View(world, "SaveMenu", root);
+    GameObject& loadView = View(world, "LoadGameView", root);
+    ui.pauseMenu = pause;
+    ui.saveMenu = saveMenu;
+
+    BuildPauseMenu(world, ui, options, pause);
+    BuildEndPanel(world, gameOver);
+    Label(world, "ObjectiveText", briefing).SetText("Objective");
+    ButtonTo(world, "SkipVideo", briefing, ui, &UIController::SkipVideo);
+    BuildSaveAndLoad(world, ui, saveMenu, loadView);
+    ButtonTo(world, "openPauseMenu", hud, ui, &UIController::openPauseMenu);
+
+    Ref<VideoPlayer> videoRef(video);
+    auto playBriefing = [videoRef] {
+        if (VideoPlayer* v = videoRef.Get()) {
+            v->SetEnabled(true);
+        }
+    };
+    animator.AddState("OpenPauseMenu").Show(pause);
+    animator.AddState("ClosePauseMenu").Hide(pause);
+    animator.AddState("GameOverOpen").Show(gameOver);
+    animator.AddState("GameOverClose").Hide(gameOver);
+    animator.AddState("OpenObjective").Show(briefing).Event("PlayBriefing", playBriefing);
+    animator.AddState("CloseObjective").Hide(briefing);
+    animator.AddState("saveGameUI_open").Show(saveMenu);
+    animator.AddState("loadGameOpen").Show(loadView);
+    animator.AddState("loadGameClose").Hide(loadView);
+    return ui;
+}
+
+} // namespace dz::content
