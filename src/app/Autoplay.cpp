@@ -2,6 +2,7 @@
 
 #include "match/LootBoxController.hpp"
 #include "match/LootBoxScreen.hpp"
+#include "match/ObjectiveTrigger.hpp"
 #include "platform/core/World.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/kit/EnemyDamage.hpp"
@@ -45,6 +46,28 @@ float WrapDegrees(float d)
 float Yaw(const glm::vec3& v)
 {
     return glm::degrees(std::atan2(v.x, v.z));
+}
+
+bool EnemyNear(World& world, const glm::vec3& at)
+{
+    std::vector<EnemyDamage*> enemies;
+    world.FindObjectsOfType(enemies);
+    return std::any_of(enemies.begin(), enemies.end(), [&](const EnemyDamage* e) {
+        return !e->Dead() && glm::distance(e->transform().Position(), at) < kSightRange;
+    });
+}
+
+// The campaign objective shown and not yet done; the match shows them one at a time.
+const ObjectiveTrigger* CurrentObjective(World& world)
+{
+    std::vector<ObjectiveTrigger*> objectives;
+    world.FindObjectsOfType(objectives);
+    for (const ObjectiveTrigger* o : objectives) {
+        if (!o->once) {
+            return o;
+        }
+    }
+    return nullptr;
 }
 } // namespace
 
@@ -214,10 +237,10 @@ void Autoplay::Ground(World& world, GameObject& playerObject)
         nextAimChoice_ = now + 3.0;
     }
 
-    // The nearest enemy in plain sight, when there is a weapon to shoot it with.
+    // The nearest enemy in plain sight, when there is a weapon with rounds to shoot it with; without, it walks on.
     Weapon* weapon = player->CurrentWeapon();
     EnemyDamage* target = nullptr;
-    if (weapon != nullptr) {
+    if (weapon != nullptr && (weapon->roundsLeft > 0 || weapon->spareAmmo > 0)) {
         std::vector<EnemyDamage*> enemies;
         world.FindObjectsOfType(enemies);
         float best = kSightRange;
@@ -262,8 +285,15 @@ void Autoplay::Ground(World& world, GameObject& playerObject)
         return;
     }
 
-    // Otherwise walk: to a closed loot box, else to the nearest pickup, else to the safe point. A box stops the
-    // walk as soon as its open button shows, at the edge of its volume.
+    // A campaign objective the player stands in is taken up once no enemy is near: the briefing hides the
+    // weapon's buttons for its 5 s. A notice is dismissed as it comes.
+    if (CurrentObjective(world) != nullptr && !EnemyNear(world, at)) {
+        Click(world, "ObjectiveButton");
+    }
+    Click(world, "DismisPopUp");
+
+    // Otherwise walk: to a closed loot box, else to the nearest pickup, else to the objective in hand, else to the
+    // safe point. A box stops the walk as soon as its open button shows, at the edge of its volume.
     glm::vec3 goal = at;
     float best = std::numeric_limits<float>::max();
     std::vector<Pickup*> pickups;
@@ -279,7 +309,10 @@ void Autoplay::Ground(World& world, GameObject& playerObject)
             goal = p->transform().Position();
         }
     }
-    if (pickups.empty() && goal == at) {
+    const ObjectiveTrigger* objective = pickups.empty() && goal == at ? CurrentObjective(world) : nullptr;
+    if (objective != nullptr) {
+        goal = objective->transform().Position();
+    } else if (pickups.empty() && goal == at) {
         if (GameObject* safe = world.Find("SafeZone", true)) {
             goal = safe->transform().Position();
         }

@@ -14,11 +14,12 @@ class LootBoxController;
 
 namespace dz::app {
 
-// Plays the battle royale as a player would, through the player's own inputs (buttons and axes), seeded:
-// jumps when the jump is offered, opens the parachute a few seconds later, steers toward the safe point, and
-// on the ground picks up what lies near, opens the supply drone's loot box through its rewarded video, keeps
-// inside the zone and shoots the nearest enemy it can see.
-// It need not win; it makes a match run its course.
+// Plays a level as a player would, through the player's own inputs (buttons and axes), seeded. In the battle
+// royale it jumps when the jump is offered, opens the parachute a few seconds later, steers toward the safe point,
+// and on the ground picks up what lies near, opens the supply drone's loot box through its rewarded video and
+// keeps inside the zone. In the campaign it walks to the objective shown and takes it up once no enemy is near.
+// In both it shoots the nearest enemy it can see while it has rounds. It need not win; it makes a match run its
+// course.
 class Autoplay {
   public:
     explicit Autoplay(std::uint64_t seed);

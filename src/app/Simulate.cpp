@@ -1,6 +1,7 @@
 #include "app/Simulate.hpp"
 
 #include "app/Autoplay.hpp"
+#include "app/MatchEndWatch.hpp"
 #include "app/Messages.hpp"
 #include "app/Script.hpp"
 #include "app/ScriptRunner.hpp"
@@ -173,6 +174,7 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
         bot = std::make_unique<Autoplay>(options.seed);
     }
 
+    MatchEndWatch matchEnd;
     float frame = 1.0f / static_cast<float>(options.fps);
     std::string reason = "time";
     int signal = 0;
@@ -213,12 +215,22 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
             bot->BeforeFrame(world);
         }
         world.Tick(frame);
+        if (!options.playOn) {
+            matchEnd.AfterFrame(world);
+            if (matchEnd.Ended()) {
+                reason = "match-end";
+                break;
+            }
+        }
     }
-    world.GetTimeline()
-        .Record("end")
-        .Str("reason", reason)
-        .Double("time", world.Clock().Time())
-        .Int("frames", world.Clock().FrameCount());
+    {
+        Timeline::Event end = world.GetTimeline().Record("end");
+        end.Str("reason", reason);
+        if (reason == "match-end") {
+            end.Str("outcome", matchEnd.Outcome());
+        }
+        end.Double("time", world.Clock().Time()).Int("frames", world.Clock().FrameCount());
+    }
     world.GetTimeline().Flush();
     if (signal != 0) {
         // A closed output pipe is the reader having seen enough, not something to tell it.

@@ -16,6 +16,8 @@ struct SimulateOptions {
     double seconds = 900.0;
     std::optional<std::filesystem::path> script;
     bool autoplay = false;
+    // Keep playing after the end panel; otherwise the run ends 3 s (unscaled) after it is shown.
+    bool playOn = false;
     std::optional<std::filesystem::path> trace;
     std::optional<std::filesystem::path> dataDir;
     // When set, a run ends at the next frame once this holds a signal number (see StopSignals).
@@ -48,7 +50,8 @@ inline constexpr int kExitSignalBase = 128;
 
 // `dropzone simulate`: plays the game headless on the real frame loop at a fixed frame rate, entering the level
 // through the loading scene as the level list does, and writes the timeline. Ends on the script's quit, when the
-// time is up, when the game quits, or on a stop signal; the last line is the "end" event.
+// time is up, when the game quits, on a stop signal, or 3 s after the end panel is shown (unless playOn); the
+// last line is the "end" event.
 int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream& err);
 
 } // namespace dz::app

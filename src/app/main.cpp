@@ -119,6 +119,7 @@ int Main(int argc, char** argv)
     simulate->add_option_function<std::string>(
         "--script", [&](const std::string& file) { sim.script = file; }, "input script to play");
     simulate->add_flag("--autoplay", sim.autoplay, "play as a player would");
+    simulate->add_flag("--play-on", sim.playOn, "keep playing after the end panel (default: stop 3 s after it)");
     simulate->add_option_function<std::string>(
         "--trace", [&](const std::string& file) { sim.trace = file; }, "timeline file (default stdout)");
     simulate->add_flag("--offline", sim.offline, "the device has no internet");

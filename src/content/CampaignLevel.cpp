@@ -15,6 +15,7 @@
 #include "platform/kit/FirstPersonPlayer.hpp"
 #include "platform/kit/MapMarker.hpp"
 #include "platform/kit/WaypointGroup.hpp"
+#include "platform/kit/Weapon.hpp"
 #include "platform/physics/BoxCollider.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/SceneEvent.hpp"
@@ -32,11 +33,13 @@ struct ObjectivePlan {
     float routeRadius;
 };
 
+// Each objective's route and guards stand clear of the buildings (a guard placed inside one can neither be seen
+// nor reach anyone).
 constexpr ObjectivePlan kObjectives[] = {
-    {{-60, 0, -60}, 12.0f}, {{40, 0, -90}, 14.0f}, {{100, 0, 20}, 10.0f}, {{-20, 0, 90}, 16.0f}, {{120, 0, 130}, 12.0f},
+    {{-60, 0, -60}, 12.0f}, {{40, 0, -95}, 14.0f}, {{110, 0, 5}, 10.0f}, {{-20, 0, 90}, 16.0f}, {{120, 0, 120}, 12.0f},
 };
 
-// The three guards of each objective, side by side on the far edge of its route: a soldier who patrols, one who
+// The three guards of each objective, side by side on the near (south) edge of its route: a soldier who patrols, one who
 // stands watch, and a dog that patrols. Each objective's guards are tougher than the last one's.
 struct GuardPlan {
     bool dog;
@@ -68,7 +71,12 @@ void BuildCampaign(World& world)
     manager.fader = BuildFaders(world);
 
     PlayerParts player = BuildPlayer(world, {0, 0, -150});
-    player.weapons[0]->owned = true;
+    // The mission's weapons: the rifle in hand, the pistol in the holster.
+    player.weapons[kPistolSlot]->owned = true;
+    Weapon& rifle = *player.weapons[kRifleSlot];
+    rifle.owned = true;
+    rifle.gameObject().SetActive(true);
+    player.player->currentWeaponSlot = kRifleSlot;
     HudParts hud = BuildHud(world, *player.player);
     hud.statusBar->totalTask = static_cast<int>(std::size(kObjectives));
     hud.statusBar->totalEnemy = static_cast<int>(std::size(kObjectives) * std::size(kGuards));
@@ -123,7 +131,7 @@ void BuildCampaign(World& world)
             std::string number = std::to_string(s + 1);
             GameObject& point = world.CreateGameObject("EnemySpawner" + number, &group);
             float across = kGuardSpacing * (static_cast<float>(s) - 1.0f);
-            point.transform().SetPosition(plan.at + glm::vec3(across, 0, plan.routeRadius));
+            point.transform().SetPosition(plan.at + glm::vec3(across, 0, -plan.routeRadius));
             auto& spawner = point.AddComponent<EnemySpawner>();
             spawner.enemy = guard.dog ? Prefab(DogTemplate) : Prefab(SoldierTemplate);
             spawner.waypoints = waypoints;

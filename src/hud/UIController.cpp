@@ -100,7 +100,7 @@ void UIController::OpenView(View view, const char* state)
     BlurOff();
     // The large banner goes through the ad layer's banner placer, which no scene has yet: skipped, as with none.
     if (view == View::Pause) {
-        if (AdsManager* ads = AdsManager::Instance.Get()) {
+        if (AdsManager* ads = AdsManager::Instance(GetWorld()).Get()) {
             ads->ShowInterstitial();
         }
     }
@@ -164,7 +164,7 @@ void UIController::hideMenus()
 
 void UIController::goToMainMenu()
 {
-    if (AdsManager* ads = AdsManager::Instance.Get()) {
+    if (AdsManager* ads = AdsManager::Instance(GetWorld()).Get()) {
         ads->ShowInterstitial();
     }
     GetWorld().SetTimeScale(1.0f);

@@ -21,9 +21,9 @@ void Write(const Ref<Text>& text, const std::string& value)
     }
 }
 
-void RequestInterstitial(World& /*world*/)
+void RequestInterstitial(World& world)
 {
-    if (AdsManager* ads = AdsManager::Instance.Get()) {
+    if (AdsManager* ads = AdsManager::Instance(world).Get()) {
         ads->ShowInterstitial();
     }
 }
@@ -49,7 +49,7 @@ const char* GameFinishStats::RankFor(int headShots)
 
 void GameFinishStats::OnEnable()
 {
-    StatusBar* hud = StatusBar::instance.Get();
+    StatusBar* hud = StatusBar::instance(GetWorld()).Get();
     if (hud == nullptr) {
         GetLog().Warning("End panel shown without a status HUD: nothing to show");
         return;

@@ -11,9 +11,9 @@ namespace dz {
 
 namespace {
 
-UIController* Views(World& /*world*/)
+UIController* Views(World& world)
 {
-    myGameManager* manager = myGameManager::Instance.Get();
+    myGameManager* manager = myGameManager::Instance(world).Get();
     return manager != nullptr ? manager->uIController.Get() : nullptr;
 }
 
@@ -21,7 +21,7 @@ UIController* Views(World& /*world*/)
 
 void ObjectiveTrigger::OfferButton(bool enable)
 {
-    myGameManager* manager = myGameManager::Instance.Get();
+    myGameManager* manager = myGameManager::Instance(GetWorld()).Get();
     if (manager == nullptr) {
         return;
     }
@@ -78,7 +78,7 @@ void ObjectiveTrigger::Over()
         ui->closeObjective();
     }
     if (!once) {
-        if (StatusBar* hud = StatusBar::instance.Get()) {
+        if (StatusBar* hud = StatusBar::instance(GetWorld()).Get()) {
             hud->GameEvent(EventNamee::TaskCompleted);
         }
         once = true;

@@ -56,9 +56,9 @@ TEST_F(WorldFloorTest, APlayerOutOfTheWorldDiesWithTheGameOverTwoSecondsLater)
     const double fellAt = Now();
     EXPECT_EQ(GetLog().Count("death"), 1u);
     Advance(1.9);
-    EXPECT_FALSE(gameplayUI->GameOverShown()) << "the player keeps its hit points until the game over";
+    EXPECT_FALSE(gameplayUI->isOpen) << "the player keeps its hit points until the game over";
     EXPECT_GT(player->hitPoints, 0.0f);
-    ASSERT_TRUE(AdvanceUntil([&] { return gameplayUI->GameOverShown(); }, 0.5));
+    ASSERT_TRUE(AdvanceUntil([&] { return gameplayUI->isOpen; }, 0.5));
     EXPECT_NEAR(Now() - fellAt, 2.0, 1.5 * frameSeconds);
     EXPECT_TRUE(status->GameFailed);
     EXPECT_TRUE(player->IsDead()) << "the end panel shows no health left";
@@ -78,7 +78,7 @@ TEST_F(WorldFloorTest, AnEnemyOutOfTheWorldIsRemovedWithoutCountingAsAKill)
     EXPECT_EQ(kills, 0);
     EXPECT_EQ(status->killedEnemy, 0);
     EXPECT_EQ(GetLog().Count("death"), 0u);
-    EXPECT_FALSE(gameplayUI->GameOverShown());
+    EXPECT_FALSE(gameplayUI->isOpen);
 }
 
 } // namespace

@@ -290,8 +290,8 @@ TEST_F(SkyDiverTest, FallingPastTheEdgeOfTheGroundEndsAsALandingWithoutParachute
         EXPECT_FALSE(manager->IsInvoking(&myGameManager::Droneeee)) << "no hand-over";
 
         Advance(1.9);
-        EXPECT_FALSE(gameplayUI->GameOverShown());
-        ASSERT_TRUE(AdvanceUntil([&] { return gameplayUI->GameOverShown(); }, 0.5));
+        EXPECT_FALSE(gameplayUI->isOpen);
+        ASSERT_TRUE(AdvanceUntil([&] { return gameplayUI->isOpen; }, 0.5));
         EXPECT_NEAR(Now() - diedAt, 2.0, 1.5 * frameSeconds);
         EXPECT_TRUE(status->GameFailed);
         EXPECT_FALSE(rig->ActiveSelf());
