@@ -1,11 +1,13 @@
 #include "match/WorldFloor.hpp"
 
 #include "hud/UIController.hpp"
+#include "platform/anim/Animator.hpp"
 #include "match/StatusBar.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/kit/CombatKit.hpp"
 #include "platform/kit/EnemyDamage.hpp"
 #include "platform/kit/FirstPersonPlayer.hpp"
+#include "platform/ui/Canvas.hpp"
 #include "support/WorldFixture.hpp"
 
 #include <gtest/gtest.h>
@@ -21,8 +23,12 @@ class WorldFloorTest : public test::WorldFixture {
     {
         floor = &world.CreateGameObject("Ground").AddComponent<WorldFloor>();
         floor->floorHeight = 10.0f;
+        // The HUD is a canvas, so the game-over view hides it and its frame steps stop, as in the levels.
         GameObject& hud = world.CreateGameObject("StatusBar");
-        gameplayUI = &hud.AddComponent<UIController>();
+        hud.AddComponent<Canvas>();
+        GameObject& views = world.CreateGameObject("UIController");
+        views.AddComponent<Animator>().AddState("GameOverOpen");
+        gameplayUI = &views.AddComponent<UIController>();
         status = &hud.AddComponent<StatusBar>();
         status->uIController = *gameplayUI;
         player = &world.CreateGameObject("Player").AddComponent<FirstPersonPlayer>();
@@ -65,7 +71,11 @@ TEST_F(WorldFloorTest, APlayerOutOfTheWorldDiesWithTheGameOverTwoSecondsLater)
 
     Advance(3.0);
     EXPECT_EQ(GetLog().Count("death"), 1u) << "one death, however long it stays down there";
-    EXPECT_EQ(GetLog().Count("Game over"), 1u);
+    std::size_t opened = 0;
+    for (const std::string& line : Events("anim")) {
+        opened += line.find(R"("state":"GameOverOpen")") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(opened, 1u);
 }
 
 TEST_F(WorldFloorTest, AnEnemyOutOfTheWorldIsRemovedWithoutCountingAsAKill)

@@ -266,6 +266,8 @@ TEST_F(SkyDiverTest, FallingPastTheEdgeOfTheGroundEndsAsALandingWithoutParachute
     for (bool opened : {false, true}) {
         SCOPED_TRACE(opened ? "under the parachute" : "in free fall");
         test::ClearScene(world);
+        // The first round's game-over view slowed the clock; a restart sets it back.
+        world.SetTimeScale(1.0f);
         const std::size_t deaths = GetLog().Count("death");
         Build(SkyDiver::GamePlayType::OnlyDive);
         Step();
