@@ -1,6 +1,7 @@
 #include "hud/UIController.hpp"
 
 #include "ads/AdsManager.hpp"
+#include "ads/BannerManager.hpp"
 #include "boot/GameSounds.hpp"
 #include "boot/PrefKeys.hpp"
 #include "hud/PauseMenuOptions.hpp"
@@ -25,7 +26,9 @@ constexpr std::string_view kAdLoaderCanvas = "AdLoader";
 
 void UIController::Awake()
 {
-    // The banner is the ad layer's; the manager on main does not show banners yet, so there is nothing to ask.
+    if (AdsManager* ads = AdsManager::Instance(GetWorld()).Get()) {
+        ads->ShowBanner();
+    }
     if (SoundPlayer::Instance(GetWorld()) == nullptr) {
         SoundPlayer::FindOrCreate(GetWorld(), &SoundPlayerTemplate);
     }
@@ -63,6 +66,12 @@ void UIController::Update()
 
 void UIController::OpenView(View view, const char* state)
 {
+    if (view == View::GameOver) {
+        if (BannerManager* banners = BannerManager::instance(GetWorld()).Get()) {
+            GetLog().Info("BM here");
+            banners->ShowLargeBanner();
+        }
+    }
     std::vector<Canvas*> active;
     GetWorld().FindObjectsOfType(active);
     allUI.clear();
@@ -98,8 +107,10 @@ void UIController::OpenView(View view, const char* state)
     }
     onPause.Invoke();
     BlurOff();
-    // The large banner goes through the ad layer's banner placer, which no scene has yet: skipped, as with none.
     if (view == View::Pause) {
+        if (BannerManager* banners = BannerManager::instance(GetWorld()).Get()) {
+            banners->ShowLargeBanner();
+        }
         if (AdsManager* ads = AdsManager::Instance(GetWorld()).Get()) {
             ads->ShowInterstitial();
         }
