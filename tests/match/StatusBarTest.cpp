@@ -79,13 +79,13 @@ TEST_F(StatusBarTest, EmptyHealthFailsTheMatchAndOpensTheGameOverView)
     Step();
     EXPECT_FLOAT_EQ(hp->FillAmount(), 0.25f);
     EXPECT_FALSE(bar->GameFailed);
-    EXPECT_FALSE(ui->GameOverShown());
+    EXPECT_FALSE(ui->isOpen);
 
     player->hitPoints = -3.0f;
     Step();
     EXPECT_EQ(hp->FillAmount(), 0.0f);
     EXPECT_TRUE(bar->GameFailed);
-    EXPECT_TRUE(ui->GameOverShown());
+    EXPECT_TRUE(ui->isOpen);
 }
 
 TEST_F(StatusBarTest, TheFirstTaskShowsObjectiveOneAndWakesGroupOne)
