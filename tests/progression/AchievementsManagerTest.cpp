@@ -1,0 +1,353 @@
+#include "content/Progression.hpp"
+#include "platform/core/World.hpp"
+#include "platform/io/Files.hpp"
+#include "platform/prefs/PreferenceStore.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/Text.hpp"
+#include "progression/AchievementItem.hpp"
+#include "progression/AchievementsManager.hpp"
+#include "progression/AchievementsUI.hpp"
+#include "progression/ProgressFile.hpp"
+#include "progression/UnlockMessage.hpp"
+#include "support/TempDir.hpp"
+
+#include <csignal>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <memory>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace dz {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+ItemData Definition(const char* title, std::int32_t max, AchievementType type, ItemValue values = {})
+{
+    ItemData item;
+    item.Title = title;
+    item.max = max;
+    item.type = type;
+    item.values = values;
+    return item;
+}
+
+std::string ReadAll(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteAll(const std::filesystem::path& file, const std::string& bytes)
+{
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// One run of the game over a data folder: a World with the achievements manager of the scenes, its definitions
+// replaced by the test's, started (so the file is loaded) by the first Step.
+class GameRun {
+  public:
+    GameRun(const std::filesystem::path& folder, std::vector<ItemData> definitions)
+    {
+        WorldOptions options = WorldOptions::Quiet();
+        options.dataFolder = folder;
+        world = std::make_unique<World>(options);
+        world->GetTimeline().ToMemory();
+        manager = &content::BuildAchievementsManager(*world);
+        manager->data.gameAchievements = std::move(definitions);
+        Step();
+    }
+    void Step(int frames = 1)
+    {
+        for (int i = 0; i < frames; ++i) {
+            world->Tick(kFrame);
+        }
+    }
+    void Advance(double seconds) { Step(static_cast<int>(seconds / kFrame + 0.5)); }
+    std::vector<std::int32_t> Currents() const
+    {
+        std::vector<std::int32_t> out;
+        for (const ItemData& item : manager->data.gameAchievements) {
+            out.push_back(item.values.current);
+        }
+        return out;
+    }
+    std::size_t Notices() const
+    {
+        std::vector<UnlockMessage*> notices;
+        world->FindObjectsOfType(notices);
+        return notices.size();
+    }
+    std::size_t Errors() const
+    {
+        std::size_t n = 0;
+        for (const LogLine& line : world->GetLog().Lines()) {
+            n += line.level == LogLevel::Error ? 1 : 0;
+        }
+        return n;
+    }
+
+    std::unique_ptr<World> world;
+    AchievementsManager* manager = nullptr;
+};
+
+std::vector<ItemData> KillTiers()
+{
+    return {Definition("Five", 5, AchievementType::EnemyKill), Definition("Twenty", 20, AchievementType::EnemyKill),
+            Definition("Heads", 5, AchievementType::HeadShot)};
+}
+
+class AchievementsManagerTest : public ::testing::Test {
+  protected:
+    std::filesystem::path File() const { return dir.Path() / "achievements.json"; }
+    test::TempDir dir;
+};
+
+TEST_F(AchievementsManagerTest, TiersFillInOrderAndTheFifthKillShowsOneNotice)
+{
+    GameRun run(dir.Path(), KillTiers());
+    EXPECT_TRUE(run.world->GetLog().Contains("not Exist"));
+    for (int kill = 1; kill <= 4; ++kill) {
+        run.manager->UpdateAchievements(AchievementType::EnemyKill, 1);
+    }
+    run.Step();
+    EXPECT_EQ(run.Notices(), 0u);
+    run.manager->UpdateAchievements(AchievementType::EnemyKill, 1);
+    run.Step();
+    EXPECT_EQ(run.Notices(), 1u);
+    auto* notice = run.world->FindObjectOfType<UnlockMessage>();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->title->GetText(), "Five");
+    EXPECT_EQ(notice->messageType->GetText(), "Achievement Unlocked");
+    EXPECT_EQ(&notice->gameObject().Parent()->GetComponentInParent<AchievementsManager>()->gameObject(),
+              &run.manager->gameObject());
+    EXPECT_EQ(run.manager->CompletedCount(), 1);
+    run.manager->UpdateAchievements(AchievementType::EnemyKill, 1);
+    EXPECT_EQ(run.Currents(), (std::vector<std::int32_t>{5, 1, 0}));
+    run.Step();
+    EXPECT_EQ(run.Notices(), 1u);
+    std::string why;
+    EXPECT_EQ(ReadProgressFile(ReadAll(File()), why),
+              (std::vector<ItemValue>{{5, false, false}, {1, false, false}, {0, false, false}}));
+}
+
+TEST_F(AchievementsManagerTest, AnOvershootIsNotCarriedIntoTheNextTier)
+{
+    auto tiers = KillTiers();
+    tiers[0].values.current = 4;
+    GameRun run(dir.Path(), tiers);
+    run.manager->UpdateAchievements(AchievementType::EnemyKill, 3);
+    run.Step();
+    EXPECT_EQ(run.Currents(), (std::vector<std::int32_t>{7, 0, 0}));
+    EXPECT_EQ(run.Notices(), 1u);
+}
+
+TEST_F(AchievementsManagerTest, ATypeWithNoOpenTierChangesNothingAndWritesNoFile)
+{
+    auto tiers = KillTiers();
+    tiers[2].values.current = 5;
+    GameRun run(dir.Path(), tiers);
+    for (int type : {7, 13, 1}) {
+        SCOPED_TRACE(type);
+        run.manager->UpdateAchievements(static_cast<AchievementType>(type), 1);
+        EXPECT_EQ(run.Currents(), (std::vector<std::int32_t>{0, 0, 5}));
+        EXPECT_FALSE(PathExists(File()));
+    }
+    // The test operation draws a type from 0 to 13: most draws have no tier at all.
+    for (int i = 0; i < 200; ++i) {
+        run.manager->TestAchievements();
+    }
+    std::int32_t total = run.Currents()[0] + run.Currents()[1] + run.Currents()[2];
+    EXPECT_GT(total, 5);
+    EXPECT_LT(total, 5 + 60);
+}
+
+TEST_F(AchievementsManagerTest, ShowStartDetailCountsCollectedAndCompleted)
+{
+    GameRun run(dir.Path(), {Definition("A", 5, AchievementType::EnemyKill, {5, true, true}),
+                         Definition("B", 5, AchievementType::EnemyKill, {5, true, false}),
+                         Definition("C", 5, AchievementType::HeadShot, {2, false, false})});
+    AchievementsUI& screen = content::BuildAchievementsScreen(*run.world, nullptr);
+    run.Step();
+    content::ShowStartDetailAction(screen)();
+    EXPECT_EQ(run.manager->CollectedCount(), 1);
+    EXPECT_EQ(run.manager->CompletedCount(), 1);
+    EXPECT_EQ(run.manager->maxItems, 3);
+    EXPECT_EQ(screen.ratioText->GetText(), "01 / 03");
+    EXPECT_FLOAT_EQ(screen.filler->FillAmount(), 1.0f / 3.0f);
+    EXPECT_EQ(screen.counterText->GetText(), "01");
+    EXPECT_TRUE(screen.completedCounter->ActiveSelf());
+}
+
+TEST_F(AchievementsManagerTest, ProgressSurvivesARestartInTheSameOrder)
+{
+    {
+        GameRun first(dir.Path(), KillTiers());
+        for (int i = 0; i < 7; ++i) {
+            first.manager->UpdateAchievements(AchievementType::EnemyKill, 1);
+        }
+        first.manager->UpdateAchievements(AchievementType::HeadShot, 1);
+    }
+    GameRun second(dir.Path(), KillTiers());
+    EXPECT_TRUE(second.world->GetLog().Contains("Exist"));
+    EXPECT_EQ(second.Currents(), (std::vector<std::int32_t>{5, 2, 1}));
+    second.manager->UpdateAchievements(AchievementType::EnemyKill, 1);
+    EXPECT_EQ(second.Currents(), (std::vector<std::int32_t>{5, 3, 1}));
+}
+
+TEST_F(AchievementsManagerTest, RecordsBeyondOrShortOfTheDefinitionsAreIgnoredOrLeftFromTheDesigner)
+{
+    struct Case {
+        const char* name;
+        std::vector<ItemValue> records;
+        std::vector<std::int32_t> expected;
+    };
+    const Case cases[] = {
+        {"more records", {{3, false, false}, {4, false, false}, {2, false, false}, {9, true, true}}, {3, 4, 2}},
+        {"fewer records", {{3, false, false}}, {3, 0, 1}},
+        {"no records", {}, {0, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteAll(File(), WriteProgressFile(c.records));
+        auto tiers = KillTiers();
+        tiers[2].values.current = 1;
+        GameRun run(dir.Path(), tiers);
+        EXPECT_EQ(run.Currents(), c.expected);
+        EXPECT_EQ(run.Errors(), 0u);
+    }
+}
+
+TEST_F(AchievementsManagerTest, AnUnreadableFileIsSetAsideAndPlayGoesOnFromTheDesignersRecords)
+{
+    std::string sound = WriteProgressFile({{3, false, false}, {1, false, false}, {0, false, false}});
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"truncated", sound.substr(0, sound.size() / 2)},
+        {"garbage", std::string("\x00\xff\x13garbage", 10)},
+        {"empty", ""},
+        {"an object", R"({"current":3})"},
+        {"a record without a flag", R"([{"current":3,"isCompleted":false}])"},
+        {"a count as text", R"([{"current":"3","isCompleted":false,"isRewadCollect":false}])"},
+        {"a count beyond 32 bits", R"([{"current":4294967296,"isCompleted":false,"isRewadCollect":false}])"},
+        {"too deep", std::string(500, '[') + std::string(500, ']')},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir folder;
+        auto file = folder.Path() / "achievements.json";
+        WriteAll(file, c.bytes);
+        GameRun run(folder.Path(), KillTiers());
+        EXPECT_EQ(run.Errors(), 1u);
+        EXPECT_EQ(run.Currents(), (std::vector<std::int32_t>{0, 0, 0}));
+        auto aside = folder.Path() / "achievements.json.unreadable";
+        ASSERT_TRUE(PathExists(aside));
+        EXPECT_EQ(ReadAll(aside), c.bytes);
+        EXPECT_FALSE(PathExists(file));
+        run.manager->UpdateAchievements(AchievementType::EnemyKill, 1);
+        EXPECT_EQ(ReadAll(aside), c.bytes) << "the set-aside file is never written over";
+        std::string why;
+        EXPECT_TRUE(ReadProgressFile(ReadAll(file), why).has_value()) << why;
+        ++n;
+    }
+    // A second broken file next to the first set-aside one takes the next free name.
+    WriteAll(File(), "nope");
+    WriteAll(dir.Path() / "achievements.json.unreadable", "older");
+    GameRun run(dir.Path(), KillTiers());
+    EXPECT_EQ(ReadAll(dir.Path() / "achievements.json.unreadable"), "older");
+    EXPECT_EQ(ReadAll(dir.Path() / "achievements.json.unreadable-1"), "nope");
+}
+
+// Counts kills as fast as it can, acknowledging each saved count on the pipe, until it is killed.
+[[noreturn]] void CountUntilKilled(const std::filesystem::path& folder, int ackFd)
+{
+    GameRun run(folder, {Definition("Endless", 1 << 30, AchievementType::EnemyKill)});
+    for (int i = 1;; ++i) {
+        run.manager->UpdateAchievements(AchievementType::EnemyKill, 1);
+        if (write(ackFd, &i, sizeof i) != static_cast<ssize_t>(sizeof i)) {
+            _exit(4);
+        }
+    }
+}
+
+TEST_F(AchievementsManagerTest, AProcessKilledWhileSavingLosesAtMostTheChangeBeingSaved)
+{
+    for (int killAfter : {1, 30, 150}) {
+        SCOPED_TRACE("killed after " + std::to_string(killAfter) + " saves");
+        test::TempDir folder;
+        int ack[2];
+        ASSERT_EQ(pipe(ack), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(ack[0]);
+            CountUntilKilled(folder.Path(), ack[1]);
+        }
+        close(ack[1]);
+        int last = 0;
+        int received = 0;
+        int i = 0;
+        while (read(ack[0], &i, sizeof i) == static_cast<ssize_t>(sizeof i)) {
+            last = i;
+            if (++received == killAfter) {
+                kill(child, SIGKILL);
+            }
+        }
+        close(ack[0]);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
+
+        GameRun run(folder.Path(), {Definition("Endless", 1 << 30, AchievementType::EnemyKill)});
+        EXPECT_EQ(run.Errors(), 0u);
+        EXPECT_GE(run.Currents()[0], last);
+        EXPECT_LE(run.Currents()[0], last + 1);
+    }
+}
+
+TEST_F(AchievementsManagerTest, PreferencesRoundTripPerTypeAndTwoDefinitionsOfATypeShareTheirKeys)
+{
+    GameRun run(dir.Path(), KillTiers());
+    ItemData kills = Definition("Kills", 5, AchievementType::EnemyKill, {4, true, false});
+    ItemData heads = Definition("Heads", 5, AchievementType::HeadShot, {2, false, true});
+    run.manager->PreferenceSave(kills);
+    run.manager->PreferenceSave(heads);
+    EXPECT_EQ(run.manager->PreferenceGetValue(kills), kills.values);
+    EXPECT_EQ(run.manager->PreferenceGetValue(heads), heads.values);
+    EXPECT_EQ(run.world->Prefs().GetInt("AchEnemyKillValue"), 4);
+    EXPECT_EQ(run.world->Prefs().GetInt("AchEnemyKillCompleted"), 1);
+    EXPECT_EQ(run.world->Prefs().GetInt("AchHeadShotCollected"), 1);
+    ItemData otherKills = Definition("More kills", 20, AchievementType::EnemyKill);
+    EXPECT_EQ(run.manager->PreferenceGetValue(otherKills), kills.values);
+    run.world->Prefs().DeleteAll();
+    EXPECT_EQ(run.manager->PreferenceGetValue(heads), ItemValue{});
+}
+
+TEST_F(AchievementsManagerTest, OneManagerPerWorldSurvivesSceneLoadsAndALaterOneStandsDown)
+{
+    GameRun run(dir.Path(), KillTiers());
+    run.world->Scenes().AddScene("Next", [](World& w) { content::AddPersistentManagers(w); });
+    run.world->Scenes().LoadScene("Next");
+    run.Step(2);
+    std::vector<AchievementsManager*> managers;
+    run.world->FindObjectsOfType(managers, true);
+    ASSERT_EQ(managers.size(), 1u);
+    EXPECT_EQ(managers[0], run.manager);
+    EXPECT_EQ(AchievementsManager::Instance(*run.world).Get(), run.manager);
+    EXPECT_EQ(run.world->GetLog().Count("not Exist"), 1u);
+
+    // Another World has its own.
+    World other(WorldOptions::Quiet());
+    EXPECT_EQ(AchievementsManager::Instance(other).Get(), nullptr);
+}
+
+} // namespace
+} // namespace dz
