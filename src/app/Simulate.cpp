@@ -11,6 +11,7 @@
 #include "platform/core/World.hpp"
 #include "platform/web/Reachability.hpp"
 #include "platform/prefs/PreferenceStore.hpp"
+#include "progression/MissionSettings.hpp"
 
 #include <cmath>
 #include <csignal>
@@ -128,6 +129,9 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
         err << "dropzone simulate: cannot keep the game's files in " << Quoted(worldOptions.dataFolder->string())
             << "\n";
         return kExitUsage;
+    }
+    if (options.missionsUrl) {
+        MissionSettings::Of(world).link = *options.missionsUrl;
     }
     if (options.trace) {
         traceFile.open(*options.trace, std::ios::out | std::ios::trunc);

@@ -20,6 +20,8 @@ struct SimulateOptions {
     bool playOn = false;
     std::optional<std::filesystem::path> trace;
     std::optional<std::filesystem::path> dataDir;
+    // The mission list's address in place of the build's.
+    std::optional<std::string> missionsUrl;
     // When set, a run ends at the next frame once this holds a signal number (see StopSignals).
     const std::atomic<int>* stopSignal = nullptr;
     // The simulated ad world: the device offline, how often ad loads fill (0 to 1), how every full-screen ad

@@ -132,6 +132,9 @@ int Main(int argc, char** argv)
         ->check(CLI::IsMember({"not-required", "required", "error", "form-error", "denied"}));
     simulate->add_option("--start", sim.start, "begin at this scene of the build list (default: the level)")
         ->type_name("SCENE");
+    simulate->add_option_function<std::string>(
+        "--missions-url", [&](const std::string& url) { sim.missionsUrl = url; },
+        "address of the mission list in place of the build's");
 
     auto usage = [](const std::string& problem) {
         std::cerr << "dropzone: " << problem << "\n"

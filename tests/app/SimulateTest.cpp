@@ -345,5 +345,47 @@ TEST_F(SimulateTest, BadAdOptionsAndUnknownStartScenesAreRefusedBeforeTheFirstFr
     EXPECT_TRUE(lines.empty());
 }
 
+// Kill counts per achievement tier from the progress file of a data folder.
+std::vector<int> Progress(const std::filesystem::path& folder)
+{
+    std::ifstream in(folder / "achievements.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::vector<int> counts;
+    std::string body = text.str();
+    for (std::size_t at = body.find("\"current\":"); at != std::string::npos; at = body.find("\"current\":", at + 1)) {
+        counts.push_back(std::stoi(body.substr(at + 10)));
+    }
+    return counts;
+}
+
+TEST_F(SimulateTest, AutoplayKillsLeaveAchievementProgressThatTheNextRunContinues)
+{
+    test::TempDir data;
+    SimulateOptions options;
+    options.autoplay = true;
+    options.seconds = 240;
+    options.dataDir = data.Path();
+    ASSERT_EQ(Run(options), kExitOk) << errors.str();
+    EXPECT_NE(TimeOf({R"("text":"not Exist")"}), -1.0);
+    std::vector<int> first = Progress(data.Path());
+    ASSERT_FALSE(first.empty());
+    ASSERT_GT(first[0], 0) << "the bot kills enemies";
+
+    options.seed = 2;
+    ASSERT_EQ(Run(options), kExitOk) << errors.str();
+    EXPECT_NE(TimeOf({R"("text":"Exist")"}), -1.0);
+    std::vector<int> second = Progress(data.Path());
+    ASSERT_EQ(second.size(), first.size());
+    int before = 0;
+    int after = 0;
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        EXPECT_GE(second[i], first[i]) << "tier " << i;
+        before += first[i];
+        after += second[i];
+    }
+    EXPECT_GT(after, before);
+}
+
 } // namespace
 } // namespace dz::app
