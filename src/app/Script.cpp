@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 namespace dz::app {
@@ -144,6 +145,10 @@ std::optional<Script> Script::Parse(std::string_view source, ScriptParseError& e
         } else if (verb == "slider") {
             if (w.size() != 3 || !ParseNumber(w[2], step.value)) {
                 return fail("expected: slider NAME VALUE");
+            }
+            // A slider holds a float; a value past its range has no float to become.
+            if (std::fabs(step.value) > static_cast<double>(std::numeric_limits<float>::max())) {
+                return fail("a slider value must fit a 32-bit float, not " + Quoted(w[2]));
             }
             step.kind = ScriptStep::Kind::Slider;
             step.name = w[1];

@@ -99,6 +99,8 @@ TEST(PrefsCommand, BadInputPrintsUsageAndWritesNothing)
         {"set", "k", "float", "abc"},
         {"set", "k", "float", "1e999"},
         {"set", "k", "float", "0.5f"},
+        {"set", "k", "float", "1e39"},
+        {"set", "k", "float", "-3.5e38"},
         {"set", "k", "bool", "1"},
         {"set", "k", "Int", "1"},
     };
@@ -124,6 +126,25 @@ TEST(PrefsCommand, BadInputPrintsUsageAndWritesNothing)
         EXPECT_EQ(ReadBytes(populated / kPreferencesFileName), before);
     }
     EXPECT_EQ(RunInProcess({"get", "k"}, populated).out, "7\n");
+}
+
+TEST(PrefsCommand, AStoreThatCannotBeOpenedExitsWithThreeAndWritesNothing)
+{
+    test::TempDir dir;
+    auto file = dir.Path() / "a-file";
+    std::ofstream(file) << "not a folder";
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"list"}, {"get", "k"}, {"set", "k", "int", "1"}, {"delete", "k"}}) {
+        SCOPED_TRACE(args.front());
+        for (const auto& folder : {file, file / "below"}) {
+            Outcome run = RunInProcess(args, folder);
+            EXPECT_EQ(run.code, kPrefsExitStoreFailed) << run.err;
+            EXPECT_EQ(run.out, "");
+            EXPECT_NE(run.err.find("Cannot create the preferences folder"), std::string::npos) << run.err;
+        }
+        EXPECT_EQ(ReadBytes(file), "not a folder");
+    }
+    EXPECT_EQ(RunProgram({"--data-dir", file.string(), "prefs", "list"}, dir.Path()).code, 3);
 }
 
 TEST(PrefsCommand, ProgramTakesTheDataFolderFromTheCommandLineOrTheEnvironment)

@@ -43,6 +43,25 @@ TEST(Script, ParsesEveryStepSkippingCommentsAndBlankLines)
     EXPECT_EQ(s[9].kind, Kind::Quit);
 }
 
+TEST(Script, QuotedNamesTakeEscapedQuotesAndBackslashes)
+{
+    ScriptParseError error;
+    auto script = Script::Parse("click \"Say \\\"hi\\\"\"\n"
+                                "hover \"back\\\\slash\"\n"
+                                "wait-until active \"a \\\\\\\" b\" 5\n"
+                                "click \"ends in a backslash \\\\\"\n",
+                                error);
+    ASSERT_TRUE(script) << error.line << ": " << error.message;
+    const auto& s = script->Steps();
+    ASSERT_EQ(s.size(), 4u);
+    EXPECT_EQ(s[0].name, "Say \"hi\"");
+    EXPECT_EQ(s[1].name, "back\\slash");
+    EXPECT_EQ(s[2].name, "a \\\" b");
+    EXPECT_DOUBLE_EQ(s[2].value, 5.0);
+    EXPECT_EQ(s[3].name, "ends in a backslash \\");
+    EXPECT_FALSE(Script::Parse("click \"open \\\"", error)) << "an escaped quote does not close the name";
+}
+
 TEST(Script, AMalformedLineIsNamedByNumber)
 {
     struct Case {
@@ -70,6 +89,8 @@ TEST(Script, AMalformedLineIsNamedByNumber)
         {"axis Horizontal 1.5", 1},
         {"axis Vertical -1.01", 1},
         {"wait 1\n\xEF\xBB\xBFwait 1", 2},
+        {"slider S 1e39", 1},
+        {"slider S -3.5e38", 1},
         {"background", 1},
         {"background -2", 1},
         {"background 1 2", 1},
