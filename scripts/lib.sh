@@ -12,6 +12,7 @@ DZ_PACKAGES=(
     libglm-dev libbullet-dev librecast-dev libsqlite3-dev nlohmann-json3-dev
     libcli11-dev libspdlog-dev libgtest-dev libgmock-dev libbenchmark-dev
     libcurl4-openssl-dev libcpp-httplib-dev libstb-dev
+    clang-14 libclang-rt-14-dev
 )
 
 dz_say() { printf '%s: %s\n' "${0##*/}" "$*" >&2; }
