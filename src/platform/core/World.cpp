@@ -35,7 +35,10 @@ World::~World()
             c->destroyed_ = true;
         }
     }
-    services_.clear();
+    // Services in the reverse of their order: each may still use those before it while it goes.
+    while (!services_.empty()) {
+        services_.pop_back();
+    }
     objects_.clear();
     // After the objects: a component's destructor may still read a per-World value.
     locals_.Clear();
@@ -72,11 +75,25 @@ void World::Tick(float frameSeconds)
     ForEachService(&WorldService::OnFrameEnd);
 }
 
+void World::InsertService(ServiceEntry entry)
+{
+    auto after = std::upper_bound(services_.begin(), services_.end(), entry.order,
+                                  [](ServiceOrder order, const ServiceEntry& s) { return order < s.order; });
+    services_.insert(after, std::move(entry));
+}
+
 void World::ForEachService(void (WorldService::*hook)())
 {
-    // By index: a hook may create another service, which moves the list.
+    // By index: a hook may create another service, which shifts the list. One placed before the running one
+    // first runs this hook next time; one placed after it runs it now.
     for (std::size_t i = 0; i < services_.size(); ++i) {
-        (services_[i].service.get()->*hook)();
+        WorldService* running = services_[i].service.get();
+        (running->*hook)();
+        if (services_[i].service.get() != running) {
+            while (services_[i].service.get() != running) {
+                ++i;
+            }
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include "platform/core/Ref.hpp"
 #include "platform/core/Registry.hpp"
 #include "platform/core/SceneManager.hpp"
+#include "platform/core/ServiceOrder.hpp"
 #include "platform/core/WorldLocals.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/math/Random.hpp"
@@ -124,11 +125,12 @@ class World {
         }
     }
 
+    // Services take their place in the fixed order of ServiceOrder.hpp, not the order they are made in.
     template <class T, class... A> T& AddService(A&&... args)
     {
         auto service = std::make_unique<T>(std::forward<A>(args)...);
         T& ref = *service;
-        services_.push_back(ServiceEntry{std::type_index(typeid(T)), std::move(service)});
+        InsertService(ServiceEntry{std::type_index(typeid(T)), kServiceOrderOf<T>, std::move(service)});
         return ref;
     }
     template <class T> T* GetService() const
@@ -161,8 +163,10 @@ class World {
 
     struct ServiceEntry {
         std::type_index type;
+        ServiceOrder order;
         std::unique_ptr<WorldService> service;
     };
+    void InsertService(ServiceEntry entry);
 
     void ForEachService(void (WorldService::*hook)());
     void Register(Component& component);

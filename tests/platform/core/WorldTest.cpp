@@ -8,6 +8,13 @@
 
 namespace dz {
 namespace {
+struct EarlyService;
+struct LateService;
+} // namespace
+template <> inline constexpr ServiceOrder kServiceOrderOf<EarlyService> = ServiceOrder::Input;
+template <> inline constexpr ServiceOrder kServiceOrderOf<LateService> = ServiceOrder::SaveGames;
+
+namespace {
 
 using Journal = std::vector<std::string>;
 
@@ -401,6 +408,44 @@ TEST_F(WorldTest, AParentAndItsChildDestroyedInOneFrameGoOnceInEitherOrder)
         EXPECT_EQ(world.ObjectCount(), 0u);
         EXPECT_EQ(world.ComponentCount(), 0u);
     }
+}
+
+// Notes its hooks and its end in a journal.
+struct NotingService : WorldService {
+    NotingService(Journal& journal, std::string name) : journal_(&journal), name_(std::move(name)) {}
+    ~NotingService() override { journal_->push_back(name_ + ".end"); }
+    void OnFrameBegin() override { journal_->push_back(name_ + ".begin"); }
+    Journal* journal_;
+    std::string name_;
+};
+struct EarlyService : NotingService {
+    using NotingService::NotingService;
+};
+struct LateService : NotingService {
+    using NotingService::NotingService;
+};
+struct OtherService : NotingService {
+    using NotingService::NotingService;
+};
+struct AnotherService : NotingService {
+    using NotingService::NotingService;
+};
+
+TEST(WorldServices, HooksRunInTheFixedOrderWhateverTheOrderOfCreationAndTeardownIsItsReverse)
+{
+    Journal journal;
+    {
+        World world(WorldOptions::Quiet());
+        world.AddService<OtherService>(journal, "other");
+        world.AddService<LateService>(journal, "late");
+        world.AddService<AnotherService>(journal, "another");
+        world.AddService<EarlyService>(journal, "early");
+        world.Tick(0.02f);
+        EXPECT_EQ(journal, (Journal{"early.begin", "late.begin", "other.begin", "another.begin"}))
+            << "the named services in their order, then the others as they were made";
+        journal.clear();
+    }
+    EXPECT_EQ(journal, (Journal{"another.end", "other.end", "late.end", "early.end"}));
 }
 
 } // namespace
