@@ -29,7 +29,8 @@ class WorldFloor;
 // the parachute and the landing, then the hand-over to the first-person player (or the game over after a
 // landing without parachute). One per gameplay scene, on the skydiver object, which also carries its
 // animator, rigid body and navigation agent. The dive is one state machine, advanced each frame by the
-// `Controller` sequence and by the two skydive buttons; the camera work and the steering live here too.
+// `Controller` sequence and by the two skydive buttons; the camera work, effects and
+// steering are in SkyDiverCamera.cpp.
 class SkyDiver : public Component {
   public:
     enum class States {
