@@ -387,5 +387,88 @@ TEST_F(SimulateTest, AutoplayKillsLeaveAchievementProgressThatTheNextRunContinue
     EXPECT_GT(after, before);
 }
 
+TEST_F(SimulateTest, TheAutoplayPlayerWinsTheCampaignAndTheRunEndsThreeSecondsAfterThePanel)
+{
+    SimulateOptions options;
+    options.level = "campaign";
+    options.autoplay = true;
+    ASSERT_EQ(Run(options), kExitOk) << errors.str();
+    const std::string& end = lines.back();
+    EXPECT_NE(end.find(R"("reason":"match-end","outcome":"victory")"), std::string::npos) << end;
+    double shown = TimeOf({R"("ev":"anim")", R"("state":"GameOverOpen")"});
+    ASSERT_GT(shown, 0.0);
+    EXPECT_GT(TimeOf({R"("obj":"Title")", R"("value":"Game Finished")"}), 0.0);
+    EXPECT_GT(TimeOf({R"("obj":"SubTitle")", R"("value":"Congrats!")"}), 0.0);
+    // "rt" of the end line: 3 s of unscaled time after the panel, while the game clock barely moved.
+    double endRt = std::stod(end.substr(end.find("\"rt\":") + 5));
+    double shownRt = 0.0;
+    for (const std::string& line : lines) {
+        if (line.find(R"("state":"GameOverOpen")") != std::string::npos) {
+            shownRt = std::stod(line.substr(line.find("\"rt\":") + 5));
+            break;
+        }
+    }
+    EXPECT_NEAR(endRt - shownRt, 3.0, 0.02);
+    for (int n = 1; n <= 5; ++n) {
+        std::string objective = "\"obj\":\"Objective" + std::to_string(n) + "\"";
+        EXPECT_GT(TimeOf({R"("ev":"active")", objective, R"("value":true)"}), 0.0) << objective;
+    }
+
+    options.playOn = true;
+    options.seconds = shown + 10.0;
+    ASSERT_EQ(Run(options), kExitOk) << errors.str();
+    EXPECT_NE(lines.back().find(R"("reason":"time")"), std::string::npos) << "--play-on plays past the panel";
+}
+
+TEST_F(SimulateTest, ADeathAndALandingWithoutParachuteEndOnTheDefeatPanel)
+{
+    // Which seeds the autoplay player dies at is up to the fight; some of the first few do.
+    bool died = false;
+    for (std::uint64_t seed = 1; seed <= 12 && !died; ++seed) {
+        SimulateOptions options;
+        options.autoplay = true;
+        options.seed = seed;
+        options.seconds = 600;
+        ASSERT_EQ(Run(options), kExitOk) << errors.str();
+        died = lines.back().find(R"("reason":"match-end")") != std::string::npos;
+    }
+    ASSERT_TRUE(died) << "no autoplay death in twelve seeds";
+    std::vector<std::pair<const char*, std::string>> runs = {{"autoplay death", Slurp()}};
+
+    SimulateOptions options;
+    options.seconds = 300;
+    ASSERT_EQ(Run(options, "wait-until active JumpButton 120\nclick JumpButton\n"), kExitOk) << errors.str();
+    runs.emplace_back("landing without parachute", Slurp());
+    for (const auto& [what, timeline] : runs) {
+        SCOPED_TRACE(what);
+        std::string last = timeline.substr(timeline.rfind("{\"t\""));
+        EXPECT_NE(last.find(R"("reason":"match-end","outcome":"defeat")"), std::string::npos) << last;
+        EXPECT_NE(timeline.find(R"("obj":"Title","value":"Game Over")"), std::string::npos);
+        EXPECT_NE(timeline.find(R"("obj":"SubTitle","value":"Better Luck!")"), std::string::npos);
+    }
+}
+
+TEST_F(SimulateTest, TheZoneCountdownNeverShowsANegativeNumber)
+{
+    SimulateOptions options;
+    options.autoplay = true;
+    options.playOn = true;
+    ASSERT_EQ(Run(options), kExitOk) << errors.str();
+    int zeros = 0;
+    int shown = 0;
+    for (const std::string& line : lines) {
+        if (line.find(R"("obj":"WaitTimeText")") == std::string::npos || line.find(R"("ev":"text")") == std::string::npos) {
+            continue;
+        }
+        std::string value = line.substr(line.find(R"("value":")") + 9);
+        value = value.substr(0, value.find('"'));
+        ++shown;
+        EXPECT_NE(value.front(), '-') << line;
+        zeros += value == "0" ? 1 : 0;
+    }
+    EXPECT_GT(shown, 0);
+    EXPECT_GE(zeros, 5) << "the zone runs through several stages";
+}
+
 } // namespace
 } // namespace dz::app

@@ -7,6 +7,7 @@
 #include "match/myGameManager.hpp"
 #include "platform/kit/FirstPersonPlayer.hpp"
 #include "platform/kit/MapMarker.hpp"
+#include "platform/kit/SaveGameSystem.hpp"
 #include "platform/prefs/PreferenceStore.hpp"
 #include "platform/ui/Image.hpp"
 #include "support/WorldFixture.hpp"
@@ -164,6 +165,24 @@ TEST_F(StatusBarTest, RemainingHealthRoundsHalvesToTheEvenNeighbour)
         bar->GetGameOverStats(enemies, heads, remaining, failed);
         EXPECT_EQ(remaining, health);
         EXPECT_FALSE(failed);
+    }
+}
+
+// The slot keeps x, y and z of the facing and the restore rebuilds w as the non-negative root, so a player turned
+// past 180 degrees must come back facing the same way, not mirrored.
+TEST_F(StatusBarTest, ASavedSlotKeepsTheFacingPastHalfATurn)
+{
+    Build("Campaign Mode");
+    for (float yaw : {0.0f, 90.0f, 179.0f, 181.0f, 270.0f, 359.0f}) {
+        SCOPED_TRACE(yaw);
+        player->transform().SetEulerAngles({0.0f, yaw, 0.0f});
+        const glm::vec3 facing = player->transform().Forward();
+        bar->GetGamePercent(1);
+        player->transform().SetEulerAngles({0.0f, 45.0f, 0.0f});
+        ASSERT_TRUE(SaveGameSystem::Of(world).RestoreSlot(1));
+        const glm::vec3 back = player->transform().Forward();
+        EXPECT_NEAR(back.x, facing.x, 1e-4f);
+        EXPECT_NEAR(back.z, facing.z, 1e-4f);
     }
 }
 
