@@ -1,8 +1,10 @@
 #include "LootBoxScene.hpp"
 
 #include "ads/AdsManager.hpp"
+#include "content/AdScenes.hpp"
 #include "match/LootBoxScreen.hpp"
 #include "match/myGameManager.hpp"
+#include "platform/ads/AdRuntime.hpp"
 #include "platform/prefs/PreferenceStore.hpp"
 #include "platform/ui/Image.hpp"
 
@@ -35,13 +37,14 @@ class LootBoxScreenTest : public test::LootBoxScene {
         Panels p = Showing();
         EXPECT_FALSE(p.backdrop || p.watch || p.noVideo || p.collect) << "every panel closed";
     }
-    // The match manager, which answers the open-box button, and an ad manager with nothing to show.
-    void AddManagers()
+    // The match manager, which answers the open-box button, and the level's ad manager over the simulated
+    // networks, run until its start-up loads have come back.
+    void AddManagers(const AdSimulation& ads = {})
     {
+        AdRuntime::Of(world).Configure(ads);
+        content::BuildAdsManager(world);
         world.CreateGameObject("GameManager").AddComponent<myGameManager>();
-        AdsManager& ads = world.CreateGameObject("AdsManager").AddComponent<AdsManager>();
-        AdsManager::Instance(world) = ads;
-        Step();
+        Advance(4.5);
     }
     // The watch-video panel as the match manager opens it; its video only counts how often it was asked for.
     void OfferVideo()
@@ -77,91 +80,112 @@ TEST_F(LootBoxScreenTest, OfTwoBoxesSideBySideTheLastEnteredIsRegisteredAndLeavi
     }
 }
 
-TEST_F(LootBoxScreenTest, WithNoRewardedVideoTheNoVideoPanelShowsWithoutCancelAndOkClosesIt)
+// Opening a box through the match manager and the ad manager, for each way the simulated ad world answers.
+enum class Then { NoVideo, NoReward, Reward };
+struct AdWorldCase {
+    const char* name;
+    double fill;
+    AdShowOutcome outcome;
+    Then then;
+};
+
+class LootBoxThroughAds : public LootBoxScreenTest, public ::testing::WithParamInterface<AdWorldCase> {};
+
+TEST_P(LootBoxThroughAds, TheVideoIsOfferedOnlyWhenOneCanPlayAndOnlyAPaidVideoOffersTheGift)
 {
-    AddManagers();
+    const AdWorldCase& c = GetParam();
+    AdSimulation ads;
+    ads.fill = c.fill;
+    ads.outcome = c.outcome;
+    AddManagers(ads);
     LootBoxController& box = PlaceBox(MoneyBox("Box"), 0);
     WalkTo(-1.2f);
     ASSERT_TRUE(Click("btn_OpenBox"));
-    Panels p = Showing();
-    EXPECT_TRUE(p.backdrop);
-    EXPECT_TRUE(p.noVideo);
-    EXPECT_FALSE(p.watch);
-    EXPECT_FALSE(p.cancel) << "only OK closes the no-video panel";
-    EXPECT_FALSE(p.open);
+    EXPECT_FALSE(Shown("btn_OpenBox"));
+    EXPECT_TRUE(Shown("Backdrop"));
     EXPECT_FALSE(GetLog().Contains("not func register"));
+    if (c.then == Then::NoVideo) {
+        Panels p = Showing();
+        EXPECT_TRUE(p.noVideo);
+        EXPECT_FALSE(p.watch);
+        EXPECT_FALSE(p.cancel) << "only OK closes the no-video panel";
+        ASSERT_TRUE(Click("btn_OK"));
+        ExpectClosed();
+        EXPECT_FALSE(screen->currentLootBox);
+    } else {
+        ASSERT_TRUE(Shown("pnl_WatchVideo"));
+        ASSERT_TRUE(Click("btn_WatchVideo"));
+        Advance(6.0); // longer than a simulated video
+        Panels p = Showing();
+        if (c.then == Then::NoReward) {
+            EXPECT_TRUE(p.watch) << "the watch-video panel stays open";
+            EXPECT_TRUE(p.cancel);
+            EXPECT_FALSE(p.collect);
+            ASSERT_TRUE(Click("btn_Cancel"));
+            ExpectClosed();
+            EXPECT_FALSE(Shown("btn_OpenBox"));
+            EXPECT_FALSE(screen->currentLootBox);
+        } else {
+            EXPECT_TRUE(p.collect);
+            EXPECT_FALSE(p.watch);
+            EXPECT_EQ(screen->img_Prize->sprite, box.spr_gift) << "the box's own picture";
+            screen->VideoCompleted(); // a reward reported twice still gives the gift once
+            ASSERT_TRUE(Click("btn_CollectReward"));
+            ExpectClosed();
+        }
+    }
+    int dollars = world.Prefs().GetInt("Dollars");
+    if (c.then == Then::Reward) {
+        EXPECT_TRUE(box.isOpened);
+        EXPECT_EQ(dollars, box.giftValue);
+        EXPECT_GE(dollars, 50);
+        EXPECT_LE(dollars, 99);
+    } else {
+        EXPECT_FALSE(box.isOpened);
+        EXPECT_EQ(dollars, 0) << "nothing given";
+    }
+}
 
+INSTANTIATE_TEST_SUITE_P(AdWorlds, LootBoxThroughAds,
+                         ::testing::Values(AdWorldCase{"NoRewardedAdLoaded", 0.0, AdShowOutcome::Completed,
+                                                       Then::NoVideo},
+                                           AdWorldCase{"Skipped", 1.0, AdShowOutcome::Skipped, Then::NoReward},
+                                           AdWorldCase{"Closed", 1.0, AdShowOutcome::Closed, Then::NoReward},
+                                           AdWorldCase{"FailsToShow", 1.0, AdShowOutcome::Failed, Then::NoReward},
+                                           AdWorldCase{"Watched", 1.0, AdShowOutcome::Completed, Then::Reward}),
+                         [](const ::testing::TestParamInfo<AdWorldCase>& param) { return param.param.name; });
+
+// The no-video panel hides the cancel button its frame shares with the watch-video panel.
+TEST_F(LootBoxScreenTest, AWatchVideoPanelAfterANoVideoPanelHasItsCancelButtonBack)
+{
+    PlaceBox(MoneyBox("Box"), 0);
+    WalkTo(-1.2f);
+    screen->InitNoVideoPanel(true);
+    EXPECT_FALSE(Shown("btn_Cancel"));
     ASSERT_TRUE(Click("btn_OK"));
-    ExpectClosed();
-    EXPECT_FALSE(box.isOpened);
-    EXPECT_FALSE(screen->currentLootBox);
-    EXPECT_EQ(world.Prefs().GetInt("Dollars"), 0) << "nothing given";
-
-    // Once a video can be offered, its panel has its cancel button again.
     WalkTo(-10.0f);
     WalkTo(-1.2f);
     OfferVideo();
     EXPECT_TRUE(Shown("btn_Cancel"));
     ASSERT_TRUE(Click("btn_Cancel"));
     ExpectClosed();
-}
-
-TEST_F(LootBoxScreenTest, AVideoWithoutRewardLeavesThePanelOpenAndCancelClosesEverything)
-{
-    LootBoxController& box = PlaceBox(MoneyBox("Box"), 0);
-    WalkTo(-1.2f);
-    OfferVideo();
-    EXPECT_TRUE(Shown("pnl_WatchVideo"));
-    ASSERT_TRUE(Click("btn_WatchVideo"));
-    EXPECT_EQ(videos, 1);
-    Advance(3.0); // the video ends; no reward is reported
-    Panels p = Showing();
-    EXPECT_TRUE(p.watch);
-    EXPECT_TRUE(p.cancel);
-    EXPECT_FALSE(p.collect);
-
-    ASSERT_TRUE(Click("btn_Cancel"));
-    ExpectClosed();
-    EXPECT_FALSE(Shown("btn_OpenBox"));
-    EXPECT_FALSE(screen->currentLootBox);
-    EXPECT_FALSE(box.isOpened);
-    EXPECT_FALSE(Click("btn_Cancel")) << "hidden with its frame";
     screen->InitWatchVideoPanel(true, [this] { ++videos; });
     ASSERT_TRUE(Click("btn_WatchVideo"));
-    EXPECT_EQ(videos, 2) << "cancel dropped the first panel's listener";
+    EXPECT_EQ(videos, 1) << "cancel dropped the first panel's listener";
 }
 
 TEST_F(LootBoxScreenTest, LeavingTheBoxWhileTheVideoRunsGivesNothing)
 {
+    AddManagers();
     LootBoxController& box = PlaceBox(MoneyBox("Box"), 0);
     WalkTo(-1.2f);
-    OfferVideo();
+    ASSERT_TRUE(Click("btn_OpenBox"));
     ASSERT_TRUE(Click("btn_WatchVideo"));
     WalkTo(-10.0f);
-    screen->VideoCompleted(); // the reward arrives after the player has gone
+    Advance(6.0); // the reward arrives after the player has gone
     EXPECT_FALSE(Shown("pnl_CollectReward"));
     EXPECT_FALSE(box.isOpened);
     EXPECT_EQ(world.Prefs().GetInt("Dollars"), 0);
-}
-
-TEST_F(LootBoxScreenTest, TheRewardShowsTheBoxsPictureAndCollectingGivesTheGiftOnce)
-{
-    LootBoxController& box = PlaceBox(MoneyBox("Box"), 0);
-    WalkTo(-1.2f);
-    OfferVideo();
-    ASSERT_TRUE(Click("btn_WatchVideo"));
-    screen->VideoCompleted();
-    screen->VideoCompleted(); // a network that reports its reward twice
-    Panels p = Showing();
-    EXPECT_TRUE(p.collect);
-    EXPECT_FALSE(p.watch);
-    EXPECT_EQ(screen->img_Prize->sprite, box.spr_gift);
-    ASSERT_TRUE(Click("btn_CollectReward"));
-    int dollars = world.Prefs().GetInt("Dollars");
-    EXPECT_GE(dollars, 50);
-    EXPECT_LE(dollars, 99);
-    EXPECT_EQ(box.giftValue, dollars) << "given once";
-    ExpectClosed();
 }
 
 TEST_F(LootBoxScreenTest, OpeningWithNoOneListeningOnlyLogs)
