@@ -30,7 +30,12 @@ constexpr float kAimTolerance = 2.5f;
 // Layers a line of sight is blocked by: the level's ground and buildings.
 constexpr int kGroundLayer = 8;
 // A watch-video panel still up this long after its video was asked for had a video that gave no reward.
-constexpr double kVideoPatience = 60.0;
+// The simulated networks' videos last 5 s.
+constexpr double kVideoPatience = 20.0;
+// A walk that gets less than kMinHeadway closer in kHeadwayPeriod turns 90 degrees aside for kDetour.
+constexpr double kHeadwayPeriod = 2.0;
+constexpr float kMinHeadway = 0.5f;
+constexpr double kDetour = 2.5;
 
 float WrapDegrees(float d)
 {
@@ -98,11 +103,16 @@ bool Autoplay::Click(World& world, const char* name)
 bool Autoplay::LootBoxPanels(World& world)
 {
     double now = world.Clock().UnscaledTime();
+    // The box the player stands at, as the screen has it.
+    LootBoxController* box = nullptr;
+    if (GameObject* screenObject = world.Find("LootBoxScreen")) {
+        if (auto* screen = screenObject->GetComponent<LootBoxScreen>()) {
+            box = screen->currentLootBox.Get();
+        }
+    }
     auto giveUp = [&] {
-        if (GameObject* screen = world.Find("LootBoxScreen")) {
-            if (auto* box = screen->GetComponent<LootBoxScreen>()->currentLootBox.Get()) {
-                givenUpBoxes_.push_back(box->gameObject().Id());
-            }
+        if (box != nullptr) {
+            givenUpBoxes_.push_back(box->gameObject().Id());
         }
         videoAskedAt_ = -1.0;
     };
@@ -127,11 +137,16 @@ bool Autoplay::LootBoxPanels(World& world)
         }
         return true;
     }
-    if (world.Find("btn_OpenBox") != nullptr) {
-        Click(world, "btn_OpenBox");
-        return true;
+    if (box == nullptr || world.Find("btn_OpenBox") == nullptr || GivenUp(*box)) {
+        return false;
     }
-    return false;
+    Click(world, "btn_OpenBox");
+    return true;
+}
+
+bool Autoplay::GivenUp(const LootBoxController& box) const
+{
+    return std::find(givenUpBoxes_.begin(), givenUpBoxes_.end(), box.gameObject().Id()) != givenUpBoxes_.end();
 }
 
 LootBoxController* Autoplay::LootBoxGoal(World& world, const glm::vec3& at) const
@@ -141,8 +156,7 @@ LootBoxController* Autoplay::LootBoxGoal(World& world, const glm::vec3& at) cons
     LootBoxController* best = nullptr;
     float nearest = std::numeric_limits<float>::max();
     for (LootBoxController* box : boxes) {
-        if (box->isOpened ||
-            std::find(givenUpBoxes_.begin(), givenUpBoxes_.end(), box->gameObject().Id()) != givenUpBoxes_.end()) {
+        if (box->isOpened || GivenUp(*box)) {
             continue;
         }
         float d = glm::distance(box->transform().Position(), at);
@@ -260,6 +274,7 @@ void Autoplay::Ground(World& world, GameObject& playerObject)
         }
     }
     if (target != nullptr) {
+        headwayCheckAt_ = -1.0;
         glm::vec3 aimPoint = target->transform().Position() + glm::vec3(0, aimForHead_ ? 1.75f : 1.1f, 0);
         glm::vec3 to = aimPoint - eye;
         float yawError = WrapDegrees(Yaw(to) - facing);
@@ -280,6 +295,7 @@ void Autoplay::Ground(World& world, GameObject& playerObject)
     }
 
     if (atBox) {
+        headwayCheckAt_ = -1.0;
         Steer(world, 0, 0);
         Look(world, 0, std::clamp(-walker->pitch / 20.0f, -1.0f, 1.0f));
         return;
@@ -293,39 +309,51 @@ void Autoplay::Ground(World& world, GameObject& playerObject)
     Click(world, "DismisPopUp");
 
     // Otherwise walk: to a closed loot box, else to the nearest pickup, else to the objective in hand, else to the
-    // safe point. A box stops the walk as soon as its open button shows, at the edge of its volume.
+    // safe point. A pickup or a box is walked right onto, so that its volume is entered (a box's open button stops
+    // the walk at the volume's edge); the objective and the safe point are near enough from 2 units.
     glm::vec3 goal = at;
-    float best = std::numeric_limits<float>::max();
-    std::vector<Pickup*> pickups;
+    float closeEnough = 0.3f;
     if (LootBoxController* box = LootBoxGoal(world, at)) {
         goal = box->transform().Position();
     } else {
+        std::vector<Pickup*> pickups;
         world.FindObjectsOfType(pickups);
-    }
-    for (Pickup* p : pickups) {
-        float d = glm::distance(p->transform().Position(), at);
-        if (d < best) {
-            best = d;
-            goal = p->transform().Position();
+        float best = std::numeric_limits<float>::max();
+        for (Pickup* p : pickups) {
+            float d = glm::distance(p->transform().Position(), at);
+            if (d < best) {
+                best = d;
+                goal = p->transform().Position();
+            }
         }
-    }
-    const ObjectiveTrigger* objective = pickups.empty() && goal == at ? CurrentObjective(world) : nullptr;
-    if (objective != nullptr) {
-        goal = objective->transform().Position();
-    } else if (pickups.empty() && goal == at) {
-        if (GameObject* safe = world.Find("SafeZone", true)) {
-            goal = safe->transform().Position();
+        if (pickups.empty()) {
+            closeEnough = 2.0f;
+            if (const ObjectiveTrigger* objective = CurrentObjective(world)) {
+                goal = objective->transform().Position();
+            } else if (GameObject* safe = world.Find("SafeZone", true)) {
+                goal = safe->transform().Position();
+            }
         }
     }
     glm::vec3 to = goal - at;
     to.y = 0;
-    // Right onto a pickup, so that its volume is entered; near enough to the safe point or a box.
-    if (glm::length(to) < (pickups.empty() ? 2.0f : 0.3f)) {
+    if (glm::length(to) < closeEnough) {
+        headwayCheckAt_ = -1.0;
         Steer(world, 0, 0);
         Look(world, 0, std::clamp(-walker->pitch / 20.0f, -1.0f, 1.0f));
         return;
     }
-    float turn = WrapDegrees(Yaw(to) - facing);
+    float distance = glm::length(to);
+    if (headwayCheckAt_ < 0.0 || now >= headwayCheckAt_) {
+        if (headwayCheckAt_ >= 0.0 && headwayDistance_ - distance < kMinHeadway && now >= detourUntil_) {
+            detourUntil_ = now + kDetour;
+            detourSide_ = random_.Range(0, 2) == 0 ? -1.0f : 1.0f;
+        }
+        headwayCheckAt_ = now + kHeadwayPeriod;
+        headwayDistance_ = distance;
+    }
+    float heading = Yaw(to) + (now < detourUntil_ ? 90.0f * detourSide_ : 0.0f);
+    float turn = WrapDegrees(heading - facing);
     Look(world, std::clamp(turn / 20.0f, -1.0f, 1.0f), std::clamp(-walker->pitch / 20.0f, -1.0f, 1.0f));
     Steer(world, 0, std::fabs(turn) < 30.0f ? 1.0f : 0.0f);
 }

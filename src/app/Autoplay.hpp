@@ -36,6 +36,7 @@ class Autoplay {
     bool LootBoxPanels(World& world);
     // The nearest closed loot box not given up on, or null.
     LootBoxController* LootBoxGoal(World& world, const glm::vec3& at) const;
+    bool GivenUp(const LootBoxController& box) const;
 
     Random random_;
     float parachuteDelay_;
@@ -48,6 +49,12 @@ class Autoplay {
     float lastVertical_ = 0.0f;
     float lastLookX_ = 0.0f;
     float lastLookY_ = 0.0f;
+    // A walk that makes no headway (a wall across the way) turns aside for a while: when the headway is next
+    // checked, the distance then, and until when and to which side the walk turns.
+    double headwayCheckAt_ = -1.0;
+    float headwayDistance_ = 0.0f;
+    double detourUntil_ = -1.0;
+    float detourSide_ = 1.0f;
     // The loot box at hand: asked for its video at this unscaled time (-1 not yet).
     double videoAskedAt_ = -1.0;
     // Boxes that had no video to offer, or whose video gave no reward: not tried again.
