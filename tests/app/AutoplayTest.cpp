@@ -71,13 +71,13 @@ TEST_F(AutoplayRun, ASeededRunJumpsOpensTheParachuteLandsAndShoots)
         std::size_t landed = Find({R"("ev":"active","obj":"SafeAreas")", R"("value":true)"});
         std::size_t fired = Find({R"("ev":"click","obj":"FireButton")"});
         std::size_t killed = Find({R"("ev":"text","obj":"KilledEnemyText","value":"1")"});
-        ASSERT_TRUE(Found(jumped));
+        // Not found reads as the end of the timeline, after everything: each must be there.
+        ASSERT_TRUE(Found(jumped) && Found(opened) && Found(landed) && Found(fired) && Found(killed));
         EXPECT_GT(opened, jumped) << "the parachute opened after the jump";
         EXPECT_FALSE(Found(Find({"Noparachute"}))) << "landed with the parachute";
         EXPECT_GT(landed, opened) << "landed and handed over to the zone";
         EXPECT_GT(fired, landed) << "fired on the ground";
         EXPECT_GT(killed, fired) << "and hit: an enemy down";
-        EXPECT_TRUE(Found(killed));
     }
 }
 
