@@ -1,0 +1,87 @@
+#include "ads/AdsManager.hpp"
+#include "platform/ads/AdRuntime.hpp"
+#include "platform/core/World.hpp"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace dz {
+namespace {
+
+int CountAdLines(const World& world, const std::string& fragment)
+{
+    int count = 0;
+    for (const std::string& line : const_cast<World&>(world).GetTimeline().Lines()) {
+        count += line.find("\"ev\":\"ad\"") != std::string::npos && line.find(fragment) != std::string::npos ? 1 : 0;
+    }
+    return count;
+}
+
+// The networks' threads run freely, raising loads, failures and rewards while the main thread keeps showing and
+// asking: no action is lost or run twice, and (under ThreadSanitizer, as CI runs it) nothing races.
+TEST(AdsStress, FreeRunningNetworksNeitherLoseNorDoubleAnAction)
+{
+    World world(WorldOptions::Quiet());
+    world.GetTimeline().ToMemory();
+    AdSimulation sim;
+    sim.fill = 0.6;
+    sim.freeRunning = true;
+    AdRuntime::Of(world).Configure(sim);
+    AdsManager& ads = world.CreateGameObject("AdsManager").AddComponent<AdsManager>();
+    ads.bannerIdLow = "low";
+    ads.bannerIdMedium = "medium";
+    ads.largeBannerId = "large";
+    ads.interId = "inter";
+    ads.rewardedId = "rewarded";
+    ads.rewardedInterId = "rewarded-inter";
+    ads.appOpenId = "app-open";
+    ads.secondGameId = "game";
+    ads.secondInterId = "second-inter";
+    ads.secondRewardedId = "second-rewarded";
+
+    constexpr int kFrames = 3000;
+    std::vector<int> runs;
+    const AdShowOutcome outcomes[] = {AdShowOutcome::Completed, AdShowOutcome::Closed, AdShowOutcome::Completed,
+                                      AdShowOutcome::Failed, AdShowOutcome::Skipped};
+    for (int frame = 0; frame < kFrames; ++frame) {
+        sim.outcome = outcomes[frame % 5];
+        AdRuntime::Of(world).Configure(sim);
+        for (int call = 0; call < 3; ++call) {
+            std::size_t id = runs.size();
+            runs.push_back(0);
+            ads.ShowRewarded([&runs, id](World&) { ++runs[id]; });
+        }
+        ads.ShowInterstitial();
+        (void)ads.IsRewardedAvailable();
+        ads.ShowBanner();
+        ads.HideBanner();
+        if (frame % 50 == 0) {
+            ads.RequestBannerLow();
+            AdRuntime::Of(world).SetInBackground(frame % 100 == 0);
+        }
+        world.Tick(0.5f);
+    }
+    // Calls stop; the shows under way end. Free-running, the threads may still be on their way: give them
+    // frames until every show has come back.
+    for (int frame = 0; frame < 200 && !ads.successCallBack.empty(); ++frame) {
+        world.Tick(0.5f);
+    }
+    for (int frame = 0; frame < 20; ++frame) {
+        world.Tick(0.5f);
+    }
+    int paid = 0;
+    for (int r : runs) {
+        ASSERT_LE(r, 1) << "an action ran twice";
+        paid += r;
+    }
+    EXPECT_TRUE(ads.successCallBack.empty()) << "every show ended, so no action is still held";
+    // Every reward a network raised paid exactly one action: the ones held by the show it ended.
+    EXPECT_EQ(paid, CountAdLines(world, "\"event\":\"reward\"") +
+                        CountAdLines(world, "\"event\":\"closed\",\"unit\":\"second-rewarded\",\"detail\":\"COMPLETED\""));
+    EXPECT_GT(paid, 300) << "the networks delivered rewards in the thousands of events";
+    EXPECT_GT(CountAdLines(world, "\"event\":\"load-failed\""), 300);
+}
+
+} // namespace
+} // namespace dz
