@@ -1,9 +1,13 @@
 #include "ads/AdsManager.hpp"
 #include "platform/ads/AdRuntime.hpp"
+#include "platform/ads/MediationNetwork.hpp"
+#include "platform/ads/PrimaryAdNetwork.hpp"
+#include "platform/ads/SecondAdNetwork.hpp"
 #include "platform/core/World.hpp"
 
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace dz {
@@ -62,20 +66,34 @@ TEST(AdsStress, FreeRunningNetworksNeitherLoseNorDoubleAnAction)
         }
         world.Tick(0.5f);
     }
-    // Calls stop; the shows under way end. Free-running, the threads may still be on their way: give them
-    // frames until every show has come back.
-    for (int frame = 0; frame < 200 && !ads.successCallBack.empty(); ++frame) {
+    // Calls stop; the shows under way end and the reloads they start come back. Free-running, the threads may lag
+    // behind the frames: run frames, letting them catch up, until no network has anything left to raise.
+    AdRuntime& runtime = AdRuntime::Of(world);
+    auto quiet = [&] {
+        return runtime.Primary().Events().Pending() == 0 && runtime.Second().Events().Pending() == 0 &&
+               runtime.Mediation().Events().Pending() == 0 && runtime.MainThread().Empty() &&
+               runtime.Primary().Queue().Empty();
+    };
+    for (int frame = 0; frame < 40; ++frame) {
         world.Tick(0.5f);
     }
-    for (int frame = 0; frame < 20; ++frame) {
+    for (long spins = 0; spins < 50000000L && !quiet(); ++spins) {
+        std::this_thread::yield();
+        world.Tick(0.01f);
+    }
+    for (int frame = 0; frame < 3; ++frame) {
         world.Tick(0.5f);
     }
+    ASSERT_TRUE(quiet());
     int paid = 0;
     for (int r : runs) {
         ASSERT_LE(r, 1) << "an action ran twice";
         paid += r;
     }
-    EXPECT_TRUE(ads.successCallBack.empty()) << "every show ended, so no action is still held";
+    for (const AdsManager::HeldReward& held : ads.successCallBack) {
+        ADD_FAILURE() << "still held after its show ended: network " << static_cast<int>(held.source) << " show "
+                      << held.show;
+    }
     // Every reward a network raised paid exactly one action: the ones held by the show it ended.
     EXPECT_EQ(paid, CountAdLines(world, "\"event\":\"reward\"") +
                         CountAdLines(world, "\"event\":\"closed\",\"unit\":\"second-rewarded\",\"detail\":\"COMPLETED\""));

@@ -41,6 +41,8 @@ class AdEventThread {
     bool FreeRunning() const { return freeRunning_; }
     // Joins the thread and drops the events not yet run; later events are ignored. Idempotent.
     void Stop();
+    // The earliest due time of the events not yet run; infinity when none is.
+    double NextDue() const { return nextDue_.load(std::memory_order_acquire); }
     // Events scheduled and not yet run.
     std::size_t Pending() const;
 
