@@ -31,6 +31,11 @@ TEST(AdsStress, FreeRunningNetworksNeitherLoseNorDoubleAnAction)
     AdSimulation sim;
     sim.fill = 0.6;
     sim.freeRunning = true;
+    // Banners always fill: a failing one is retried for ever, and the end of the test waits for networks with
+    // nothing left to raise.
+    for (const char* banner : {"primary/low", "primary/medium", "primary/large"}) {
+        sim.fillOf[banner] = 1.0;
+    }
     AdRuntime::Of(world).Configure(sim);
     AdsManager& ads = world.CreateGameObject("AdsManager").AddComponent<AdsManager>();
     ads.bannerIdLow = "low";
@@ -84,7 +89,7 @@ TEST(AdsStress, FreeRunningNetworksNeitherLoseNorDoubleAnAction)
     for (int frame = 0; frame < 3; ++frame) {
         world.Tick(0.5f);
     }
-    ASSERT_TRUE(quiet());
+    ASSERT_TRUE(quiet()) << "the networks still had events to raise";
     int paid = 0;
     for (int r : runs) {
         ASSERT_LE(r, 1) << "an action ran twice";
