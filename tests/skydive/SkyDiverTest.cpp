@@ -341,6 +341,45 @@ TEST_F(SkyDiverTest, RepeatedJumpsKeepTheCameraOnTheLastFollowPoint)
     }
 }
 
+TEST_F(SkyDiverTest, ASecondJumpAndParachuteTakeTheFarViewOnceAndStillLandAndHandOver)
+{
+    Build(SkyDiver::GamePlayType::OnlyDive);
+    diver->verticalSpeed = 6.0f;
+    Step();
+    Click("JumpButton");
+    ASSERT_TRUE(RunUntil(States::FreeFall, 1.0));
+    Click("ParachuteButton");
+    ASSERT_TRUE(RunUntil(States::ParachuteControl, 0.1));
+    EXPECT_EQ(diver->cameraFollowIndex, 2);
+    Advance(1.0);
+    EXPECT_EQ(GetLog().Count("i am here"), 0u);
+
+    // The jump button is still shown: a second jump from under the canopy takes the follow point at index 2 and
+    // moves the index to 3, the last one, where it is held.
+    Click("JumpButton");
+    EXPECT_EQ(cam->target.Get(), followPoint[2]);
+    EXPECT_EQ(diver->cameraFollowIndex, 3);
+    ASSERT_TRUE(RunUntil(States::FreeFall, 1.0));
+    Click("ParachuteButton");
+    ASSERT_TRUE(RunUntil(States::ParachuteControl, 0.1));
+    EXPECT_EQ(diver->cameraFollowIndex, 3) << "held at the last follow point";
+    // High up with the index at 3 the first steered frame takes the ground-far branch: the far view and its line.
+    Step();
+    EXPECT_EQ(diver->cameraFollowIndex, 2);
+    EXPECT_EQ(GetLog().Count("i am here"), 1u);
+    // The switch, started with index 3, ends on follow point 3 and the slow ramp.
+    Advance(0.6);
+    EXPECT_EQ(cam->target.Get(), followPoint[3]);
+
+    // Near the ground the near view comes back as on a first dive, and the landing hands over.
+    ASSERT_TRUE(RunUntil(States::Land, 30.0));
+    EXPECT_TRUE(diver->isFocusOn) << "a parachute landing";
+    EXPECT_EQ(diver->cameraFollowIndex, 3);
+    EXPECT_EQ(GetLog().Count("i am here"), 1u);
+    EXPECT_EQ(GetLog().Count("death"), 0u);
+    ASSERT_TRUE(AdvanceUntil([&] { return rig->ActiveSelf(); }, 2.5));
+}
+
 TEST_F(SkyDiverTest, ATargetLandingInCoverModeWalksToCoverAndNeverStartsTheFight)
 {
     Build(SkyDiver::GamePlayType::OnlyDive);
