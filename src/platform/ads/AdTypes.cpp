@@ -35,6 +35,17 @@ double AdSimulation::FillFor(std::string_view network, std::string_view unit) co
     return fill;
 }
 
+double ShowSeconds(AdShowOutcome outcome)
+{
+    switch (outcome) {
+    case AdShowOutcome::Completed: return adtiming::kFullScreenAd;
+    case AdShowOutcome::Skipped: return adtiming::kSkipAfter;
+    case AdShowOutcome::Closed: return adtiming::kCloseAfter;
+    case AdShowOutcome::Failed: return 0.0;
+    }
+    return 0.0;
+}
+
 std::optional<AdShowOutcome> AdShowOutcomeFromName(std::string_view name)
 {
     if (name == "completed") {

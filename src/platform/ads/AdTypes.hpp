@@ -73,4 +73,7 @@ inline constexpr double kSkipAfter = 2.0;
 inline constexpr double kCloseAfter = 1.0;
 } // namespace adtiming
 
+// How long a full-screen ad is on screen before it closes, by how it ends (0 for one that fails to open).
+double ShowSeconds(AdShowOutcome outcome);
+
 } // namespace dz

@@ -186,9 +186,7 @@ std::uint64_t MediationNetwork::ShowFullScreen(bool rewarded)
             Raise(MediationEvent::InterstitialShowSucceeded, args);
         }
     });
-    double length = outcome == AdShowOutcome::Completed ? adtiming::kFullScreenAd
-                    : outcome == AdShowOutcome::Skipped ? adtiming::kSkipAfter
-                                                        : adtiming::kCloseAfter;
+    double length = ShowSeconds(outcome);
     bool reward = rewarded && outcome == AdShowOutcome::Completed;
     Events().At(start + length, [this, format, showId, rewarded, reward] {
         MediationEventArgs args;

@@ -153,9 +153,7 @@ void PrimaryAdNetwork::ShowFullScreen(const std::shared_ptr<FullScreenAd>& ad, F
             Raise([paid = events.paid] { paid(kPaid); });
         }
     });
-    double length = outcome == AdShowOutcome::Completed ? adtiming::kFullScreenAd
-                    : outcome == AdShowOutcome::Skipped ? adtiming::kSkipAfter
-                                                        : adtiming::kCloseAfter;
+    double length = ShowSeconds(outcome);
     bool rewarded = outcome == AdShowOutcome::Completed && ad->Rewarded();
     Events().At(start + length, [this, ad, formatName, rewarded, onReward = std::move(onReward)] {
         if (rewarded) {

@@ -105,9 +105,7 @@ void SecondAdNetwork::Show(const std::string& placement, std::shared_ptr<SecondS
         if (listener) {
             listener->OnShowStart(placement);
         }
-        double length = outcome == AdShowOutcome::Completed ? adtiming::kFullScreenAd
-                        : outcome == AdShowOutcome::Skipped ? adtiming::kSkipAfter
-                                                            : adtiming::kCloseAfter;
+        double length = ShowSeconds(outcome);
         SecondShowCompletionState state = outcome == AdShowOutcome::Completed ? SecondShowCompletionState::Completed
                                           : outcome == AdShowOutcome::Skipped ? SecondShowCompletionState::Skipped
                                                                               : SecondShowCompletionState::Unknown;
