@@ -31,7 +31,8 @@ StopSignals::StopSignals()
         action.sa_handler = Note;
         sigemptyset(&action.sa_mask);
         // A write cut by a signal goes on. SIGPIPE keeps its handler: the end line may raise it again.
-        action.sa_flags = SA_RESTART | (kSignals[i] == SIGPIPE ? 0 : SA_RESETHAND);
+        action.sa_flags =
+            static_cast<int>(SA_RESTART | (kSignals[i] == SIGPIPE ? 0u : static_cast<unsigned>(SA_RESETHAND)));
         sigaction(kSignals[i], &action, &previous[i]);
     }
 }
@@ -43,6 +44,9 @@ StopSignals::~StopSignals()
     }
 }
 
-const std::atomic<int>& StopSignals::Received() { return received; }
+const std::atomic<int>& StopSignals::Received()
+{
+    return received;
+}
 
 } // namespace dz::app
