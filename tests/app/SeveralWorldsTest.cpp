@@ -135,8 +135,9 @@ TEST(SeveralWorlds, SimulationsOnWorkerThreadsGiveTheTimelinesOfSequentialRuns)
     std::vector<int> codes(4, -1);
     std::vector<std::thread> threads;
     for (int i = 0; i < 4; ++i) {
-        threads.emplace_back(
-            [&, i] { codes[static_cast<std::size_t>(i)] = run(3 + i % 2, "par" + std::to_string(i)); });
+        threads.emplace_back([&, i] {
+            codes[static_cast<std::size_t>(i)] = run(static_cast<std::uint64_t>(3 + i % 2), "par" + std::to_string(i));
+        });
     }
     for (std::thread& t : threads) {
         t.join();

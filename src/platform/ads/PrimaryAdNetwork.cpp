@@ -92,7 +92,7 @@ void PrimaryAdNetwork::LoadBanner(const std::shared_ptr<BannerView>& view)
     bool online = Online();
     std::uint64_t response = nextId_++;
     TraceAd("banner", "request", view->AdUnit());
-    Events().At(Now() + adtiming::kPrimaryLoad, [this, view, filled, online, response] {
+    Events().At(Now() + adtiming::kPrimaryLoad, [view, filled, online, response] {
         view->CompleteLoad(filled, response, online ? kNoFill : kOffline);
     });
 }

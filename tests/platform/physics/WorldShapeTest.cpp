@@ -191,8 +191,24 @@ TEST(WorldShapeTest, OverlapsAgreeWithAnIndependentOracleAtTheMomentOfContact)
 {
     std::mt19937 rng(12345);
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    // Drawn into named locals, z first, so that every compiler builds the same trials (the order of a call's
+    // arguments is unspecified).
     auto direction = [&]() {
-        return glm::normalize(glm::vec3(unit(rng) - 0.5f, unit(rng) - 0.5f, unit(rng) - 0.5f) + 1e-3f);
+        float z = unit(rng) - 0.5f;
+        float y = unit(rng) - 0.5f;
+        float x = unit(rng) - 0.5f;
+        return glm::normalize(glm::vec3(x, y, z) + 1e-3f);
+    };
+    auto randomDims = [&]() {
+        float z = unit(rng);
+        float y = 0.3f + unit(rng);
+        float x = 0.3f + unit(rng);
+        return glm::vec3(x, y, z);
+    };
+    auto randomTurn = [&]() {
+        glm::vec3 axis = direction();
+        float angle = unit(rng) * glm::two_pi<float>();
+        return glm::angleAxis(angle, axis);
     };
     auto make = [](int kind, const glm::vec3& at, const glm::quat& turn, const glm::vec3& dims, float grow) {
         WorldShape::Params p;
@@ -207,10 +223,10 @@ TEST(WorldShapeTest, OverlapsAgreeWithAnIndependentOracleAtTheMomentOfContact)
     for (int trial = 0; trial < 400; ++trial) {
         int kindA = trial % 3;
         int kindB = (trial / 3) % 3;
-        glm::vec3 dimsA(0.3f + unit(rng), 0.3f + unit(rng), unit(rng));
-        glm::vec3 dimsB(0.3f + unit(rng), 0.3f + unit(rng), unit(rng));
-        glm::quat turnA = glm::angleAxis(unit(rng) * glm::two_pi<float>(), direction());
-        glm::quat turnB = glm::angleAxis(unit(rng) * glm::two_pi<float>(), direction());
+        glm::vec3 dimsA = randomDims();
+        glm::vec3 dimsB = randomDims();
+        glm::quat turnA = randomTurn();
+        glm::quat turnB = randomTurn();
         glm::vec3 away = direction();
         // Slide b in along `away` to where the closed-form test says the two first touch, then a little either
         // way: the close calls are where mistakes live.
