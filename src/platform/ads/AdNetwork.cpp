@@ -7,8 +7,8 @@
 namespace dz {
 
 AdNetwork::AdNetwork(std::string name, const AdContext& context, std::uint64_t streamSalt)
-    : name_(std::move(name)), context_(context),
-      fill_(context.world->Seed() ^ streamSalt), thread_(context.simulation->freeRunning)
+    : name_(std::move(name)), context_(context), fill_(context.world->Seed() ^ streamSalt),
+      thread_(context.simulation->freeRunning)
 {
     thread_.SetFaultSink([queue = context_.mainThread, world = context_.world](std::string what) {
         queue->Post([world, what] { world->GetLog().Error(what); });

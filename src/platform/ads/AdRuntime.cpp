@@ -21,7 +21,7 @@ AdRuntime::~AdRuntime()
 {
     // Every thread ends before any network goes: a late event of one may still reach another's objects.
     for (AdNetwork* network : std::initializer_list<AdNetwork*>{primary_.get(), second_.get(), mediation_.get(),
-                                                                 consent_.get(), analytics_.get()}) {
+                                                                consent_.get(), analytics_.get()}) {
         if (network != nullptr) {
             network->StopEvents();
         }
@@ -48,11 +48,26 @@ template <class T> T& Make(std::unique_ptr<T>& slot, World& world, MainThreadQue
 }
 } // namespace
 
-PrimaryAdNetwork& AdRuntime::Primary() { return Make(primary_, *world_, mainThread_, simulation_); }
-SecondAdNetwork& AdRuntime::Second() { return Make(second_, *world_, mainThread_, simulation_); }
-MediationNetwork& AdRuntime::Mediation() { return Make(mediation_, *world_, mainThread_, simulation_); }
-ConsentService& AdRuntime::Consent() { return Make(consent_, *world_, mainThread_, simulation_); }
-AnalyticsService& AdRuntime::Analytics() { return Make(analytics_, *world_, mainThread_, simulation_); }
+PrimaryAdNetwork& AdRuntime::Primary()
+{
+    return Make(primary_, *world_, mainThread_, simulation_);
+}
+SecondAdNetwork& AdRuntime::Second()
+{
+    return Make(second_, *world_, mainThread_, simulation_);
+}
+MediationNetwork& AdRuntime::Mediation()
+{
+    return Make(mediation_, *world_, mainThread_, simulation_);
+}
+ConsentService& AdRuntime::Consent()
+{
+    return Make(consent_, *world_, mainThread_, simulation_);
+}
+AnalyticsService& AdRuntime::Analytics()
+{
+    return Make(analytics_, *world_, mainThread_, simulation_);
+}
 
 void AdRuntime::SetInBackground(bool background)
 {

@@ -42,9 +42,8 @@ void ConsentService::LoadAndShowConsentFormIfRequired(Callback callback)
     MainThreadQueue* main = &MainThread();
     double start = Now();
     if (!required) {
-        Events().At(start, [main, callback = std::move(callback)] {
-            main->Post([callback] { callback(std::nullopt); });
-        });
+        Events().At(start,
+                    [main, callback = std::move(callback)] { main->Post([callback] { callback(std::nullopt); }); });
         return;
     }
     if (outcome == ConsentOutcome::FormError) {

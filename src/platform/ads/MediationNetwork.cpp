@@ -39,8 +39,9 @@ void MediationNetwork::LoadBanner(AdSize size, MediationBannerPosition position)
 {
     bool filled = DrawFill("banner");
     bool online = Online();
-    Trace({"banner", "request", "", std::to_string(size.width) + "x" + std::to_string(size.height) +
-                                        (position == MediationBannerPosition::Top ? " top" : " bottom")});
+    Trace({"banner", "request", "",
+           std::to_string(size.width) + "x" + std::to_string(size.height) +
+               (position == MediationBannerPosition::Top ? " top" : " bottom")});
     Events().At(Now() + adtiming::kMediationLoad, [this, filled, online] {
         {
             std::lock_guard lock(mutex_);

@@ -2,6 +2,9 @@
 
 namespace dz {
 
-std::string_view ApplicationIdentifier() { return DZ_APP_IDENTIFIER; }
+std::string_view ApplicationIdentifier()
+{
+    return DZ_APP_IDENTIFIER;
+}
 
 } // namespace dz

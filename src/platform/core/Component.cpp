@@ -5,7 +5,10 @@
 
 namespace dz {
 
-Transform& Component::transform() const { return gameObject_->transform(); }
+Transform& Component::transform() const
+{
+    return gameObject_->transform();
+}
 
 bool Component::IsActiveAndEnabled() const
 {
@@ -28,16 +31,43 @@ void Component::SetEnabled(bool enabled)
     }
 }
 
-GameClock& Component::Time() const { return world_->Clock(); }
-Log& Component::GetLog() const { return world_->GetLog(); }
-Random& Component::Rand() const { return world_->Rand(); }
-Random& Component::CosmeticRand() const { return world_->CosmeticRand(); }
-PreferenceStore& Component::Prefs() const { return world_->Prefs(); }
-Scheduler& Component::Sched() const { return world_->GetScheduler(); }
+GameClock& Component::Time() const
+{
+    return world_->Clock();
+}
+Log& Component::GetLog() const
+{
+    return world_->GetLog();
+}
+Random& Component::Rand() const
+{
+    return world_->Rand();
+}
+Random& Component::CosmeticRand() const
+{
+    return world_->CosmeticRand();
+}
+PreferenceStore& Component::Prefs() const
+{
+    return world_->Prefs();
+}
+Scheduler& Component::Sched() const
+{
+    return world_->GetScheduler();
+}
 
-void Component::StopAllSequences() { Sched().StopAll(*this); }
-void Component::CancelInvoke() { Sched().CancelInvokes(*this); }
-bool Component::IsInvoking() const { return Sched().IsInvoking(*this); }
+void Component::StopAllSequences()
+{
+    Sched().StopAll(*this);
+}
+void Component::CancelInvoke()
+{
+    Sched().CancelInvokes(*this);
+}
+bool Component::IsInvoking() const
+{
+    return Sched().IsInvoking(*this);
+}
 
 bool Component::CanStartSequence()
 {

@@ -58,7 +58,10 @@ class Component : public Object {
         Sequence sequence = (static_cast<T*>(this)->*fn)(std::forward<A>(args)...);
         Sched().Start(*this, MemberKey::Of(fn), std::move(sequence));
     }
-    template <class T, class... P> void StopSequence(Sequence (T::*fn)(P...)) { Sched().Stop(*this, MemberKey::Of(fn)); }
+    template <class T, class... P> void StopSequence(Sequence (T::*fn)(P...))
+    {
+        Sched().Stop(*this, MemberKey::Of(fn));
+    }
     template <class T, class... P> bool IsSequenceRunning(Sequence (T::*fn)(P...)) const
     {
         return Sched().IsRunning(*this, MemberKey::Of(fn));
@@ -125,14 +128,17 @@ class Component : public Object {
 
 // True when T leaves a phase callback as the base's empty one. A redeclared callback, accessible or not,
 // reads as used: naming it either gives another member type or fails the access check.
-template <class T>
-inline constexpr bool kInheritsUpdate =
-    requires { requires std::is_same_v<decltype(&T::Update), void (Component::*)()>; };
-template <class T>
-inline constexpr bool kInheritsFixedUpdate =
-    requires { requires std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>; };
-template <class T>
-inline constexpr bool kInheritsLateUpdate =
-    requires { requires std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>; };
+template <class T> inline constexpr bool kInheritsUpdate = requires
+{
+    requires std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+};
+template <class T> inline constexpr bool kInheritsFixedUpdate = requires
+{
+    requires std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+};
+template <class T> inline constexpr bool kInheritsLateUpdate = requires
+{
+    requires std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+};
 
 } // namespace dz

@@ -19,8 +19,11 @@ void GameObject::SetName(std::string name)
     if (name == name_) {
         return;
     }
-    world_->GetTimeline().Record("rename").Str("obj", name_).Int("id", static_cast<std::int64_t>(id_)).Str("value",
-                                                                                                         name);
+    world_->GetTimeline()
+        .Record("rename")
+        .Str("obj", name_)
+        .Int("id", static_cast<std::int64_t>(id_))
+        .Str("value", name);
     name_ = std::move(name);
 }
 
@@ -30,8 +33,11 @@ void GameObject::SetActive(bool active)
         return;
     }
     activeSelf_ = active;
-    world_->GetTimeline().Record("active").Str("obj", name_).Int("id", static_cast<std::int64_t>(id_)).Bool("value",
-                                                                                                          active);
+    world_->GetTimeline()
+        .Record("active")
+        .Str("obj", name_)
+        .Int("id", static_cast<std::int64_t>(id_))
+        .Bool("value", active);
     UpdateActiveInHierarchy(parent_ == nullptr || parent_->activeInHierarchy_);
 }
 

@@ -4,8 +4,8 @@
 #include "platform/math/Rotation.hpp"
 
 #include <cmath>
-#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/constants.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 namespace dz {
 
@@ -15,7 +15,10 @@ Transform* Transform::Parent() const
     return p != nullptr ? &p->transform() : nullptr;
 }
 
-std::size_t Transform::ChildCount() const { return owner_->Children().size(); }
+std::size_t Transform::ChildCount() const
+{
+    return owner_->Children().size();
+}
 
 Transform* Transform::GetChild(std::size_t index) const
 {

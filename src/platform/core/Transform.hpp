@@ -30,9 +30,21 @@ class Transform {
     const glm::vec3& LocalPosition() const { return localPosition_; }
     const glm::quat& LocalRotation() const { return localRotation_; }
     const glm::vec3& LocalScale() const { return localScale_; }
-    void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; ++version_; }
-    void SetLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); ++version_; }
-    void SetLocalScale(const glm::vec3& s) { localScale_ = s; ++version_; }
+    void SetLocalPosition(const glm::vec3& p)
+    {
+        localPosition_ = p;
+        ++version_;
+    }
+    void SetLocalRotation(const glm::quat& q)
+    {
+        localRotation_ = glm::normalize(q);
+        ++version_;
+    }
+    void SetLocalScale(const glm::vec3& s)
+    {
+        localScale_ = s;
+        ++version_;
+    }
 
     glm::vec3 Position() const;
     glm::quat Rotation() const;

@@ -13,7 +13,10 @@ namespace {
 
 constexpr int kMaxSetAsideAttempts = 1000;
 
-std::string ErrnoText(int error) { return std::strerror(error); }
+std::string ErrnoText(int error)
+{
+    return std::strerror(error);
+}
 
 // Closes a descriptor when the scope ends, whatever path leaves it.
 class FileDescriptor {

@@ -39,8 +39,7 @@ class JsonBuilder : public nlohmann::json_sax<nlohmann::json> {
     bool start_array(std::size_t /*elements*/) override { return Open(JsonValue::Array()); }
     bool end_array() override { return Close(); }
 
-    bool parse_error(std::size_t position, const std::string& /*token*/,
-                     const nlohmann::detail::exception& ex) override
+    bool parse_error(std::size_t position, const std::string& /*token*/, const nlohmann::detail::exception& ex) override
     {
         if (why_.empty()) {
             // The library's message carries the byte position; keep only its own explanation after it.
@@ -158,8 +157,7 @@ std::optional<JsonValue> JsonValue::Parse(std::string_view text, std::string& wh
 {
     JsonBuilder builder;
     // Strict RFC 8259: no comments; the whole input must be one document.
-    nlohmann::json::sax_parse(text.begin(), text.end(), &builder, nlohmann::json::input_format_t::json, true,
-                              false);
+    nlohmann::json::sax_parse(text.begin(), text.end(), &builder, nlohmann::json::input_format_t::json, true, false);
     return builder.Take(why);
 }
 
@@ -242,7 +240,10 @@ const JsonValue* JsonValue::Find(std::string_view member) const
     return nullptr;
 }
 
-const std::string* JsonValue::AsString() const { return std::get_if<std::string>(&value_); }
+const std::string* JsonValue::AsString() const
+{
+    return std::get_if<std::string>(&value_);
+}
 
 std::optional<std::int64_t> JsonValue::AsInteger() const
 {

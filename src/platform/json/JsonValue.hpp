@@ -57,8 +57,7 @@ class JsonValue {
     friend class JsonBuilder;
 
     Kind kind_ = Kind::Null;
-    std::variant<std::monostate, bool, std::int64_t, double, std::string, std::vector<JsonValue>,
-                 std::vector<Member>>
+    std::variant<std::monostate, bool, std::int64_t, double, std::string, std::vector<JsonValue>, std::vector<Member>>
         value_;
 };
 

@@ -40,8 +40,7 @@ class EnemyAgent : public Component {
     void PrepareForBattleRoyale();
     // Campaign: the spawn point's route, flags and strength. name and sniper are carried, not used.
     void PrepareForCampaign(WaypointGroup* route, bool walkOnPatrolFlag, bool standWatchFlag, bool huntPlayerFlag,
-                            bool patrolOnceFlag, float hitPoints, float damage, const std::string& name,
-                            bool sniper);
+                            bool patrolOnceFlag, float hitPoints, float damage, const std::string& name, bool sniper);
     // Looks again whether the player is within hearing; hunts it if so.
     void RecheckTarget();
 

@@ -44,6 +44,9 @@ bool EnemyDamage::ApplyDamage(float amount)
     return true;
 }
 
-void EnemyDamage::RemoveCorpse() { GetWorld().Destroy(gameObject()); }
+void EnemyDamage::RemoveCorpse()
+{
+    GetWorld().Destroy(gameObject());
+}
 
 } // namespace dz

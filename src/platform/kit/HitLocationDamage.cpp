@@ -1,8 +1,8 @@
 #include "platform/kit/HitLocationDamage.hpp"
 
 #include "platform/core/GameObject.hpp"
-#include "platform/kit/EnemyDamage.hpp"
 #include "platform/kit/CombatKit.hpp"
+#include "platform/kit/EnemyDamage.hpp"
 
 namespace dz {
 

@@ -8,9 +8,15 @@
 
 namespace dz {
 
-void LoadingScreen::Start() { StartSequence(&LoadingScreen::Load); }
+void LoadingScreen::Start()
+{
+    StartSequence(&LoadingScreen::Load);
+}
 
-float LoadingScreen::Progress() const { return load_ ? load_->Progress() : 0.0f; }
+float LoadingScreen::Progress() const
+{
+    return load_ ? load_->Progress() : 0.0f;
+}
 
 Sequence LoadingScreen::Load()
 {

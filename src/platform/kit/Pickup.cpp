@@ -25,9 +25,7 @@ void Pickup::OnTriggerEnter(Collider& other)
             weapon->AddAmmo(amount);
         }
         break;
-    case Kind::Health:
-        player->Heal(static_cast<float>(amount));
-        break;
+    case Kind::Health: player->Heal(static_cast<float>(amount)); break;
     }
     collected_ = true;
     GetLog().Info("Picked up " + gameObject().Name());

@@ -22,7 +22,10 @@ SaveGameSystem& SaveGameSystem::Of(World& world)
     return world.AddService<SaveGameSystem>(world);
 }
 
-int SaveGameSystem::QuickSaveSlot() const { return world_->Prefs().GetInt("quickSaveSlot", 0); }
+int SaveGameSystem::QuickSaveSlot() const
+{
+    return world_->Prefs().GetInt("quickSaveSlot", 0);
+}
 
 float SaveGameSystem::SaveSlot(int slot)
 {

@@ -24,7 +24,11 @@ class SaveGameSystem : public WorldService {
     float SaveSlot(int slot);
     float SlotPercent(int slot) const;
     // Asked by the loading scene before the next level is activated.
-    void RequestRestore(int slot) { pendingRestore_ = slot; hasPendingRestore_ = true; }
+    void RequestRestore(int slot)
+    {
+        pendingRestore_ = slot;
+        hasPendingRestore_ = true;
+    }
     bool HasPendingRestore() const { return hasPendingRestore_; }
     // Places the first-person player of the World from the slot's keys; false without a player.
     bool RestoreSlot(int slot);

@@ -19,7 +19,10 @@ std::vector<glm::vec3> WaypointGroup::Points() const
 
 namespace dz {
 
-std::size_t WaypointGroup::Count() const { return gameObject().Children().size(); }
+std::size_t WaypointGroup::Count() const
+{
+    return gameObject().Children().size();
+}
 
 glm::vec3 WaypointGroup::PointAt(std::size_t index) const
 {

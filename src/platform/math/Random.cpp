@@ -25,7 +25,10 @@ float Random::Value()
     return static_cast<float>(NextU32() >> 8) / static_cast<float>(kSteps);
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * Value(); }
+float Random::Range(float min, float max)
+{
+    return min + (max - min) * Value();
+}
 
 glm::vec3 Random::InsideUnitSphere()
 {

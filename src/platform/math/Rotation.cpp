@@ -5,7 +5,10 @@
 
 namespace dz {
 
-float Clamp01(float v) { return v > 0.0f ? std::min(v, 1.0f) : 0.0f; }
+float Clamp01(float v)
+{
+    return v > 0.0f ? std::min(v, 1.0f) : 0.0f;
+}
 
 glm::quat LookRotation(const glm::vec3& dir)
 {

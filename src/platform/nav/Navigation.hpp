@@ -20,8 +20,8 @@ class NavMeshAgent;
 // reached through Of(). The mesh is built when a scene has loaded (or at first use, or on Rebuild()) from
 // the level's boxes: every enabled, non-trigger BoxCollider on an active object whose layer is in
 // walkableMask and that is neither on nor under an object carrying a NavMeshAgent or a Rigidbody (things
-// that move). Sphere and capsule colliders stay out: level designers lay ground and buildings as boxes. Tops no steeper than the agent's
-// slope limit are walkable. Enabled agents are moved at the start of every frame, before any Update.
+// that move). Sphere and capsule colliders stay out: level designers lay ground and buildings as boxes. Tops no steeper
+// than the agent's slope limit are walkable. Enabled agents are moved at the start of every frame, before any Update.
 class Navigation final : public WorldService {
   public:
     static constexpr std::uint32_t kAllLayers = 0xFFFFFFFFu;

@@ -5,9 +5,9 @@
 #include "platform/physics/Collider.hpp"
 #include "platform/physics/ColliderProxy.hpp"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <algorithm>
 #include <bit>
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 #include <cmath>
 

@@ -43,7 +43,10 @@ void WaitRealSeconds::await_suspend(Sequence::Handle h) const
     s->SleepFor(h.promise().task, h, static_cast<double>(seconds), true);
 }
 
-void NextFrame::await_suspend(Sequence::Handle h) const { h.promise().scheduler->WaitFrame(h.promise().task, h); }
+void NextFrame::await_suspend(Sequence::Handle h) const
+{
+    h.promise().scheduler->WaitFrame(h.promise().task, h);
+}
 
 Scheduler::Scheduler(const GameClock& clock, Log& log) : clock_(&clock), log_(&log) {}
 
@@ -194,7 +197,10 @@ void Scheduler::WaitFrame(std::uint32_t task, std::coroutine_handle<> at)
     frameWaits_.push_back(FrameWait{task, t.ticket, clock_->FrameCount()});
 }
 
-void Scheduler::Finished(std::uint32_t task) { tasks_[task].finished = true; }
+void Scheduler::Finished(std::uint32_t task)
+{
+    tasks_[task].finished = true;
+}
 
 void Scheduler::Failed(std::uint32_t task)
 {
@@ -338,6 +344,9 @@ bool Scheduler::IsInvoking(const Component& owner, const MemberKey& key) const
                        [&](const Call& c) { return c.live && c.owner == &owner && c.key == key; });
 }
 
-bool Scheduler::IsInvoking(const Component& owner) const { return owner.pendingCalls_ > 0; }
+bool Scheduler::IsInvoking(const Component& owner) const
+{
+    return owner.pendingCalls_ > 0;
+}
 
 } // namespace dz

@@ -72,17 +72,10 @@ void Timeline::Commit(std::string& line)
 {
     line.push_back('}');
     switch (sink_) {
-    case Sink::Memory:
-        lines_.push_back(line);
-        break;
-    case Sink::Stream:
-        *stream_ << line << '\n';
-        break;
-    case Sink::File:
-        file_ << line << '\n';
-        break;
-    case Sink::None:
-        break;
+    case Sink::Memory: lines_.push_back(line); break;
+    case Sink::Stream: *stream_ << line << '\n'; break;
+    case Sink::File: file_ << line << '\n'; break;
+    case Sink::None: break;
     }
     building_ = false;
 }
@@ -125,8 +118,14 @@ template <class F> void AppendNumber(std::string& out, F value)
 }
 } // namespace
 
-void Timeline::AppendFloat(std::string& out, float value) { AppendNumber(out, value); }
-void Timeline::AppendDouble(std::string& out, double value) { AppendNumber(out, value); }
+void Timeline::AppendFloat(std::string& out, float value)
+{
+    AppendNumber(out, value);
+}
+void Timeline::AppendDouble(std::string& out, double value)
+{
+    AppendNumber(out, value);
+}
 
 Timeline::Event::~Event()
 {

@@ -39,7 +39,10 @@ UrlOpener& UrlOpener::Of(World& world)
     return world.AddService<UrlOpener>(world);
 }
 
-UrlOpener::~UrlOpener() { Reap(true); }
+UrlOpener::~UrlOpener()
+{
+    Reap(true);
+}
 
 bool UrlOpener::IsOpenable(std::string_view url)
 {

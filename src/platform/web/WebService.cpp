@@ -26,7 +26,10 @@ void GlobalInit()
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-std::string SizeLimitText(std::size_t limit) { return "body larger than " + std::to_string(limit) + " bytes"; }
+std::string SizeLimitText(std::size_t limit)
+{
+    return "body larger than " + std::to_string(limit) + " bytes";
+}
 
 } // namespace
 
@@ -263,15 +266,21 @@ WebService::WebService(World& world) : world_(&world) {}
 
 WebService::~WebService() = default;
 
-std::shared_ptr<const WebRequest> WebService::Get(std::string url) { return Get(std::move(url), defaults_); }
+std::shared_ptr<const WebRequest> WebService::Get(std::string url)
+{
+    return Get(std::move(url), defaults_);
+}
 
 std::shared_ptr<const WebRequest> WebService::Get(std::string url, const WebRequestOptions& options)
 {
     auto request = std::make_shared<WebRequest>();
     request->id_ = nextId_++;
     request->url_ = std::move(url);
-    world_->GetTimeline().Record("web").Str("event", "get").Int("id", static_cast<std::int64_t>(request->id_)).Str(
-        "url", request->url_);
+    world_->GetTimeline()
+        .Record("web")
+        .Str("event", "get")
+        .Int("id", static_cast<std::int64_t>(request->id_))
+        .Str("url", request->url_);
     bool refused = !UrlOpener::IsOpenable(request->url_);
     if (refused) {
         world_->GetLog().Warning("Web: refused to request \"" + request->url_ +
@@ -302,8 +311,7 @@ void WebService::OnFrameBegin()
             p.request->error_ = "not an absolute http or https address";
             delivered = true;
         } else if (due) {
-            std::optional<WebOutcome> outcome =
-                transfers_->Collect(p.request->id_, delivery_ == Delivery::NextFrame);
+            std::optional<WebOutcome> outcome = transfers_->Collect(p.request->id_, delivery_ == Delivery::NextFrame);
             if (outcome) {
                 p.request->error_ = std::move(outcome->error);
                 p.request->status_ = outcome->status;
