@@ -66,12 +66,6 @@ constexpr BuildingSpec kBuildings[] = {
     {"Wall1", {60, 1.5f, -10}, {30, 3, 1}},      {"Wall2", {-40, 1.5f, 20}, {1, 3, 30}},
 };
 
-Text& Label(World& world, const char* name, GameObject& parent)
-{
-    GameObject& o = world.CreateGameObject(name, &parent);
-    return o.AddComponent<Text>();
-}
-
 Image& Bar(World& world, const char* name, GameObject& parent)
 {
     GameObject& o = world.CreateGameObject(name, &parent);
@@ -191,6 +185,11 @@ GameObject& PickupBase(World& world, const std::string& name)
 }
 
 } // namespace
+
+Text& Label(World& world, const char* name, GameObject& parent)
+{
+    return world.CreateGameObject(name, &parent).AddComponent<Text>();
+}
 
 void BuildGround(World& world)
 {

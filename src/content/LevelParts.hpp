@@ -11,6 +11,7 @@ class FadeInOut;
 class FirstPersonPlayer;
 class GameObject;
 class StatusBar;
+class Text;
 class UIController;
 class World;
 class Weapon;
@@ -28,6 +29,9 @@ inline constexpr int kRifleSlot = 1;
 inline constexpr int kShotgunSlot = 2;
 inline constexpr int kGrenadeSlot = 3;
 inline constexpr int kWeaponSlots = 4;
+
+// An interface text named name under parent.
+Text& Label(World& world, const char* name, GameObject& parent);
 
 // Ground, buildings and obstacles, all static colliders on the ground layer.
 void BuildGround(World& world);

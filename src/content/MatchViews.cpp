@@ -1,5 +1,7 @@
 #include "content/MatchViews.hpp"
 
+#include "content/LevelParts.hpp"
+
 #include "hud/PauseMenuOptions.hpp"
 #include "hud/UIController.hpp"
 #include "match/GameFinishStats.hpp"
@@ -30,11 +32,6 @@ GameObject& View(World& world, const char* name, GameObject& parent)
     GameObject& o = world.CreateGameObject(name, &parent);
     o.SetActive(false);
     return o;
-}
-
-Text& Label(World& world, const char* name, GameObject& parent)
-{
-    return world.CreateGameObject(name, &parent).AddComponent<Text>();
 }
 
 template <class T, class M> Button& ButtonTo(World& world, const char* name, GameObject& parent, T& target, M member)
