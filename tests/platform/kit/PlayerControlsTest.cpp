@@ -74,6 +74,21 @@ class PlayerControlsTest : public test::WorldFixture {
         }
         return health;
     }
+    // A pickup in a trigger box the player walks or stands into.
+    Pickup& Crate(const char* name, const glm::vec3& at, Pickup::Kind kind, int slot, int amount)
+    {
+        GameObject& crate = world.CreateGameObject(name);
+        crate.transform().SetPosition(at);
+        auto& box = crate.AddComponent<BoxCollider>();
+        box.isTrigger = true;
+        box.size = {1.5f, 2, 1.5f};
+        auto& pickup = crate.AddComponent<Pickup>();
+        pickup.kind = kind;
+        pickup.weaponSlot = slot;
+        pickup.amount = amount;
+        return pickup;
+    }
+
     Walker* walker = nullptr;
     FirstPersonPlayer* player = nullptr;
 };
@@ -148,15 +163,7 @@ TEST_F(PlayerControlsTest, ShotsFollowTheViewAndAKillOnTheHeadIsAHeadShot)
 
 TEST_F(PlayerControlsTest, WalkingIntoAPickupCollectsItOnce)
 {
-    GameObject& crate = world.CreateGameObject("RiflePickup");
-    crate.transform().SetPosition({0, 0, 3});
-    auto& box = crate.AddComponent<BoxCollider>();
-    box.isTrigger = true;
-    box.size = {1.5f, 2, 1.5f};
-    auto& pickup = crate.AddComponent<Pickup>();
-    pickup.kind = Pickup::Kind::Weapon;
-    pickup.weaponSlot = 1;
-    pickup.amount = 30;
+    Crate("RiflePickup", {0, 0, 3}, Pickup::Kind::Weapon, 1, 30);
     Step();
     Input::Of(world).SetAxis("Vertical", 1.0f);
     Advance(1.5);
@@ -180,15 +187,7 @@ TEST_F(PlayerControlsTest, AnAmmunitionPickupFillsItsOwnWeaponNotTheOneInHand)
     Advance(0.6);
     ASSERT_EQ(player->CurrentWeapon(), &pistol);
 
-    GameObject& crate = world.CreateGameObject("RifleAmmo");
-    crate.transform().SetPosition({0, 1, 0});
-    auto& box = crate.AddComponent<BoxCollider>();
-    box.isTrigger = true;
-    box.size = {1.5f, 2, 1.5f};
-    auto& pickup = crate.AddComponent<Pickup>();
-    pickup.kind = Pickup::Kind::Ammo;
-    pickup.weaponSlot = 1;
-    pickup.amount = 30;
+    Crate("RifleAmmo", {0, 1, 0}, Pickup::Kind::Ammo, 1, 30);
     Advance(0.2);
     EXPECT_EQ(world.Find("RifleAmmo"), nullptr) << "collected";
     EXPECT_EQ(rifle.spareAmmo, 35);
