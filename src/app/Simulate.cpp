@@ -178,6 +178,9 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
         bot = std::make_unique<Autoplay>(options.seed);
     }
 
+    // A run from launch or the menu goes back to the menu after each match and plays on, until quit or time.
+    bool playOn = options.playOn || startScene == world.Scenes().IndexOf(scenes::kBoot) ||
+                  startScene == world.Scenes().IndexOf(scenes::kMainMenu);
     MatchEndWatch matchEnd;
     float frame = 1.0f / static_cast<float>(options.fps);
     std::string reason = "time";
@@ -194,8 +197,9 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
         if (GameClock::HasPassed(world.Clock().UnscaledTime(), options.seconds)) {
             break;
         }
+        // The player quit from the menu: told apart from the script's own quit.
         if (world.QuitRequested()) {
-            reason = "quit";
+            reason = "game-quit";
             break;
         }
         // The script goes first; the bot takes over once it is done.
@@ -219,7 +223,7 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
             bot->BeforeFrame(world);
         }
         world.Tick(frame);
-        if (!options.playOn) {
+        if (!playOn) {
             matchEnd.AfterFrame(world);
             if (matchEnd.Ended()) {
                 reason = "match-end";

@@ -6,6 +6,9 @@
 #ifndef DZ_STORE_PUBLISHER
 #define DZ_STORE_PUBLISHER "Quillmoor"
 #endif
+#ifndef DZ_PRIVACY_SITE
+#define DZ_PRIVACY_SITE "https://sites.example.com"
+#endif
 
 namespace dz::store {
 
@@ -45,5 +48,7 @@ std::string Page(std::string_view path, std::string_view id)
 std::string DeveloperPage() { return Page("/store/apps/developer", PublisherName()); }
 
 std::string AppDetailsPage(std::string_view applicationId) { return Page("/store/apps/details", applicationId); }
+
+std::string PrivacyPolicyPage() { return std::string(DZ_PRIVACY_SITE) + "/view/vantrel/home"; }
 
 } // namespace dz::store

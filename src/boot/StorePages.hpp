@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-// The outbound store pages, built from two build settings: the store's host (DZ_STORE_HOST) and the publisher's
-// name on the store (DZ_STORE_PUBLISHER). Opened through the engine's UrlOpener.
+// The outbound pages, built from build settings: the store's host (DZ_STORE_HOST), the publisher's name on the
+// store (DZ_STORE_PUBLISHER) and the publisher's web site (DZ_PRIVACY_SITE). Opened through the engine's UrlOpener.
 namespace dz::store {
 
 // Scheme and host, no trailing '/'.
@@ -17,5 +17,7 @@ std::string Page(std::string_view path, std::string_view id);
 std::string DeveloperPage();
 // The page of one game, by its application identifier.
 std::string AppDetailsPage(std::string_view applicationId);
+// The privacy policy on the publisher's site (the build setting DZ_PRIVACY_SITE).
+std::string PrivacyPolicyPage();
 
 } // namespace dz::store

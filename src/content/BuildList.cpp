@@ -2,6 +2,7 @@
 
 #include "boot/PrefKeys.hpp"
 #include "content/AdScenes.hpp"
+#include "content/MenuScenes.hpp"
 #include "content/Progression.hpp"
 #include "platform/core/World.hpp"
 #include "platform/kit/LoadingScreen.hpp"
@@ -14,8 +15,8 @@ namespace dz::content {
 void RegisterScenes(World& world)
 {
     SceneManager& scenes = world.Scenes();
-    scenes.AddScene(std::string(scenes::kBoot), nullptr);
-    scenes.AddScene(std::string(scenes::kMainMenu), nullptr);
+    scenes.AddScene(std::string(scenes::kBoot), BuildBoot);
+    scenes.AddScene(std::string(scenes::kMainMenu), BuildMainMenu);
     scenes.AddScene(std::string(scenes::kLoadingScreen), BuildLoadingScreen);
     scenes.AddScene(std::string(scenes::kBattleRoyale), BuildBattleRoyale);
     scenes.AddScene(std::string(scenes::kCampaign), BuildCampaign);

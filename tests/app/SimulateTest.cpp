@@ -472,3 +472,86 @@ TEST_F(SimulateTest, TheZoneCountdownNeverShowsANegativeNumber)
 
 } // namespace
 } // namespace dz::app
+
+namespace dz::app {
+namespace {
+
+class FromLaunchTest : public ::testing::Test {
+  protected:
+    int Run(SimulateOptions options, const std::string& script)
+    {
+        options.script = dir.Path() / "script.txt";
+        std::ofstream(*options.script) << script;
+        options.trace = dir.Path() / "trace.jsonl";
+        std::ostringstream out;
+        int code = RunSimulate(options, out, errors);
+        std::ifstream in(*options.trace);
+        for (std::string line; std::getline(in, line);) {
+            lines.push_back(line);
+        }
+        return code;
+    }
+    std::vector<std::string> Matching(std::string_view fragment) const
+    {
+        std::vector<std::string> found;
+        for (const std::string& line : lines) {
+            if (line.find(fragment) != std::string::npos) {
+                found.push_back(line);
+            }
+        }
+        return found;
+    }
+    test::TempDir dir;
+    std::vector<std::string> lines;
+    std::ostringstream errors;
+};
+
+// From the boot bar through the menu's level list into a battle royale, a fall without a parachute to the end
+// panel, and back to the menu by the panel's button; the run plays on in the menu rather than ending there.
+TEST_F(FromLaunchTest, BootMenuLevelListBattleRoyaleAndBackToTheMenu)
+{
+    SimulateOptions options;
+    options.start = "Boot";
+    options.seconds = 300;
+    const std::string script = "wait-until scene MainMenu 10\n"
+                               "click newGame\n"
+                               "wait-until active \"Level 1\" 5\n"
+                               "click \"Level 1\"\n"
+                               "wait-until scene BattleRoyale 30\n"
+                               "wait-until active JumpButton 120\n"
+                               "click JumpButton\n"
+                               "wait-until active MainMenu 120\n"
+                               "wait 4\n"
+                               "click MainMenu\n"
+                               "wait-until scene MainMenu 30\n"
+                               "wait 2\n"
+                               "quit\n";
+    ASSERT_EQ(Run(options, script), kExitOk) << errors.str();
+    std::vector<std::string> order;
+    for (const std::string& line : Matching(R"("ev":"scene")")) {
+        std::size_t at = line.find(R"("name":")") + 8;
+        order.push_back(line.substr(at, line.find('"', at) - at));
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"Boot", "MainMenu", "LoadingScreen", "BattleRoyale", "MainMenu"}));
+    std::vector<std::string> scales = Matching(R"("ev":"timescale")");
+    ASSERT_FALSE(scales.empty());
+    EXPECT_NE(scales.back().find(R"("value":1)"), std::string::npos) << scales.back();
+    EXPECT_NE(lines.back().find(R"("reason":"quit")"), std::string::npos) << lines.back();
+    for (const std::string& line : Matching(R"("ev":"pref")")) {
+        if (line.find(R"("key":"GameMode")") != std::string::npos) {
+            EXPECT_NE(line.find("Battle Royale Mode"), std::string::npos) << line;
+        }
+    }
+}
+
+TEST_F(FromLaunchTest, QuittingFromTheMenuEndsTheRunWithItsOwnReason)
+{
+    SimulateOptions options;
+    options.start = "MainMenu";
+    options.seconds = 60;
+    ASSERT_EQ(Run(options, "wait 0.5\nclick Quit\nclick AcceptButton\nwait 1\n"), kExitOk) << errors.str();
+    EXPECT_NE(lines.back().find(R"("reason":"game-quit")"), std::string::npos) << lines.back();
+}
+
+} // namespace
+} // namespace dz::app

@@ -1,0 +1,186 @@
+#include "content/MenuScenes.hpp"
+
+#include "boot/DummyLoading.hpp"
+#include "boot/Fader.hpp"
+#include "boot/InitialScene.hpp"
+#include "boot/PrefKeys.hpp"
+#include "content/Progression.hpp"
+#include "menus/LevelSelectItem.hpp"
+#include "menus/LevelSelectManager.hpp"
+#include "menus/MainMenuController.hpp"
+#include "platform/anim/Animator.hpp"
+#include "platform/core/GameObject.hpp"
+#include "platform/core/World.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/CanvasGroup.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/RectTransform.hpp"
+#include "platform/ui/Text.hpp"
+
+#include <string>
+
+namespace dz::content {
+
+namespace {
+
+GameObject& AddWidget(World& world, const std::string& name, GameObject& parent)
+{
+    GameObject& object = world.CreateGameObject(name, &parent);
+    object.AddComponent<RectTransform>();
+    return object;
+}
+
+template <class T> Button& AddButton(World& world, const std::string& name, GameObject& parent, T& target,
+                                     void (T::*op)())
+{
+    Button& button = AddWidget(world, name, parent).template AddComponent<Button>();
+    button.onClick.AddPersistentListener(BindRef(Ref<T>(target), op));
+    return button;
+}
+
+Text& AddText(World& world, const std::string& name, GameObject& parent, std::string_view text = {})
+{
+    Text& widget = AddWidget(world, name, parent).AddComponent<Text>();
+    widget.SetText(text);
+    return widget;
+}
+
+GameObject& AddPanel(World& world, const std::string& name, GameObject& parent, bool shown = false)
+{
+    GameObject& panel = AddWidget(world, name, parent);
+    panel.SetActive(shown);
+    return panel;
+}
+
+// The list entry as the item template builds it: its button presses loadThisLevel.
+GameObject& LevelItemTemplate(World& world)
+{
+    GameObject& entry = world.CreateGameObject("LevelItem");
+    entry.AddComponent<RectTransform>();
+    auto& item = entry.AddComponent<LevelSelectItem>();
+    entry.AddComponent<Button>().onClick.AddPersistentListener(
+        BindRef(Ref<LevelSelectItem>(item), &LevelSelectItem::loadThisLevel));
+    item.LevelImage = AddWidget(world, "LevelImage", entry).AddComponent<Image>();
+    item.levelCount = AddText(world, "levelCount", entry);
+    item.levelName = AddText(world, "levelName", entry);
+    item.levelSubName = AddText(world, "levelSubName", entry);
+    item.lockIcon = AddWidget(world, "lockIcon", entry);
+    return entry;
+}
+
+// The more-missions panel stays active so its pictures keep downloading; opening it only makes it seen.
+void SetOpen(const Ref<CanvasGroup>& group, bool open)
+{
+    if (CanvasGroup* g = group.Get()) {
+        g->SetAlpha(open ? 1.0f : 0.0f);
+        g->interactable = open;
+        g->blocksRaycasts = open;
+    }
+}
+
+} // namespace
+
+void BuildBoot(World& world)
+{
+    AddPersistentManagers(world);
+    GameObject& screen = world.CreateGameObject("Boot");
+    screen.AddComponent<Canvas>();
+    auto& boot = screen.AddComponent<InitialScene>();
+    Image& bar = AddWidget(world, "loader", screen).AddComponent<Image>();
+    bar.SetFillAmount(0.0f);
+    boot.loader = bar;
+}
+
+void BuildMainMenu(World& world)
+{
+    AddPersistentManagers(world);
+    GameObject& root = world.CreateGameObject("MainMenu");
+    root.AddComponent<Canvas>();
+    auto& anim = root.AddComponent<Animator>();
+    auto& menu = root.AddComponent<MainMenuController>();
+    menu.newGameSceneName = std::string(scenes::kBattleRoyale);
+    menu.quickSaveSlotID = 0;
+
+    // Top-level panels and option sub-panels, switched by the open operations.
+    GameObject& panels = AddWidget(world, "Panels", root);
+    menu.MainOptionsPanel = AddPanel(world, "MainOptionsPanel", panels, true);
+    menu.StartGameOptionsPanel = AddPanel(world, "StartGameOptionsPanel", panels);
+    menu.moreGamesPanel = AddPanel(world, "moreGamesPanel", panels);
+    menu.ReconfigPanel = AddPanel(world, "ReconfigPanel", panels);
+    menu.GamePanel = AddPanel(world, "GamePanel", panels, true);
+    menu.ControlsPanel = AddPanel(world, "ControlsPanel", panels);
+    menu.GfxPanel = AddPanel(world, "GfxPanel", panels);
+    menu.LoadGamePanel = AddPanel(world, "LoadGamePanel", panels);
+
+    GameObject& buttons = AddWidget(world, "MainButtons", root);
+    AddButton(world, "RateUs", buttons, menu, &MainMenuController::RateUs);
+    AddButton(world, "PrivacyPolicy", buttons, menu, &MainMenuController::PrivacyPolicy);
+    AddButton(world, "MoreGames", buttons, menu, &MainMenuController::MoreGames);
+    AddButton(world, "Quit", buttons, menu, &MainMenuController::Quit);
+    AddButton(world, "RemoveAds", buttons, menu, &MainMenuController::RemoveAds);
+    AddButton(world, "newGame", buttons, menu, &MainMenuController::newGame);
+    AddButton(world, "ShowAD", buttons, menu, &MainMenuController::ShowAD);
+    AddButton(world, "openOptions", buttons, menu, &MainMenuController::openOptions);
+    AddButton(world, "openStartGameOptions", buttons, menu, &MainMenuController::openStartGameOptions);
+    AddButton(world, "openReconfig", buttons, menu, &MainMenuController::openReconfig);
+    AddButton(world, "openOptions_Game", buttons, menu, &MainMenuController::openOptions_Game);
+    AddButton(world, "openOptions_Controls", buttons, menu, &MainMenuController::openOptions_Controls);
+    AddButton(world, "openOptions_Gfx", buttons, menu, &MainMenuController::openOptions_Gfx);
+    AddButton(world, "openContinue_Load", buttons, menu, &MainMenuController::openContinue_Load);
+    AddButton(world, "openMoreGames", buttons, menu, &MainMenuController::openMoreGames);
+    AddButton(world, "CloseMoreGames", buttons, menu, &MainMenuController::CloseMoreGames);
+    AddButton(world, "back_options", buttons, menu, &MainMenuController::back_options);
+    AddButton(world, "back_options_panels", buttons, menu, &MainMenuController::back_options_panels);
+
+    // The popup: hidden until "ShowPopup", the deny button carrying its own label.
+    GameObject& popup = AddPanel(world, "PopUp", root);
+    menu.detailText = AddText(world, "detailText", popup);
+    menu.AcceptButton = AddWidget(world, "AcceptButton", popup).AddComponent<Button>();
+    GameObject& deny = AddWidget(world, "DenyButton", popup);
+    menu.DenyButton = deny.AddComponent<Button>();
+    deny.AddComponent<Text>().SetText("NO");
+    anim.AddState("ShowPopup").Show(popup);
+    anim.AddState("DismissPopUp").Hide(popup);
+
+    // The level list, with the more-missions panel it opens.
+    auto& levels = root.AddComponent<LevelSelectManager>();
+    GameObject& list = AddPanel(world, "LevelSelectMenu", root);
+    levels.levelSelectMenu = list;
+    levels.levelItemsContainer = AddWidget(world, "levelItemsContainer", list);
+    levels.itemTemplate = &LevelItemTemplate;
+    levels.levelItemsConfiguration = {
+        {std::string(keys::kBattleRoyaleMode), true, "Last one standing", false, std::string(scenes::kBattleRoyale),
+         Sprite::Create("level_battle_royale", 256, 144)},
+        {std::string(keys::kCampaignMode), true, "Five objectives", false, std::string(scenes::kCampaign),
+         Sprite::Create("level_campaign", 256, 144)},
+        {"Night Drop", false, "", true, std::string(scenes::kBattleRoyale), Sprite::Create("level_locked", 256, 144)},
+    };
+    AddButton(world, "closeLevelSelect", list, levels, &LevelSelectManager::closeLevelSelect);
+    AddButton(world, "moreMissionOpen", list, levels, &LevelSelectManager::moreMissionOpen);
+    anim.AddState("LevelSelect_on").Show(list);
+    anim.AddState("LevelSelect_off").Hide(list);
+
+    MissionPanel missions = BuildMissionPanel(world, &root);
+    AddButton(world, "moreMissionClose", *missions.panel, levels, &LevelSelectManager::moreMissionClose);
+    Ref<CanvasGroup> missionGroup(missions.group);
+    anim.AddState("MoreMissionOpen").Event("open", [missionGroup] { SetOpen(missionGroup, true); });
+    anim.AddState("MoreMissionClose").Event("close", [missionGroup] { SetOpen(missionGroup, false); });
+
+    for (const char* state : {"buttonTweenAnims_on", "buttonTweenAnims_off", "OptTweenAnim_on", "OptTweenAnim_off",
+                              "OpenMoreGames"}) {
+        anim.AddState(state);
+    }
+
+    // The fake loading overlay that carries the large banner, hidden until something shows it.
+    GameObject& overlay = AddPanel(world, "DummyLoading", root);
+    overlay.AddComponent<DummyLoading>();
+    AddText(world, "DummyLoadingText", overlay, "Loading...");
+
+    // The menu's scene-change fader.
+    GameObject& fader = AddWidget(world, "Fader", root);
+    fader.AddComponent<Fader>();
+    fader.AddComponent<Animator>().AddState("Fader In");
+}
+
+} // namespace dz::content
