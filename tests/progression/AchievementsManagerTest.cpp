@@ -9,14 +9,13 @@
 #include "progression/AchievementsUI.hpp"
 #include "progression/ProgressFile.hpp"
 #include "progression/UnlockMessage.hpp"
+#include "support/KilledChild.hpp"
 #include "support/TempDir.hpp"
 
-#include <csignal>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sstream>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace dz {
@@ -283,28 +282,10 @@ TEST_F(AchievementsManagerTest, AProcessKilledWhileSavingLosesAtMostTheChangeBei
     for (int killAfter : {1, 30, 150}) {
         SCOPED_TRACE("killed after " + std::to_string(killAfter) + " saves");
         test::TempDir folder;
-        int ack[2];
-        ASSERT_EQ(pipe(ack), 0);
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(ack[0]);
-            CountUntilKilled(folder.Path(), ack[1]);
-        }
-        close(ack[1]);
-        int last = 0;
-        int received = 0;
-        int i = 0;
-        while (read(ack[0], &i, sizeof i) == static_cast<ssize_t>(sizeof i)) {
-            last = i;
-            if (++received == killAfter) {
-                kill(child, SIGKILL);
-            }
-        }
-        close(ack[0]);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
+        test::KilledChild child =
+            test::RunUntilKilled([&](int ackFd) { CountUntilKilled(folder.Path(), ackFd); }, killAfter);
+        ASSERT_TRUE(child.killedInOrder);
+        int last = child.last;
 
         GameRun run(folder.Path(), {Definition("Endless", 1 << 30, AchievementType::EnemyKill)});
         EXPECT_EQ(run.Errors(), 0u);

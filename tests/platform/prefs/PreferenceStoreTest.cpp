@@ -4,6 +4,7 @@
 #include "platform/time/GameClock.hpp"
 #include "platform/trace/Timeline.hpp"
 #include "support/AllocationCounter.hpp"
+#include "support/KilledChild.hpp"
 #include "support/TempDir.hpp"
 
 #include <gtest/gtest.h>
@@ -340,30 +341,9 @@ TEST_F(PreferenceStoreTest, AcknowledgedWritesSurviveKillMinus9)
         SCOPED_TRACE("killed after " + std::to_string(killAfter) + " acknowledgements");
         test::TempDir dir;
         auto file = dir.Path() / "nested" / kPreferencesFileName;
-        int ack[2];
-        ASSERT_EQ(pipe(ack), 0);
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(ack[0]);
-            WriteUntilKilled(file, ack[1]);
-        }
-        close(ack[1]);
-        int last = -1;
-        int received = 0;
-        int i = 0;
-        // Acknowledgements already in the pipe when the child dies count as much as those read before.
-        while (read(ack[0], &i, sizeof i) == static_cast<ssize_t>(sizeof i)) {
-            ASSERT_EQ(i, last + 1);
-            last = i;
-            if (++received == killAfter) {
-                kill(child, SIGKILL);
-            }
-        }
-        close(ack[0]);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
+        test::KilledChild child = test::RunUntilKilled([&](int ackFd) { WriteUntilKilled(file, ackFd); }, killAfter);
+        ASSERT_TRUE(child.killedInOrder);
+        int last = child.last;
         ASSERT_GE(last, killAfter - 1);
 
         Log log(timeline_);
