@@ -4,12 +4,26 @@
 #include <cstdlib>
 #include <new>
 
+// AddressSanitizer checks that what new made, delete frees (and new[], delete[]); a replaced pair would switch
+// that off, so sanitizer builds keep their own and count nothing.
+#if defined(__SANITIZE_ADDRESS__)
+#define DZ_COUNT_ALLOCATIONS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DZ_COUNT_ALLOCATIONS 0
+#endif
+#endif
+#ifndef DZ_COUNT_ALLOCATIONS
+#define DZ_COUNT_ALLOCATIONS 1
+#endif
+
 namespace {
 std::atomic<long> allocations{0};
 }
 
+#if DZ_COUNT_ALLOCATIONS
 // In a file of its own: GCC flags free() against new when both are inlined into one caller. The pair is
-// malloc and free underneath, so that sanitizer builds see them matched.
+// malloc and free underneath.
 void* operator new(std::size_t size)
 {
     allocations.fetch_add(1, std::memory_order_relaxed);
@@ -27,6 +41,8 @@ void operator delete(void* p, std::size_t) noexcept
     std::free(p);
 }
 
+#endif
+
 namespace dz::test {
 
 long AllocationCounter::Total()
@@ -34,7 +50,14 @@ long AllocationCounter::Total()
     return allocations.load(std::memory_order_relaxed);
 }
 
+bool AllocationCounter::Counting()
+{
+    return DZ_COUNT_ALLOCATIONS != 0;
+}
+
 } // namespace dz::test
+
+#if DZ_COUNT_ALLOCATIONS
 
 // The other forms go through the same pair, so that every new meets a matching delete under the sanitizers.
 void* operator new[](std::size_t size)
@@ -66,3 +89,4 @@ void operator delete[](void* p, const std::nothrow_t&) noexcept
 {
     std::free(p);
 }
+#endif
