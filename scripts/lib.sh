@@ -10,10 +10,13 @@ DZ_JOBS="$(nproc)"
 DZ_PACKAGES=(
     build-essential g++ cmake ninja-build pkg-config
     libglm-dev libbullet-dev librecast-dev libsqlite3-dev nlohmann-json3-dev
-    libcli11-dev libspdlog-dev libgtest-dev libgmock-dev libbenchmark-dev
+    libcli11-dev libspdlog-dev libgtest-dev libbenchmark-dev
     libcurl4-openssl-dev libcpp-httplib-dev libstb-dev
     clang-14 libclang-rt-14-dev
 )
+
+# What .ci/run needs on top: the format and lint checks, and the Clang build (clang-14 above).
+DZ_CI_PACKAGES=(clang-format-14 clang-tidy-14)
 
 dz_say() { printf '%s: %s\n' "${0##*/}" "$*" >&2; }
 
@@ -29,9 +32,11 @@ dz_as_root() {
 }
 
 # A package counts as present only when fully installed; removed-but-configured ones do not.
+# dz_missing_packages [PACKAGE...]: of the given packages (DZ_PACKAGES by default), those not installed.
 dz_missing_packages() {
     local pkg status
-    for pkg in "${DZ_PACKAGES[@]}"; do
+    (($# > 0)) || set -- "${DZ_PACKAGES[@]}"
+    for pkg in "$@"; do
         # shellcheck disable=SC2016 # ${Status} is dpkg-query's field, not a shell variable
         status="$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)"
         [[ "$status" == "install ok installed" ]] || printf '%s\n' "$pkg"
@@ -39,13 +44,14 @@ dz_missing_packages() {
 }
 
 # Touches apt only when something is missing, so a ready machine needs neither network nor root.
+# dz_install_packages [PACKAGE...]: installs those missing of the given packages (DZ_PACKAGES by default).
 dz_install_packages() {
     if ! command -v dpkg-query >/dev/null 2>&1; then
         dz_say "dpkg-query not found: not Debian, skipping package set-up"
         return 0
     fi
     local missing
-    mapfile -t missing < <(dz_missing_packages)
+    mapfile -t missing < <(dz_missing_packages "$@")
     ((${#missing[@]} == 0)) && return 0
     dz_say "installing ${missing[*]}"
     # sudo drops the environment, so the frontend setting goes through env.
@@ -92,9 +98,11 @@ dz_summary() {
 }
 
 # Set-up and build talk on stderr: stdout belongs to the program, whose timeline is its output.
+# $DZ_CMAKE_ARGS (words, if set) goes to the configure step of the main build, as .ci/run sets it.
 dz_prepare() {
     {
         dz_install_packages
-        dz_build "$DZ_BUILD_DIR"
+        # shellcheck disable=SC2086 # split into words on purpose
+        dz_build "$DZ_BUILD_DIR" ${DZ_CMAKE_ARGS:-}
     } >&2
 }

@@ -10,7 +10,7 @@ AdNetwork::AdNetwork(std::string name, const AdContext& context, std::uint64_t s
     : name_(std::move(name)), context_(context), fill_(context.world->Seed() ^ streamSalt),
       thread_(context.simulation->freeRunning)
 {
-    thread_.SetFaultSink([queue = context_.mainThread, world = context_.world](std::string what) {
+    thread_.SetFaultSink([queue = context_.mainThread, world = context_.world](const std::string& what) {
         queue->Post([world, what] { world->GetLog().Error(what); });
     });
 }

@@ -81,7 +81,7 @@ void SecondAdNetwork::Load(const std::string& placement, std::shared_ptr<SecondL
     });
 }
 
-void SecondAdNetwork::Show(const std::string& placement, std::shared_ptr<SecondShowListener> listener)
+void SecondAdNetwork::Show(const std::string& placement, const std::shared_ptr<SecondShowListener>& listener)
 {
     Trace({"placement", "show", placement, ""});
     AdShowOutcome outcome = Outcome();

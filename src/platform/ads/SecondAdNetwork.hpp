@@ -49,7 +49,7 @@ class SecondAdNetwork : public AdNetwork {
 
     void Initialize(const std::string& gameId, bool testMode, std::shared_ptr<SecondInitListener> listener);
     void Load(const std::string& placement, std::shared_ptr<SecondLoadListener> listener);
-    void Show(const std::string& placement, std::shared_ptr<SecondShowListener> listener);
+    void Show(const std::string& placement, const std::shared_ptr<SecondShowListener>& listener);
     bool IsReady(const std::string& placement) const;
     bool TestMode() const { return testMode_; }
 

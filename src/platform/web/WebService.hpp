@@ -48,8 +48,8 @@ class WebService : public WorldService {
   private:
     struct InFlight {
         std::shared_ptr<WebRequest> request;
-        std::int64_t sentFrame;
-        bool refused;
+        std::int64_t sentFrame = 0;
+        bool refused = false;
     };
 
     void Deliver(WebRequest& request);
