@@ -6,7 +6,10 @@
 
 namespace dz {
 
-void DummyLoading::TurnOff() { gameObject().SetActive(false); }
+void DummyLoading::TurnOff()
+{
+    gameObject().SetActive(false);
+}
 
 void DummyLoading::OnEnable()
 {

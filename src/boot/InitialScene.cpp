@@ -6,7 +6,10 @@
 
 namespace dz {
 
-void InitialScene::Start() { StartSequence(&InitialScene::Loading); }
+void InitialScene::Start()
+{
+    StartSequence(&InitialScene::Loading);
+}
 
 Sequence InitialScene::Loading()
 {

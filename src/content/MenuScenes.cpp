@@ -5,10 +5,16 @@
 #include "boot/InitialScene.hpp"
 #include "boot/PrefKeys.hpp"
 #include "content/Progression.hpp"
+#include "menus/BrightnessEffect.hpp"
+#include "menus/CharacterSelectMenuController.hpp"
+#include "menus/GameplayMenuController.hpp"
 #include "menus/LevelSelectItem.hpp"
 #include "menus/LevelSelectManager.hpp"
+#include "menus/LevelSelectMenuController.hpp"
 #include "menus/MainMenuController.hpp"
+#include "menus/MenuNavigationController.hpp"
 #include "platform/anim/Animator.hpp"
+#include "platform/camera/Camera.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/World.hpp"
 #include "platform/ui/Button.hpp"
@@ -16,6 +22,7 @@
 #include "platform/ui/CanvasGroup.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/RectTransform.hpp"
+#include "platform/ui/Slider.hpp"
 #include "platform/ui/Text.hpp"
 
 #include <string>
@@ -31,8 +38,8 @@ GameObject& AddWidget(World& world, const std::string& name, GameObject& parent)
     return object;
 }
 
-template <class T> Button& AddButton(World& world, const std::string& name, GameObject& parent, T& target,
-                                     void (T::*op)())
+template <class T>
+Button& AddButton(World& world, const std::string& name, GameObject& parent, T& target, void (T::*op)())
 {
     Button& button = AddWidget(world, name, parent).template AddComponent<Button>();
     button.onClick.AddPersistentListener(BindRef(Ref<T>(target), op));
@@ -77,6 +84,113 @@ void SetOpen(const Ref<CanvasGroup>& group, bool open)
         g->interactable = open;
         g->blocksRaycasts = open;
     }
+}
+
+// The screen moves, one button each, named after the operation; the states are the animator's.
+void BuildNavigation(World& world, GameObject& root, Animator& anim)
+{
+    auto& navigation = root.AddComponent<MenuNavigationController>();
+    navigation.MenuButtonsAnimator = anim;
+    navigation.newGameSceneName = std::string(scenes::kBattleRoyale);
+    navigation.UseLevelSelectMenu = true;
+    navigation.ButtonClickSFX = "Click";
+    for (const std::string* state :
+         {&navigation.MainMenuToStartMenu, &navigation.StartMenuToMainMenu, &navigation.StartMenuToLevelSelectMenu,
+          &navigation.LevelSelectMenuToStartMenu, &navigation.StartMenuToLoadSlotMenu,
+          &navigation.LoadSlotMenuToStartMenu, &navigation.MainMenuToCharMenu, &navigation.CharMenuToMainMenu,
+          &navigation.MainMenuToOptionsMenu, &navigation.OptionsMenuToMainMenu, &navigation.OptionsMenuToGameplayMenu,
+          &navigation.GameplayMenuToOptionsMenu, &navigation.OptionsMenuToGraphicsMenu,
+          &navigation.GraphicsMenuToOptionsMenu}) {
+        anim.AddState(*state);
+    }
+    GameObject& buttons = AddWidget(world, "NavigationButtons", root);
+    using Nav = MenuNavigationController;
+    const std::pair<const char*, void (Nav::*)()> moves[] = {
+        {"FromMainMenuToStartMenu", &Nav::FromMainMenuToStartMenu},
+        {"FromStartMenuToMainMenu", &Nav::FromStartMenuToMainMenu},
+        {"FromStartMenuToNewGame", &Nav::FromStartMenuToNewGame},
+        {"FromLevelSelectMenuToStartMenu", &Nav::FromLevelSelectMenuToStartMenu},
+        {"FromStartMenuToLoadSlotMenu", &Nav::FromStartMenuToLoadSlotMenu},
+        {"FromLoadSlotMenuToStartMenu", &Nav::FromLoadSlotMenuToStartMenu},
+        {"FromMainMenuToCharMenu", &Nav::FromMainMenuToCharMenu},
+        {"FromCharMenuToMainMenu", &Nav::FromCharMenuToMainMenu},
+        {"FromMainMenuToOptionsMenu", &Nav::FromMainMenuToOptionsMenu},
+        {"FromOptionsMenuToMainMenu", &Nav::FromOptionsMenuToMainMenu},
+        {"FromOptionsMenuToGameplayMenu", &Nav::FromOptionsMenuToGameplayMenu},
+        {"FromGameplayMenuToOptionsMenu", &Nav::FromGameplayMenuToOptionsMenu},
+        {"FromOptionsMenuToGraphicsMenu", &Nav::FromOptionsMenuToGraphicsMenu},
+        {"FromGraphicsMenuToOptionsMenu", &Nav::FromGraphicsMenuToOptionsMenu},
+    };
+    for (const auto& [name, op] : moves) {
+        AddButton(world, name, buttons, navigation, op);
+    }
+}
+
+// The single-card level browser.
+void BuildLevelBrowser(World& world, GameObject& root)
+{
+    GameObject& screen = AddWidget(world, "LevelBrowser", root);
+    auto& browser = screen.AddComponent<LevelSelectMenuController>();
+    browser.LevelTitleText = AddText(world, "LevelTitleText", screen);
+    browser.LevelDescriptionText = AddText(world, "LevelDescriptionText", screen);
+    browser.LevelImage = AddWidget(world, "LevelImage", screen).AddComponent<Image>();
+    browser.AllLevelsData = {
+        {"Drop Zone", "Jump, land, and be the last one standing.", std::string(scenes::kBattleRoyale),
+         Sprite::Create("card_battle_royale", 512, 288)},
+        {"Operation Harbour", "Five objectives through the old harbour.", std::string(scenes::kCampaign),
+         Sprite::Create("card_campaign", 512, 288)},
+        {"Second Wave", "Back in the air for another round.", std::string(scenes::kBattleRoyale),
+         Sprite::Create("card_second_wave", 512, 288)},
+    };
+    AddButton(world, "ChangeLevel", screen, browser, &LevelSelectMenuController::ChangeLevel);
+    AddButton(world, "PlayLevel", screen, browser, &LevelSelectMenuController::PlayLevel);
+}
+
+// Three characters, each its own model in the menu scene.
+void BuildCharacterSelect(World& world, GameObject& root)
+{
+    GameObject& screen = AddWidget(world, "CharacterSelect", root);
+    auto& characters = screen.AddComponent<CharacterSelectMenuController>();
+    characters.CharacterNameText = AddText(world, "CharacterNameText", screen);
+    GameObject& models = world.CreateGameObject("CharacterModels", &screen);
+    for (const char* name : {"Ranger", "Viper", "Nomad"}) {
+        GameObject& model = world.CreateGameObject(std::string("Character_") + name, &models);
+        characters.AllCharacters.push_back({name, model});
+    }
+    AddButton(world, "SelectNextCharacter", screen, characters, &CharacterSelectMenuController::SelectNextCharacter);
+    Button& select =
+        AddButton(world, "SelectCharacter", screen, characters, &CharacterSelectMenuController::SelectCharacter);
+    characters.SelectButtonText = select.gameObject().AddComponent<Text>();
+}
+
+Slider& AddSlider(World& world, const char* name, GameObject& parent, float min, float max)
+{
+    Slider& slider = AddWidget(world, name, parent).AddComponent<Slider>();
+    slider.SetMinValue(min);
+    slider.SetMaxValue(max);
+    return slider;
+}
+
+// The gameplay options: brightness and contrast on the menu camera's effect, and the sound volume.
+void BuildSettings(World& world, GameObject& root)
+{
+    GameObject& camera = world.CreateGameObject("MenuCamera");
+    camera.AddComponent<Camera>();
+    auto& effect = camera.AddComponent<BrightnessEffect>();
+    effect.shader = "BrightnessContrast";
+
+    GameObject& screen = AddWidget(world, "GameplayMenu", root);
+    auto& settings = screen.AddComponent<GameplayMenuController>();
+    settings._BrightnessEffect = effect;
+    settings.BrightnessSlider = AddSlider(world, "BrightnessSlider", screen, 0.5f, 1.5f);
+    settings.ContrastSlider = AddSlider(world, "ContrastSlider", screen, 0.5f, 1.5f);
+    settings.SoundSlider = AddSlider(world, "SoundSlider", screen, 0.0f, 1.0f);
+    Ref<GameplayMenuController> ref(settings);
+    settings.BrightnessSlider.Get()->onValueChanged.AddPersistentListener(
+        BindRef(ref, &GameplayMenuController::SetBrightness));
+    settings.ContrastSlider.Get()->onValueChanged.AddPersistentListener(
+        BindRef(ref, &GameplayMenuController::SetContrast));
+    settings.SoundSlider.Get()->onValueChanged.AddPersistentListener(BindRef(ref, &GameplayMenuController::SetSounds));
 }
 
 } // namespace
@@ -167,10 +281,15 @@ void BuildMainMenu(World& world)
     anim.AddState("MoreMissionOpen").Event("open", [missionGroup] { SetOpen(missionGroup, true); });
     anim.AddState("MoreMissionClose").Event("close", [missionGroup] { SetOpen(missionGroup, false); });
 
-    for (const char* state : {"buttonTweenAnims_on", "buttonTweenAnims_off", "OptTweenAnim_on", "OptTweenAnim_off",
-                              "OpenMoreGames"}) {
+    for (const char* state :
+         {"buttonTweenAnims_on", "buttonTweenAnims_off", "OptTweenAnim_on", "OptTweenAnim_off", "OpenMoreGames"}) {
         anim.AddState(state);
     }
+
+    BuildNavigation(world, root, anim);
+    BuildLevelBrowser(world, root);
+    BuildCharacterSelect(world, root);
+    BuildSettings(world, root);
 
     // The fake loading overlay that carries the large banner, hidden until something shows it.
     GameObject& overlay = AddPanel(world, "DummyLoading", root);

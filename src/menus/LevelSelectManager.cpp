@@ -73,7 +73,10 @@ void LevelSelectManager::openLevelSelect()
     PlayClick();
 }
 
-void LevelSelectManager::closeLevelSelect() { Play("LevelSelect_off"); }
+void LevelSelectManager::closeLevelSelect()
+{
+    Play("LevelSelect_off");
+}
 
 void LevelSelectManager::moreMissionOpen()
 {
@@ -92,7 +95,10 @@ void LevelSelectManager::moreMissionOpen()
     PlayClick();
 }
 
-void LevelSelectManager::moreMissionClose() { Play("MoreMissionClose"); }
+void LevelSelectManager::moreMissionClose()
+{
+    Play("MoreMissionClose");
+}
 
 void LevelSelectManager::Play(const char* state)
 {

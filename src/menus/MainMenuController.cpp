@@ -159,7 +159,10 @@ void MainMenuController::RemoveAds()
     });
 }
 
-void MainMenuController::OnSuccessWatchedAd() { RemoveAdsReward(GetWorld()); }
+void MainMenuController::OnSuccessWatchedAd()
+{
+    RemoveAdsReward(GetWorld());
+}
 
 void MainMenuController::RemoveAdsReward(World& world)
 {

@@ -70,8 +70,8 @@ class MainMenuController : public Component {
 
   private:
     void Play(const char* state);
-    void Switch(Ref<GameObject>& shown, Ref<GameObject>& hiddenA, Ref<GameObject>& hiddenB,
-                Ref<GameObject>* hiddenC, const char* state);
+    void Switch(Ref<GameObject>& shown, Ref<GameObject>& hiddenA, Ref<GameObject>& hiddenB, Ref<GameObject>* hiddenC,
+                const char* state);
     void SetDenyLabel(const std::string& label);
     void ClearButtons();
 };

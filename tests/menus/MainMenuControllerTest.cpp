@@ -1,7 +1,7 @@
+#include "menus/MainMenuController.hpp"
 #include "boot/PrefKeys.hpp"
 #include "content/BuildList.hpp"
 #include "menus/LevelSelectManager.hpp"
-#include "menus/MainMenuController.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/prefs/PreferenceStore.hpp"

@@ -1,0 +1,178 @@
+#include "boot/PrefKeys.hpp"
+#include "content/BuildList.hpp"
+#include "menus/BrightnessEffect.hpp"
+#include "menus/CharacterSelectMenuController.hpp"
+#include "menus/LevelSelectMenuController.hpp"
+#include "menus/MenuNavigationController.hpp"
+#include "platform/audio/AudioSource.hpp"
+#include "platform/audio/SoundPlayer.hpp"
+#include "platform/core/GameObject.hpp"
+#include "platform/prefs/PreferenceStore.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Slider.hpp"
+#include "platform/ui/Text.hpp"
+#include "support/WorldFixture.hpp"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace dz {
+namespace {
+
+// The real main menu's card browser, character select, settings and navigation.
+class MenuScreensTest : public test::WorldFixture {
+  protected:
+    void Load()
+    {
+        world.Prefs().SetInt(keys::kRate, 1);
+        content::RegisterScenes(world);
+        world.Scenes().LoadScene(std::string(scenes::kMainMenu));
+        Step(2);
+    }
+    void Click(const char* name)
+    {
+        GameObject* object = world.Find(name);
+        ASSERT_NE(object, nullptr) << name;
+        ASSERT_TRUE(object->GetComponent<Button>()->Click()) << name;
+    }
+    std::string TextOf(const char* name) { return world.Find(name, true)->GetComponent<Text>()->GetText(); }
+    Slider& SliderOf(const char* name) { return *world.Find(name)->GetComponent<Slider>(); }
+    // The character whose model is shown, and the select button's label.
+    std::string Shown()
+    {
+        std::string shown;
+        int active = 0;
+        for (const char* name : {"Ranger", "Viper", "Nomad"}) {
+            GameObject* model = world.Find(std::string("Character_") + name, true);
+            if (model->ActiveSelf()) {
+                shown = name;
+                ++active;
+            }
+        }
+        EXPECT_EQ(active, 1);
+        EXPECT_EQ(TextOf("CharacterNameText"), shown);
+        return shown + " " + TextOf("SelectCharacter");
+    }
+};
+
+TEST_F(MenuScreensTest, TheCardBrowserShowsTheCardItWillStartAndWrapsAround)
+{
+    Load();
+    EXPECT_EQ(TextOf("LevelTitleText"), "Drop Zone");
+    for (const char* title : {"Operation Harbour", "Second Wave", "Drop Zone", "Operation Harbour"}) {
+        Click("ChangeLevel");
+        EXPECT_EQ(TextOf("LevelTitleText"), title);
+    }
+    Click("PlayLevel");
+    EXPECT_EQ(world.Prefs().GetString(keys::kSceneToLoad), scenes::kCampaign);
+    EXPECT_EQ(world.Prefs().GetInt(keys::kSlotLoaded, 0), -1);
+    EXPECT_FALSE(world.Prefs().HasKey(keys::kGameMode));
+    EXPECT_TRUE(AdvanceUntil([&] { return world.Scenes().ActiveSceneName() == scenes::kLoadingScreen; }, 3.0));
+}
+
+TEST_F(MenuScreensTest, ACardBrowserWithOneLevelShowsItAgainOnEveryPress)
+{
+    Load();
+    auto* browser = world.FindObjectOfType<LevelSelectMenuController>();
+    browser->AllLevelsData.resize(1);
+    browser->_totalLevels = 1;
+    browser->_currentSelectedLevelCount = 0;
+    for (int press = 0; press < 3; ++press) {
+        browser->ChangeLevel();
+        EXPECT_EQ(TextOf("LevelTitleText"), "Drop Zone");
+        EXPECT_EQ(browser->_currentSelectedLevelCount, 0);
+    }
+}
+
+TEST_F(MenuScreensTest, CharacterSelectBrowsesStoresAndUndoesAnUnconfirmedBrowseOnLeaving)
+{
+    Load();
+    EXPECT_EQ(Shown(), "Ranger Selected");
+    Click("SelectNextCharacter");
+    EXPECT_EQ(Shown(), "Viper Select");
+    Click("SelectNextCharacter");
+    EXPECT_EQ(Shown(), "Nomad Select");
+    Click("SelectNextCharacter");
+    EXPECT_EQ(Shown(), "Ranger Selected");
+
+    Click("SelectNextCharacter");
+    Click("SelectCharacter");
+    EXPECT_EQ(world.Prefs().GetString(keys::kCurrentSelectedCharacter), "Viper");
+    EXPECT_EQ(Shown(), "Viper Selected");
+    Click("FromMainMenuToCharMenu");
+    Click("FromCharMenuToMainMenu");
+    EXPECT_EQ(Shown(), "Viper Selected");
+    Click("SelectNextCharacter");
+    EXPECT_EQ(Shown(), "Nomad Select");
+    // Browsed to Nomad, not selected, left: Viper again, and the next step goes on after it.
+    Click("FromCharMenuToMainMenu");
+    EXPECT_EQ(Shown(), "Viper Selected");
+    Click("SelectNextCharacter");
+    EXPECT_EQ(Shown(), "Nomad Select");
+}
+
+TEST_F(MenuScreensTest, AStoredCharacterNoLongerInTheListLeavesTheIndexAndWritesNothing)
+{
+    world.Prefs().SetString(keys::kCurrentSelectedCharacter, "Ghost");
+    Load();
+    EXPECT_EQ(Shown(), "Ranger Select");
+    Click("SelectNextCharacter");
+    EXPECT_EQ(Shown(), "Viper Select");
+    EXPECT_EQ(world.Prefs().GetString(keys::kCurrentSelectedCharacter), "Ghost");
+}
+
+TEST_F(MenuScreensTest, AFreshStoreGetsOnesAndTheEffectStartsAtOne)
+{
+    Load();
+    auto* effect = world.FindObjectOfType<BrightnessEffect>();
+    for (const char* slider : {"BrightnessSlider", "ContrastSlider", "SoundSlider"}) {
+        EXPECT_FLOAT_EQ(SliderOf(slider).Value(), 1.0f) << slider;
+    }
+    EXPECT_FLOAT_EQ(effect->GetFloat("_Brightness"), 1.0f);
+    EXPECT_FLOAT_EQ(effect->GetFloat("_Contrast"), 1.0f);
+    EXPECT_FLOAT_EQ(world.Prefs().GetFloat(keys::kBrightnessValue, 0), 1.0f);
+    EXPECT_FLOAT_EQ(world.Prefs().GetFloat(keys::kContrastValue, 0), 1.0f);
+    EXPECT_FLOAT_EQ(world.Prefs().GetFloat(keys::kSoundsValue, 0), 1.0f);
+}
+
+TEST_F(MenuScreensTest, StoredValuesOutsideTheSlidersComeBackClampedAndAreStoredClamped)
+{
+    world.Prefs().SetFloat(keys::kBrightnessValue, 7.0f);
+    world.Prefs().SetFloat(keys::kContrastValue, -3.0f);
+    Load();
+    EXPECT_FLOAT_EQ(SliderOf("BrightnessSlider").Value(), 1.5f);
+    EXPECT_FLOAT_EQ(world.Prefs().GetFloat(keys::kBrightnessValue), 1.5f);
+    EXPECT_FLOAT_EQ(SliderOf("ContrastSlider").Value(), 0.5f);
+    EXPECT_FLOAT_EQ(world.Prefs().GetFloat(keys::kContrastValue), 0.5f);
+    Step();
+    EXPECT_FLOAT_EQ(world.FindObjectOfType<BrightnessEffect>()->GetFloat("_Brightness"), 1.5f);
+}
+
+TEST_F(MenuScreensTest, TheSoundSliderSetsEverySoundAndIsStored)
+{
+    Load();
+    ASSERT_TRUE(SliderOf("SoundSlider").Slide(0.3f));
+    SoundPlayer* sounds = SoundPlayer::Instance(world);
+    ASSERT_NE(sounds, nullptr);
+    ASSERT_FALSE(sounds->Sounds().empty());
+    for (const SoundPlayer::Sound& sound : sounds->Sounds()) {
+        EXPECT_FLOAT_EQ(sound.volume, 0.3f) << sound.name;
+        EXPECT_FLOAT_EQ(sound.source.Get()->volume, 0.3f) << sound.name;
+    }
+    EXPECT_FLOAT_EQ(world.Prefs().GetFloat(keys::kSoundsValue), 0.3f);
+}
+
+TEST_F(MenuScreensTest, NewGameFromTheStartScreenOpensTheListOrLoadsTheScene)
+{
+    Load();
+    world.Prefs().DeleteKey(keys::kSceneToLoad);
+    Click("FromStartMenuToNewGame");
+    EXPECT_FALSE(world.Prefs().HasKey(keys::kSceneToLoad));
+    world.FindObjectOfType<MenuNavigationController>()->UseLevelSelectMenu = false;
+    Click("FromStartMenuToNewGame");
+    EXPECT_EQ(world.Prefs().GetString(keys::kSceneToLoad), scenes::kBattleRoyale);
+    EXPECT_TRUE(AdvanceUntil([&] { return world.Scenes().ActiveSceneName() == scenes::kLoadingScreen; }, 3.0));
+}
+
+} // namespace
+} // namespace dz
