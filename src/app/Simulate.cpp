@@ -2,6 +2,7 @@
 
 #include "app/Autoplay.hpp"
 #include "app/MatchEndWatch.hpp"
+#include "app/MatchReport.hpp"
 #include "app/Messages.hpp"
 #include "app/Script.hpp"
 #include "app/ScriptRunner.hpp"
@@ -155,7 +156,19 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
         err << "\n";
         return kExitUsage;
     }
-    world.GetTimeline().ToStream(traceOut);
+    // A report reads the timeline a frame at a time and keeps none of it.
+    MatchReport report;
+    auto observe = [&] {
+        for (const std::string& line : world.GetTimeline().Lines()) {
+            report.Observe(line);
+        }
+        world.GetTimeline().ClearLines();
+    };
+    if (options.report) {
+        world.GetTimeline().ToMemory();
+    } else {
+        world.GetTimeline().ToStream(traceOut);
+    }
     AdSimulation ads;
     ads.fill = options.adFill;
     ads.outcome = *adOutcome;
@@ -223,6 +236,9 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
             bot->BeforeFrame(world);
         }
         world.Tick(frame);
+        if (options.report) {
+            observe();
+        }
         if (!playOn) {
             matchEnd.AfterFrame(world);
             if (matchEnd.Ended()) {
@@ -240,6 +256,12 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
         end.Double("time", world.Clock().Time()).Int("frames", world.Clock().FrameCount());
     }
     world.GetTimeline().Flush();
+    if (options.report) {
+        observe();
+        report.Finish(reason, reason == "match-end" ? matchEnd.Outcome() : std::string_view{}, world.Clock().Time(),
+                      world.Clock().FrameCount());
+        out << report.Line(options.seed, options.level) << "\n" << std::flush;
+    }
     if (signal != 0) {
         // A closed output pipe is the reader having seen enough, not something to tell it.
         if (signal != SIGPIPE) {

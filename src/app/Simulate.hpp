@@ -33,6 +33,8 @@ struct SimulateOptions {
     std::string consent = "not-required";
     // The scene of the build list to begin with, by name; empty for the level path (through "LoadingScreen").
     std::string start;
+    // Write one line of what the match came to (see MatchReport) in place of the timeline.
+    bool report = false;
 };
 
 // The frame rates the opening is tuned for. The helicopter moves a fixed step a frame and the dive's forces are

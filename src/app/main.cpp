@@ -1,3 +1,4 @@
+#include "app/Batch.hpp"
 #include "app/Demo.hpp"
 #include "app/Messages.hpp"
 #include "app/PrefsCommand.hpp"
@@ -119,6 +120,7 @@ int Main(int argc, char** argv)
     simulate->add_option_function<std::string>(
         "--script", [&](const std::string& file) { sim.script = file; }, "input script to play");
     simulate->add_flag("--autoplay", sim.autoplay, "play as a player would");
+    simulate->add_flag("--report", sim.report, "write one line of what the match came to in place of the timeline");
     simulate->add_flag("--play-on", sim.playOn, "keep playing after the end panel (default: stop 3 s after it)");
     simulate->add_option_function<std::string>(
         "--trace", [&](const std::string& file) { sim.trace = file; }, "timeline file (default stdout)");
@@ -136,9 +138,40 @@ int Main(int argc, char** argv)
         "--missions-url", [&](const std::string& url) { sim.missionsUrl = url; },
         "address of the mission list in place of the build's");
 
+    CLI::App* batch = app.add_subcommand("batch", "play many seeded autoplay matches, a line each and a summary");
+    batch->fallthrough();
+    dz::app::BatchOptions bat;
+    batch->add_option("--level", bat.level, "battle-royale or campaign")
+        ->check(CLI::IsMember({"battle-royale", "campaign"}));
+    batch->add_option("--matches", bat.matches, "how many matches (seeds)")->check(CLI::Range(1, 100000000));
+    batch->add_option("--first-seed", bat.firstSeed, "the first seed (default 1)")->check(kSeed);
+    batch->add_option("--jobs", bat.jobs, "worker threads (default: one per core)")->check(CLI::Range(1, 1024));
+    batch->add_option("--seconds", bat.seconds, "a match not over by then ends with reason time (default 900)")
+        ->check(kFinite)
+        ->check(CLI::Range(0.0, 86400.0));
+    batch->add_option("--fps", bat.fps, "frames per second, 30 to 240 (default 60)")
+        ->check(CLI::Range(dz::app::kMinFps, dz::app::kMaxFps));
+    batch->add_option_function<std::string>(
+        "--out", [&](const std::string& file) { bat.out = file; }, "file of the match lines");
+    batch->add_option_function<std::string>(
+              "--shard",
+              [&](const std::string& text) {
+                  if (!dz::app::ParseShard(text, bat.shard, bat.shards)) {
+                      throw CLI::ValidationError("--shard", "must be K/N with 1 <= K <= N");
+                  }
+              },
+              "play the K-th of N slices of the seeds")
+        ->type_name("K/N");
+    CLI::App* merge = batch->add_subcommand("merge", "the summary of shards' line files");
+    std::vector<std::string> mergeFiles;
+    std::optional<std::filesystem::path> mergeOut;
+    merge->add_option("files", mergeFiles, "line files of the shards")->required();
+    merge->add_option_function<std::string>(
+        "--out", [&](const std::string& file) { mergeOut = file; }, "file of the merged lines");
+
     auto usage = [](const std::string& problem) {
         std::cerr << "dropzone: " << problem << "\n"
-                  << "usage: dropzone [--data-dir DIR] [--version] simulate|demo|prefs ...  (dropzone --help)\n";
+                  << "usage: dropzone [--data-dir DIR] [--version] simulate|batch|demo|prefs ...  (dropzone --help)\n";
         return kUsageError;
     };
     try {
@@ -170,6 +203,14 @@ int Main(int argc, char** argv)
         dz::app::StopSignals signals;
         sim.stopSignal = &dz::app::StopSignals::Received();
         return dz::app::RunSimulate(sim, std::cout, std::cerr);
+    }
+    if (merge->parsed()) {
+        return dz::app::RunBatchMerge({mergeFiles.begin(), mergeFiles.end()}, mergeOut, std::cout, std::cerr);
+    }
+    if (batch->parsed()) {
+        dz::app::StopSignals signals;
+        bat.stopSignal = &dz::app::StopSignals::Received();
+        return dz::app::RunBatch(bat, std::cout, std::cerr);
     }
     if (demo->parsed()) {
         return dz::app::RunDemo(std::cout, demoSeed, demoSeconds, demoFps);

@@ -1,0 +1,263 @@
+#include "app/Batch.hpp"
+
+#include "app/MatchReport.hpp"
+#include "app/Messages.hpp"
+#include "app/Simulate.hpp"
+#include "platform/json/JsonValue.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <iomanip>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+namespace dz::app {
+
+namespace {
+
+struct Line {
+    std::uint64_t seed = 0;
+    std::string text;
+};
+
+// One match on the calling thread: the simulation's own run with its report, so the line is the one
+// `simulate --autoplay --report` gives for the seed.
+std::string PlayOne(const BatchOptions& options, std::uint64_t seed)
+{
+    SimulateOptions sim;
+    sim.level = options.level;
+    sim.seed = seed;
+    sim.fps = options.fps;
+    sim.seconds = options.seconds;
+    sim.autoplay = true;
+    sim.report = true;
+    sim.stopSignal = options.stopSignal;
+    std::ostringstream text;
+    std::ostringstream problems;
+    int code = kExitOk;
+    try {
+        code = RunSimulate(sim, text, problems);
+    } catch (const std::exception& e) {
+        return ErrorReportLine(seed, options.level, e.what());
+    } catch (...) {
+        return ErrorReportLine(seed, options.level, "unknown exception");
+    }
+    std::string line = text.str();
+    if (code != kExitOk || line.empty()) {
+        std::string why = problems.str();
+        while (!why.empty() && why.back() == '\n') {
+            why.pop_back();
+        }
+        return ErrorReportLine(seed, options.level, "exit " + std::to_string(code) + (why.empty() ? "" : ": " + why));
+    }
+    line.pop_back(); // the newline
+    return line;
+}
+
+double Percentile(std::vector<double> values, double p)
+{
+    if (values.empty()) {
+        return 0.0;
+    }
+    std::sort(values.begin(), values.end());
+    // Nearest rank: a value some match had.
+    std::size_t rank = static_cast<std::size_t>(std::ceil(p * static_cast<double>(values.size())));
+    return values[std::clamp<std::size_t>(rank, 1, values.size()) - 1];
+}
+
+void PrintRow(std::ostream& out, const std::string& name, const std::vector<double>& values)
+{
+    double mean = 0.0;
+    for (double v : values) {
+        mean += v;
+    }
+    mean = values.empty() ? 0.0 : mean / static_cast<double>(values.size());
+    out << std::left << std::setw(10) << name << std::right << std::fixed << std::setprecision(1) << std::setw(9)
+        << mean << std::setw(9) << Percentile(values, 0.5) << std::setw(9) << Percentile(values, 0.9) << std::setw(9)
+        << Percentile(values, 1.0) << "  (" << values.size() << " matches)\n";
+}
+
+// The summary of match lines; returns how many were errors.
+int PrintSummary(const std::vector<Line>& lines, std::ostream& out)
+{
+    std::map<std::string, int> outcomes;
+    std::map<std::string, int> reasons;
+    std::vector<double> lengths;
+    std::vector<double> kills;
+    std::vector<double> landings;
+    int errors = 0;
+    for (const Line& line : lines) {
+        std::string why;
+        std::optional<JsonValue> value = JsonValue::Parse(line.text, why);
+        const JsonValue* reason = value ? value->Find("reason") : nullptr;
+        const JsonValue* outcome = value ? value->Find("outcome") : nullptr;
+        std::string reasonText = reason && reason->AsString() ? *reason->AsString() : "error";
+        ++reasons[reasonText];
+        if (reasonText == "error") {
+            ++errors;
+            continue;
+        }
+        ++outcomes[outcome && outcome->AsString() ? *outcome->AsString() : "none"];
+        if (const JsonValue* t = value->Find("time"); t && t->AsNumber()) {
+            lengths.push_back(*t->AsNumber());
+        }
+        if (const JsonValue* k = value->Find("kills"); k && k->AsNumber()) {
+            kills.push_back(*k->AsNumber());
+        }
+        if (const JsonValue* l = value->Find("landing"); l && l->AsNumber()) {
+            landings.push_back(*l->AsNumber());
+        }
+    }
+    std::size_t total = lines.size();
+    double wins = outcomes.count("victory") ? outcomes["victory"] : 0;
+    out << "matches:  " << total << "\n";
+    out << "win rate: " << std::fixed << std::setprecision(1) << (total ? 100.0 * wins / double(total) : 0.0) << " %\n";
+    out << "outcomes:";
+    for (const auto& [name, count] : outcomes) {
+        out << " " << name << " " << count;
+    }
+    out << "\nreasons: ";
+    for (const auto& [name, count] : reasons) {
+        out << " " << name << " " << count;
+    }
+    out << "\n"
+        << std::left << std::setw(10) << "" << std::right << std::setw(9) << "mean" << std::setw(9) << "p50"
+        << std::setw(9) << "p90" << std::setw(9) << "max"
+        << "\n";
+    PrintRow(out, "length s", lengths);
+    PrintRow(out, "kills", kills);
+    PrintRow(out, "landing s", landings);
+    return errors;
+}
+
+bool WriteLines(const std::vector<Line>& lines, const std::filesystem::path& file, std::ostream& err)
+{
+    std::ofstream stream(file, std::ios::out | std::ios::trunc);
+    for (const Line& line : lines) {
+        stream << line.text << "\n";
+    }
+    stream.flush();
+    if (!stream) {
+        err << "dropzone batch: cannot write " << Quoted(file.string()) << "\n";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool ParseShard(const std::string& text, int& shard, int& shards)
+{
+    std::size_t slash = text.find('/');
+    if (slash == std::string::npos) {
+        return false;
+    }
+    const char* begin = text.data();
+    const char* end = text.data() + text.size();
+    auto k = std::from_chars(begin, begin + slash, shard);
+    auto n = std::from_chars(begin + slash + 1, end, shards);
+    return k.ec == std::errc{} && k.ptr == begin + slash && n.ec == std::errc{} && n.ptr == end && shard >= 1 &&
+           shards >= 1 && shard <= shards;
+}
+
+int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err)
+{
+    if (options.level != "battle-royale" && options.level != "campaign") {
+        err << "dropzone batch: --level must be battle-royale or campaign\n";
+        return kExitUsage;
+    }
+    if (options.matches < 1) {
+        err << "dropzone batch: --matches must be at least 1\n";
+        return kExitUsage;
+    }
+    if (options.jobs < 0) {
+        err << "dropzone batch: --jobs must be 0 (one per core) or more\n";
+        return kExitUsage;
+    }
+    if (options.fps < kMinFps || options.fps > kMaxFps) {
+        err << "dropzone batch: --fps must be from " << kMinFps << " to " << kMaxFps << "\n";
+        return kExitUsage;
+    }
+    if (!std::isfinite(options.seconds) || options.seconds < 0) {
+        err << "dropzone batch: --seconds must be a number not below 0\n";
+        return kExitUsage;
+    }
+    if (options.shards < 1 || options.shard < 1 || options.shard > options.shards) {
+        err << "dropzone batch: --shard must be K/N with 1 <= K <= N\n";
+        return kExitUsage;
+    }
+    std::vector<std::uint64_t> seeds;
+    for (int i = options.shard - 1; i < options.matches; i += options.shards) {
+        seeds.push_back(options.firstSeed + static_cast<std::uint64_t>(i));
+    }
+    int jobs = options.jobs > 0 ? options.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    jobs = std::min<int>(jobs, static_cast<int>(std::max<std::size_t>(seeds.size(), 1)));
+
+    std::vector<Line> lines(seeds.size());
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i = next++; i < seeds.size(); i = next++) {
+            lines[i] = Line{seeds[i], PlayOne(options, seeds[i])};
+        }
+    };
+    std::vector<std::thread> workers;
+    for (int j = 1; j < jobs; ++j) {
+        workers.emplace_back(work);
+    }
+    work();
+    for (std::thread& worker : workers) {
+        worker.join();
+    }
+    if (options.out && !WriteLines(lines, *options.out, err)) {
+        return kExitOutputFailed;
+    }
+    int errors = PrintSummary(lines, out);
+    if (options.stopSignal != nullptr && options.stopSignal->load() != 0) {
+        return kExitSignalBase + options.stopSignal->load();
+    }
+    return errors > 0 ? kExitSomeFailed : kExitOk;
+}
+
+int RunBatchMerge(const std::vector<std::filesystem::path>& files, const std::optional<std::filesystem::path>& outFile,
+                  std::ostream& out, std::ostream& err)
+{
+    if (files.empty()) {
+        err << "dropzone batch merge: name the shards' line files\n";
+        return kExitUsage;
+    }
+    std::vector<Line> lines;
+    for (const std::filesystem::path& file : files) {
+        std::ifstream stream(file, std::ios::binary);
+        if (!stream) {
+            err << "dropzone batch merge: cannot read " << Quoted(file.string()) << "\n";
+            return kExitUsage;
+        }
+        std::string text;
+        int number = 0;
+        while (std::getline(stream, text)) {
+            ++number;
+            if (text.empty()) {
+                continue;
+            }
+            std::string why;
+            std::optional<JsonValue> value = JsonValue::Parse(text, why);
+            const JsonValue* seed = value ? value->Find("seed") : nullptr;
+            if (seed == nullptr || !seed->AsInteger()) {
+                err << file.string() << ":" << number << ": not a match line\n";
+                return kExitUsage;
+            }
+            lines.push_back(Line{static_cast<std::uint64_t>(*seed->AsInteger()), text});
+        }
+    }
+    std::stable_sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) { return a.seed < b.seed; });
+    if (outFile && !WriteLines(lines, *outFile, err)) {
+        return kExitOutputFailed;
+    }
+    return PrintSummary(lines, out) > 0 ? kExitSomeFailed : kExitOk;
+}
+
+} // namespace dz::app

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace dz::app {
+
+struct BatchOptions {
+    std::string level = "battle-royale";
+    int matches = 0;
+    std::uint64_t firstSeed = 1;
+    // Worker threads, each playing its matches one World at a time; 0 for one per core.
+    int jobs = 0;
+    double seconds = 900.0;
+    int fps = 60;
+    // The match lines, one per seed in seed order; without it they are not kept.
+    std::optional<std::filesystem::path> out;
+    // The K-th (1-based) of N slices of the seed range: seeds whose index in the range is K-1 modulo N.
+    int shard = 1;
+    int shards = 1;
+    const std::atomic<int>* stopSignal = nullptr;
+};
+
+// Some match ended in "error": the batch went on, the lines say which.
+inline constexpr int kExitSomeFailed = 1;
+
+// `dropzone batch`: plays the seeds autoplayed, writes a line per match (what `simulate --report` writes for the
+// same seed and level) and prints a summary table.
+int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err);
+
+// `dropzone batch merge FILES...`: the summary of the lines of several shards, and with `out` their lines merged
+// in seed order.
+int RunBatchMerge(const std::vector<std::filesystem::path>& files, const std::optional<std::filesystem::path>& outFile,
+                  std::ostream& out, std::ostream& err);
+
+// Parses "K/N" with 1 <= K <= N.
+bool ParseShard(const std::string& text, int& shard, int& shards);
+
+} // namespace dz::app
