@@ -1,0 +1,34 @@
+#include "app/Batch.hpp"
+
+#include <benchmark/benchmark.h>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+// Matches per second by worker threads: 16 short battle royales (60 s of game time at 30 frames a second) a batch.
+void BM_BatchMatches(benchmark::State& state)
+{
+    dz::app::BatchOptions options;
+    options.matches = 16;
+    options.jobs = static_cast<int>(state.range(0));
+    options.seconds = 60.0;
+    options.fps = 30;
+    for (auto _ : state) {
+        std::ostringstream out;
+        std::ostringstream err;
+        benchmark::DoNotOptimize(dz::app::RunBatch(options, out, err));
+    }
+    state.counters["matches/s"] = benchmark::Counter(
+        static_cast<double>(options.matches) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_BatchMatches)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Arg(static_cast<int>(std::thread::hardware_concurrency()))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+} // namespace
