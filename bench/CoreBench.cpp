@@ -1,7 +1,9 @@
 #include "support/AllocationCounter.hpp"
+#include "platform/core/PerWorld.hpp"
 #include "platform/core/World.hpp"
 
 #include <benchmark/benchmark.h>
+#include <utility>
 
 namespace {
 
@@ -130,5 +132,51 @@ void BM_FrameAllocations(benchmark::State& state)
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(frames > 0 ? frames : 1));
 }
 BENCHMARK(BM_FrameAllocations);
+
+// A per-World static reference read, as the kit's hooks read the HUD's on every hit: the slot asked for is the
+// last of twelve, the worst case of the linear scan.
+template <int N> struct Slot {
+    static constexpr dz::PerWorld<dz::Ref<Counter>> Instance{};
+};
+template <int... N> void TouchSlots(dz::World& world, std::integer_sequence<int, N...>)
+{
+    (static_cast<void>(Slot<N>::Instance(world)), ...);
+}
+void BM_PerWorldLookup(benchmark::State& state)
+{
+    dz::World world(dz::WorldOptions::Quiet());
+    TouchSlots(world, std::make_integer_sequence<int, 12>{});
+    Counter& counter = world.CreateGameObject("Counter").AddComponent<Counter>();
+    Slot<11>::Instance(world) = &counter;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Slot<11>::Instance(world).Get());
+    }
+}
+BENCHMARK(BM_PerWorldLookup);
+
+// A frame in which ten small trees go and ten come, each a root with two children and a component on each:
+// the cost of the end-of-frame flush, its second walk for late joiners included.
+void BM_FrameDestroyAndSpawn(benchmark::State& state)
+{
+    dz::World world(dz::WorldOptions::Quiet());
+    auto spawn = [&world] {
+        dz::GameObject& root = world.CreateGameObject("Crate");
+        root.AddComponent<Counter>();
+        world.CreateGameObject("Lid", &root).AddComponent<Counter>();
+        world.CreateGameObject("Base", &root).AddComponent<Counter>();
+    };
+    for (int i = 0; i < 1000; ++i) {
+        spawn();
+    }
+    world.Tick(kFrame);
+    for (auto _ : state) {
+        for (int i = 0; i < 10; ++i) {
+            world.Destroy(*world.Roots()[static_cast<std::size_t>(i)]);
+            spawn();
+        }
+        world.Tick(kFrame);
+    }
+}
+BENCHMARK(BM_FrameDestroyAndSpawn);
 
 } // namespace
