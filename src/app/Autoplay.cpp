@@ -76,10 +76,25 @@ const ObjectiveTrigger* CurrentObjective(World& world)
 }
 } // namespace
 
+namespace {
+constexpr const char* kMenuScene = "MainMenu";
+} // namespace
+
 Autoplay::Autoplay(std::uint64_t seed) : random_(seed * 7919u + 17u), parachuteDelay_(random_.Range(2.5f, 4.5f)) {}
 
 void Autoplay::BeforeFrame(World& world)
 {
+    if (world.Scenes().ActiveSceneName() != scene_) {
+        if (world.Scenes().ActiveSceneName() == kMenuScene && !scene_.empty()) {
+            NewMatch();
+        }
+        scene_ = world.Scenes().ActiveSceneName();
+        sceneSince_ = world.Clock().UnscaledTime();
+        panelSince_ = -1.0;
+    }
+    if (Menu(world) || EndPanel(world)) {
+        return;
+    }
     // In the battle royale the ground fight starts only after this player's own jump; before the helicopter
     // set wakes the first-person set is merely waiting.
     bool opening = world.Find("SkyDiver", true) != nullptr && jumpedAt_ < 0.0;
@@ -91,6 +106,66 @@ void Autoplay::BeforeFrame(World& world)
     if (GameObject* skydiver = world.Find("SkyDiver")) {
         Air(world, *skydiver);
     }
+}
+
+bool Autoplay::Menu(World& world)
+{
+    if (scene_ != kMenuScene) {
+        return false;
+    }
+    // A moment to look at the menu, as a player would; then the first start's rate prompt is declined, the
+    // level list opened and its battle royale (entry 1) started.
+    double shown = world.Clock().UnscaledTime() - sceneSince_;
+    if (shown < 1.0) {
+        return true;
+    }
+    if (world.Find("PopUp") != nullptr) {
+        Click(world, "DenyButton");
+    } else if (world.Find("Level 1") != nullptr) {
+        if (Click(world, "Level 1")) {
+            fromMenu_ = true;
+            // Once: the fade into the loading screen takes a second.
+            sceneSince_ = world.Clock().UnscaledTime() + 1e9;
+        }
+    } else {
+        Click(world, "newGame");
+    }
+    return true;
+}
+
+bool Autoplay::EndPanel(World& world)
+{
+    GameObject* back = fromMenu_ ? world.Find("MainMenu") : nullptr;
+    if (back == nullptr || back->GetComponent<Button>() == nullptr) {
+        return false;
+    }
+    double now = world.Clock().UnscaledTime();
+    if (panelSince_ < 0.0) {
+        panelSince_ = now;
+    }
+    // The panel's figures are read first; then back to the menu for the next match.
+    if (now - panelSince_ >= 3.0) {
+        Click(world, "MainMenu");
+    }
+    return true;
+}
+
+void Autoplay::NewMatch()
+{
+    parachuteDelay_ = random_.Range(2.5f, 4.5f);
+    jumpedAt_ = -1.0;
+    parachuteOpened_ = false;
+    descentSet_ = false;
+    aimForHead_ = false;
+    nextAimChoice_ = 0.0;
+    lastHorizontal_ = lastVertical_ = lastLookX_ = lastLookY_ = 0.0f;
+    headwayCheckAt_ = -1.0;
+    headwayDistance_ = 0.0f;
+    detourUntil_ = -1.0;
+    detourSide_ = 1.0f;
+    videoAskedAt_ = -1.0;
+    givenUpBoxes_.clear();
+    fromMenu_ = false;
 }
 
 bool Autoplay::Click(World& world, const char* name)

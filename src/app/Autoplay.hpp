@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <glm/vec3.hpp>
+#include <string>
 #include <vector>
 
 namespace dz {
@@ -27,6 +28,12 @@ class Autoplay {
     void BeforeFrame(World& world);
 
   private:
+    // From the main menu: the level list's battle royale; at a match's end panel, back to the menu. Both
+    // return whether they took the frame.
+    bool Menu(World& world);
+    bool EndPanel(World& world);
+    // A match after the first starts from scratch, save the random stream.
+    void NewMatch();
     void Air(World& world, GameObject& skydiver);
     void Ground(World& world, GameObject& player);
     void Steer(World& world, float horizontal, float vertical);
@@ -59,6 +66,12 @@ class Autoplay {
     double videoAskedAt_ = -1.0;
     // Boxes that had no video to offer, or whose video gave no reward: not tried again.
     std::vector<std::uint64_t> givenUpBoxes_;
+    // The scene seen last frame, when the current one was first seen (unscaled) and whether a match was
+    // started from the menu, so that its end panel leads back there.
+    std::string scene_;
+    double sceneSince_ = 0.0;
+    bool fromMenu_ = false;
+    double panelSince_ = -1.0;
 };
 
 } // namespace dz::app

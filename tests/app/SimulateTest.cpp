@@ -4,8 +4,8 @@
 #include <atomic>
 #include <csignal>
 #include <fstream>
-#include <limits>
 #include <gtest/gtest.h>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -457,7 +457,8 @@ TEST_F(SimulateTest, TheZoneCountdownNeverShowsANegativeNumber)
     int zeros = 0;
     int shown = 0;
     for (const std::string& line : lines) {
-        if (line.find(R"("obj":"WaitTimeText")") == std::string::npos || line.find(R"("ev":"text")") == std::string::npos) {
+        if (line.find(R"("obj":"WaitTimeText")") == std::string::npos ||
+            line.find(R"("ev":"text")") == std::string::npos) {
             continue;
         }
         std::string value = line.substr(line.find(R"("value":")") + 9);
@@ -480,8 +481,10 @@ class FromLaunchTest : public ::testing::Test {
   protected:
     int Run(SimulateOptions options, const std::string& script)
     {
-        options.script = dir.Path() / "script.txt";
-        std::ofstream(*options.script) << script;
+        if (!script.empty()) {
+            options.script = dir.Path() / "script.txt";
+            std::ofstream(*options.script) << script;
+        }
         options.trace = dir.Path() / "trace.jsonl";
         std::ostringstream out;
         int code = RunSimulate(options, out, errors);
@@ -542,6 +545,20 @@ TEST_F(FromLaunchTest, BootMenuLevelListBattleRoyaleAndBackToTheMenu)
             EXPECT_NE(line.find("Battle Royale Mode"), std::string::npos) << line;
         }
     }
+}
+
+TEST_F(FromLaunchTest, TheAutoplayPlayerStartsABattleRoyaleFromTheMenusLevelList)
+{
+    SimulateOptions options;
+    options.start = "Boot";
+    options.autoplay = true;
+    options.seconds = 40;
+    ASSERT_EQ(Run(options, ""), kExitOk) << errors.str();
+    std::vector<std::string> scenesSeen = Matching(R"("ev":"scene")");
+    ASSERT_EQ(scenesSeen.size(), 4u);
+    EXPECT_NE(scenesSeen[3].find(R"("name":"BattleRoyale")"), std::string::npos);
+    EXPECT_FALSE(Matching(R"("ev":"click","obj":"Level 1")").empty());
+    EXPECT_FALSE(Matching(R"("value":"Battle Royale Mode")").empty());
 }
 
 TEST_F(FromLaunchTest, QuittingFromTheMenuEndsTheRunWithItsOwnReason)
