@@ -26,3 +26,15 @@ find_package(Bullet MODULE REQUIRED)
 find_package(CURL REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+
+# Drawing (dropzone play): OpenGL through libepoxy, offscreen through EGL. Optional, so that a machine without
+# them still builds and tests the headless game.
+pkg_check_modules(EPOXY QUIET IMPORTED_TARGET epoxy)
+set(DZ_RENDER_DEFAULT OFF)
+if(EPOXY_FOUND)
+    set(DZ_RENDER_DEFAULT ON)
+endif()
+option(DZ_BUILD_RENDER "Build the renderer of dropzone play (needs libepoxy)" ${DZ_RENDER_DEFAULT})
+if(DZ_BUILD_RENDER AND NOT EPOXY_FOUND)
+    message(FATAL_ERROR "DZ_BUILD_RENDER needs libepoxy (libepoxy-dev)")
+endif()

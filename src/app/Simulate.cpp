@@ -247,6 +247,9 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
             }
         }
     }
+    if (options.atEnd) {
+        options.atEnd(world);
+    }
     {
         Timeline::Event end = world.GetTimeline().Record("end");
         end.Str("reason", reason);

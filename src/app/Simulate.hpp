@@ -3,9 +3,14 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
+
+namespace dz {
+class World;
+}
 
 namespace dz::app {
 
@@ -35,6 +40,8 @@ struct SimulateOptions {
     std::string start;
     // Write one line of what the match came to (see MatchReport) in place of the timeline.
     bool report = false;
+    // Called once the run has stopped, before the "end" event: the World as the last frame left it.
+    std::function<void(World&)> atEnd;
 };
 
 // The frame rates the opening is tuned for. The helicopter moves a fixed step a frame and the dive's forces are

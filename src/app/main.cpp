@@ -1,6 +1,7 @@
 #include "app/Batch.hpp"
 #include "app/Demo.hpp"
 #include "app/Messages.hpp"
+#include "app/Play.hpp"
 #include "app/PrefsCommand.hpp"
 #include "app/Simulate.hpp"
 #include "app/StopSignals.hpp"
@@ -169,9 +170,29 @@ int Main(int argc, char** argv)
     merge->add_option_function<std::string>(
         "--out", [&](const std::string& file) { mergeOut = file; }, "file of the merged lines");
 
+    CLI::App* play = app.add_subcommand("play", "play a level drawn: --offscreen --screenshot FILE.png --at S");
+    play->fallthrough();
+    dz::app::PlayOptions playOptions;
+    play->add_option("--level", playOptions.game.level, "battle-royale or campaign")
+        ->check(CLI::IsMember({"battle-royale", "campaign"}));
+    play->add_option("--seed", playOptions.game.seed, "random seed (default 1)")->check(kSeed);
+    play->add_option("--start", playOptions.game.start, "begin at this scene of the build list (default: the level)")
+        ->type_name("SCENE");
+    play->add_flag("--offscreen", playOptions.offscreen, "draw without a display");
+    play->add_option_function<std::string>(
+        "--screenshot", [&](const std::string& file) { playOptions.screenshot = file; },
+        "write a PNG of the frame at --at");
+    play->add_option("--at", playOptions.at, "seconds of unscaled time to play before the picture (default 0)")
+        ->check(kFinite)
+        ->check(CLI::Range(0.0, 86400.0));
+    play->add_option("--width", playOptions.width, "picture width in pixels (default 640)")->check(CLI::Range(1, 8192));
+    play->add_option("--height", playOptions.height, "picture height in pixels (default 360)")
+        ->check(CLI::Range(1, 8192));
+
     auto usage = [](const std::string& problem) {
         std::cerr << "dropzone: " << problem << "\n"
-                  << "usage: dropzone [--data-dir DIR] [--version] simulate|batch|demo|prefs ...  (dropzone --help)\n";
+                  << "usage: dropzone [--data-dir DIR] [--version] simulate|batch|play|demo|prefs ...  "
+                     "(dropzone --help)\n";
         return kUsageError;
     };
     try {
@@ -211,6 +232,10 @@ int Main(int argc, char** argv)
         dz::app::StopSignals signals;
         bat.stopSignal = &dz::app::StopSignals::Received();
         return dz::app::RunBatch(bat, std::cout, std::cerr);
+    }
+    if (play->parsed()) {
+        playOptions.game.dataDir = dataDir;
+        return dz::app::RunPlay(playOptions, std::cout, std::cerr);
     }
     if (demo->parsed()) {
         return dz::app::RunDemo(std::cout, demoSeed, demoSeconds, demoFps);

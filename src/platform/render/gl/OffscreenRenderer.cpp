@@ -1,0 +1,338 @@
+#include "platform/render/gl/OffscreenRenderer.hpp"
+
+#include <array>
+#include <cmath>
+#include <epoxy/egl.h>
+#include <epoxy/gl.h>
+#include <glm/gtc/type_ptr.hpp>
+#include <glm/mat3x3.hpp>
+#include <stb/stb_image_write.h>
+#include <system_error>
+
+namespace dz {
+
+namespace {
+
+constexpr const char* kVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 position;
+layout(location = 1) in vec3 normal;
+uniform mat4 model;
+uniform mat4 viewProjection;
+uniform mat3 normalMatrix;
+out vec3 worldNormal;
+void main() {
+    worldNormal = normalMatrix * normal;
+    gl_Position = viewProjection * model * vec4(position, 1.0);
+}
+)";
+
+constexpr const char* kFragmentShader = R"(#version 330 core
+in vec3 worldNormal;
+uniform vec4 color;
+out vec4 fragColor;
+void main() {
+    vec3 toSun = normalize(vec3(0.4, 1.0, -0.3));
+    float diffuse = max(dot(normalize(worldNormal), toSun), 0.0);
+    fragColor = vec4(color.rgb * (0.35 + 0.65 * diffuse), color.a);
+}
+)";
+
+struct Mesh {
+    GLuint vao = 0;
+    GLuint vbo = 0;
+    GLsizei vertices = 0;
+};
+
+// Triangles as position and normal pairs, six floats a vertex.
+using Vertices = std::vector<float>;
+
+void Push(Vertices& v, glm::vec3 p, glm::vec3 n)
+{
+    v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+}
+
+Vertices CubeVertices()
+{
+    Vertices v;
+    for (int axis = 0; axis < 3; ++axis) {
+        for (float side : {-1.0f, 1.0f}) {
+            glm::vec3 n(0.0f);
+            n[axis] = side;
+            glm::vec3 a(0.0f), b(0.0f);
+            a[(axis + 1) % 3] = 1.0f;
+            b[(axis + 2) % 3] = 1.0f;
+            glm::vec3 c = n;
+            std::array<glm::vec3, 4> q = {c - a - b, c + a - b, c + a + b, c - a + b};
+            for (int i : {0, 1, 2, 0, 2, 3}) {
+                Push(v, q[static_cast<std::size_t>(i)], n);
+            }
+        }
+    }
+    return v;
+}
+
+Vertices SphereVertices(int rings, int segments)
+{
+    auto point = [&](int ring, int seg) {
+        float theta = static_cast<float>(M_PI) * static_cast<float>(ring) / static_cast<float>(rings);
+        float phi = 2.0f * static_cast<float>(M_PI) * static_cast<float>(seg) / static_cast<float>(segments);
+        return glm::vec3(std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi));
+    };
+    Vertices v;
+    for (int r = 0; r < rings; ++r) {
+        for (int s = 0; s < segments; ++s) {
+            glm::vec3 p00 = point(r, s), p01 = point(r, s + 1), p10 = point(r + 1, s), p11 = point(r + 1, s + 1);
+            for (glm::vec3 p : {p00, p10, p11, p00, p11, p01}) {
+                Push(v, p, p);
+            }
+        }
+    }
+    return v;
+}
+
+Vertices CylinderVertices(int segments)
+{
+    Vertices v;
+    auto rim = [&](int seg) {
+        float phi = 2.0f * static_cast<float>(M_PI) * static_cast<float>(seg) / static_cast<float>(segments);
+        return glm::vec3(std::cos(phi), 0.0f, std::sin(phi));
+    };
+    glm::vec3 up(0, 1, 0);
+    for (int s = 0; s < segments; ++s) {
+        glm::vec3 a = rim(s), b = rim(s + 1);
+        for (glm::vec3 p : {a - up, b - up, b + up, a - up, b + up, a + up}) {
+            Push(v, p, glm::vec3(p.x, 0.0f, p.z));
+        }
+        Push(v, up, up), Push(v, a + up, up), Push(v, b + up, up);
+        Push(v, -up, -up), Push(v, b - up, -up), Push(v, a - up, -up);
+    }
+    return v;
+}
+
+Mesh Upload(const Vertices& v)
+{
+    Mesh m;
+    glGenVertexArrays(1, &m.vao);
+    glBindVertexArray(m.vao);
+    glGenBuffers(1, &m.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                          reinterpret_cast<const void*>(3 * sizeof(float)));
+    m.vertices = static_cast<GLsizei>(v.size() / 6);
+    return m;
+}
+
+GLuint Compile(GLenum kind, const char* source, std::string& error)
+{
+    GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        std::array<char, 1024> log{};
+        glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
+        error = std::string("shader did not compile: ") + log.data();
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+} // namespace
+
+struct OffscreenRenderer::Gl {
+    EGLDisplay display = EGL_NO_DISPLAY;
+    EGLContext context = EGL_NO_CONTEXT;
+    GLuint framebuffer = 0;
+    GLuint colorBuffer = 0;
+    GLuint depthBuffer = 0;
+    GLuint program = 0;
+    GLint model = -1, viewProjection = -1, normalMatrix = -1, color = -1;
+    std::array<Mesh, 3> meshes{};
+
+    ~Gl()
+    {
+        if (context != EGL_NO_CONTEXT) {
+            for (Mesh& m : meshes) {
+                glDeleteBuffers(1, &m.vbo);
+                glDeleteVertexArrays(1, &m.vao);
+            }
+            glDeleteProgram(program);
+            glDeleteRenderbuffers(1, &colorBuffer);
+            glDeleteRenderbuffers(1, &depthBuffer);
+            glDeleteFramebuffers(1, &framebuffer);
+            eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+            eglDestroyContext(display, context);
+        }
+        if (display != EGL_NO_DISPLAY) {
+            eglTerminate(display);
+        }
+    }
+};
+
+std::unique_ptr<OffscreenRenderer> OffscreenRenderer::Create(int width, int height, std::string& error)
+{
+    if (width <= 0 || height <= 0 || width > 8192 || height > 8192) {
+        error = "a picture is from 1x1 to 8192x8192 pixels";
+        return nullptr;
+    }
+    auto gl = std::make_unique<Gl>();
+    if (!epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_MESA_platform_surfaceless")) {
+        error = "EGL has no surfaceless platform (EGL_MESA_platform_surfaceless) on this machine";
+        return nullptr;
+    }
+    gl->display = eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    if (gl->display == EGL_NO_DISPLAY || !eglInitialize(gl->display, nullptr, nullptr)) {
+        gl->display = EGL_NO_DISPLAY;
+        error = "no EGL display without a screen";
+        return nullptr;
+    }
+    if (!epoxy_has_egl_extension(gl->display, "EGL_KHR_surfaceless_context") || !eglBindAPI(EGL_OPENGL_API)) {
+        error = "EGL cannot make an OpenGL context without a surface";
+        return nullptr;
+    }
+    const EGLint configWanted[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE};
+    EGLConfig config = nullptr;
+    EGLint configs = 0;
+    if (!eglChooseConfig(gl->display, configWanted, &config, 1, &configs) || configs < 1) {
+        config = nullptr; // KHR_no_config_context: a surfaceless context needs no config
+    }
+    const EGLint contextWanted[] = {
+        EGL_CONTEXT_MAJOR_VERSION,           3,       EGL_CONTEXT_MINOR_VERSION, 3, EGL_CONTEXT_OPENGL_PROFILE_MASK,
+        EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
+    gl->context = eglCreateContext(gl->display, config, EGL_NO_CONTEXT, contextWanted);
+    if (gl->context == EGL_NO_CONTEXT) {
+        error = "no OpenGL 3.3 core context";
+        return nullptr;
+    }
+    if (!eglMakeCurrent(gl->display, EGL_NO_SURFACE, EGL_NO_SURFACE, gl->context)) {
+        error = "the OpenGL context cannot be made current";
+        return nullptr;
+    }
+
+    glGenFramebuffers(1, &gl->framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, gl->framebuffer);
+    glGenRenderbuffers(1, &gl->colorBuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, gl->colorBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, gl->colorBuffer);
+    glGenRenderbuffers(1, &gl->depthBuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, gl->depthBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, gl->depthBuffer);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        error = "the offscreen framebuffer is incomplete";
+        return nullptr;
+    }
+
+    GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader, error);
+    GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, kFragmentShader, error) : 0;
+    if (!vs || !fs) {
+        glDeleteShader(vs);
+        return nullptr;
+    }
+    gl->program = glCreateProgram();
+    glAttachShader(gl->program, vs);
+    glAttachShader(gl->program, fs);
+    glLinkProgram(gl->program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint linked = 0;
+    glGetProgramiv(gl->program, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        error = "the shader program did not link";
+        return nullptr;
+    }
+    gl->model = glGetUniformLocation(gl->program, "model");
+    gl->viewProjection = glGetUniformLocation(gl->program, "viewProjection");
+    gl->normalMatrix = glGetUniformLocation(gl->program, "normalMatrix");
+    gl->color = glGetUniformLocation(gl->program, "color");
+    gl->meshes[static_cast<std::size_t>(UnitMesh::Cube)] = Upload(CubeVertices());
+    gl->meshes[static_cast<std::size_t>(UnitMesh::Sphere)] = Upload(SphereVertices(12, 24));
+    gl->meshes[static_cast<std::size_t>(UnitMesh::Cylinder)] = Upload(CylinderVertices(24));
+    return std::unique_ptr<OffscreenRenderer>(new OffscreenRenderer(width, height, std::move(gl)));
+}
+
+OffscreenRenderer::OffscreenRenderer(int width, int height, std::unique_ptr<Gl> gl)
+    : width_(width), height_(height), gl_(std::move(gl))
+{
+}
+
+OffscreenRenderer::~OffscreenRenderer() = default;
+
+Picture OffscreenRenderer::Draw(const SceneView& view)
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, gl_->framebuffer);
+    glViewport(0, 0, width_, height_);
+    glClearColor(kSkyColor.r, kSkyColor.g, kSkyColor.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(gl_->program);
+    glm::mat4 viewProjection = view.projection * view.view;
+    glUniformMatrix4fv(gl_->viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    for (const DrawItem& item : view.items) {
+        const Mesh& mesh = gl_->meshes[static_cast<std::size_t>(item.mesh)];
+        glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
+        glUniformMatrix4fv(gl_->model, 1, GL_FALSE, glm::value_ptr(item.model));
+        glUniformMatrix3fv(gl_->normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        glUniform4fv(gl_->color, 1, glm::value_ptr(item.color));
+        glBindVertexArray(mesh.vao);
+        glDrawArrays(GL_TRIANGLES, 0, mesh.vertices);
+    }
+    glFinish();
+
+    Picture picture;
+    picture.width = width_;
+    picture.height = height_;
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    picture.rgb.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 3);
+    // GL's rows run from the bottom up; a picture's from the top down.
+    for (int y = 0; y < height_; ++y) {
+        for (int x = 0; x < width_; ++x) {
+            std::size_t from = (static_cast<std::size_t>(height_ - 1 - y) * static_cast<std::size_t>(width_) +
+                                static_cast<std::size_t>(x)) *
+                               4;
+            std::size_t to =
+                (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 3;
+            picture.rgb[to] = rgba[from];
+            picture.rgb[to + 1] = rgba[from + 1];
+            picture.rgb[to + 2] = rgba[from + 2];
+        }
+    }
+    return picture;
+}
+
+glm::vec3 Picture::At(int x, int y) const
+{
+    std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
+    return glm::vec3(rgb[at], rgb[at + 1], rgb[at + 2]) / 255.0f;
+}
+
+bool Picture::WritePng(const std::filesystem::path& file) const
+{
+    // Written beside the target and moved over it, so a failed write leaves an older picture as it was.
+    std::filesystem::path partial = file;
+    partial += ".partial";
+    if (!stbi_write_png(partial.c_str(), width, height, 3, rgb.data(), width * 3)) {
+        std::error_code ignored;
+        std::filesystem::remove(partial, ignored);
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::rename(partial, file, ec);
+    if (ec) {
+        std::filesystem::remove(partial, ec);
+        return false;
+    }
+    return true;
+}
+
+} // namespace dz

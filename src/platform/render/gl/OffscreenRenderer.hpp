@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/render/SceneView.hpp"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace dz {
+
+// An RGB picture, rows from the top down.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgb;
+
+    glm::vec3 At(int x, int y) const;
+    // PNG through stb_image_write; false (and the file not left half written) when it cannot be written.
+    bool WritePng(const std::filesystem::path& file) const;
+};
+
+// Draws scene views into a picture without any display: an EGL context on Mesa's surfaceless platform with
+// an OpenGL 3.3 core profile, drawing into its own framebuffer. One lit shader for every unit mesh.
+class OffscreenRenderer {
+  public:
+    // nullptr, with the reason in error, when this machine cannot make such a context.
+    static std::unique_ptr<OffscreenRenderer> Create(int width, int height, std::string& error);
+    ~OffscreenRenderer();
+    OffscreenRenderer(const OffscreenRenderer&) = delete;
+    OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    Picture Draw(const SceneView& view);
+
+    static constexpr glm::vec3 kSkyColor{0.53f, 0.75f, 0.95f};
+
+  private:
+    struct Gl;
+    OffscreenRenderer(int width, int height, std::unique_ptr<Gl> gl);
+
+    int width_;
+    int height_;
+    std::unique_ptr<Gl> gl_;
+};
+
+} // namespace dz

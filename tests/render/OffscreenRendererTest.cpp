@@ -1,0 +1,145 @@
+#include "platform/camera/Camera.hpp"
+#include "platform/core/GameObject.hpp"
+#include "platform/core/Transform.hpp"
+#include "platform/physics/BoxCollider.hpp"
+#include "platform/physics/CapsuleCollider.hpp"
+#include "platform/physics/SphereCollider.hpp"
+#include "platform/render/gl/OffscreenRenderer.hpp"
+#include "support/TempDir.hpp"
+#include "support/WorldFixture.hpp"
+
+#include <glm/geometric.hpp>
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+namespace dz {
+namespace {
+
+constexpr int kWidth = 160;
+constexpr int kHeight = 90;
+const glm::vec4 kGround{0.2f, 0.6f, 0.2f, 1.0f};
+const glm::vec4 kRed{0.9f, 0.1f, 0.1f, 1.0f};
+
+bool Near(glm::vec3 a, glm::vec3 b, float within = 0.05f)
+{
+    return glm::length(a - b) < within;
+}
+
+bool Greenish(glm::vec3 c)
+{
+    return c.g > c.r + 0.1f && c.g > c.b + 0.1f;
+}
+
+bool Reddish(glm::vec3 c)
+{
+    return c.r > c.g + 0.2f && c.r > c.b + 0.2f;
+}
+
+// A flat ground and a main camera standing above it, looking level along +z.
+class OffscreenRendererTest : public test::WorldFixture {
+  protected:
+    void SetUp() override
+    {
+        std::string problem;
+        renderer = OffscreenRenderer::Create(kWidth, kHeight, problem);
+        if (!renderer) {
+            GTEST_SKIP() << "no OpenGL context without a display on this machine: " << problem;
+        }
+        GameObject& ground = world.CreateGameObject("Ground");
+        ground.AddComponent<BoxCollider>().size = {400.0f, 1.0f, 400.0f};
+        ground.AddComponent<ShapeRenderer>().color = kGround;
+        ground.transform().SetPosition({0.0f, -0.5f, 0.0f});
+        camera = &world.CreateGameObject("Main Camera");
+        camera->SetTag(Camera::kMainCameraTag);
+        camera->AddComponent<Camera>();
+        camera->transform().SetPosition({0.0f, 2.0f, 0.0f});
+    }
+
+    Picture Shot() { return renderer->Draw(GatherScene(world, static_cast<float>(kWidth) / kHeight)); }
+
+    std::unique_ptr<OffscreenRenderer> renderer;
+    GameObject* camera = nullptr;
+};
+
+TEST_F(OffscreenRendererTest, SkyAboveTheHorizonGroundBelowAsTheCameraLooks)
+{
+    Picture level = Shot();
+    ASSERT_EQ(level.width, kWidth);
+    ASSERT_EQ(level.height, kHeight);
+    for (int x : {0, kWidth / 2, kWidth - 1}) {
+        EXPECT_TRUE(Near(level.At(x, 2), OffscreenRenderer::kSkyColor)) << "top at x " << x;
+        EXPECT_TRUE(Greenish(level.At(x, kHeight - 3))) << "bottom at x " << x;
+    }
+
+    // Looking down, the ground fills the picture; looking up, the sky does.
+    camera->transform().SetEulerAngles({80.0f, 0.0f, 0.0f});
+    Picture down = Shot();
+    EXPECT_TRUE(Greenish(down.At(kWidth / 2, 2)));
+    EXPECT_TRUE(Greenish(down.At(kWidth / 2, kHeight - 3)));
+    camera->transform().SetEulerAngles({-80.0f, 0.0f, 0.0f});
+    Picture up = Shot();
+    EXPECT_TRUE(Near(up.At(kWidth / 2, 2), OffscreenRenderer::kSkyColor));
+    EXPECT_TRUE(Near(up.At(kWidth / 2, kHeight - 3), OffscreenRenderer::kSkyColor));
+}
+
+TEST_F(OffscreenRendererTest, EachShapeIsDrawnWhereItStandsAndHiddenWithItsObject)
+{
+    struct Case {
+        const char* name;
+        void (*add)(GameObject&);
+    };
+    const Case cases[] = {
+        {"box", [](GameObject& o) { o.AddComponent<BoxCollider>().size = glm::vec3(2.0f); }},
+        {"sphere", [](GameObject& o) { o.AddComponent<SphereCollider>().radius = 1.0f; }},
+        {"capsule", [](GameObject& o) { o.AddComponent<CapsuleCollider>().radius = 0.8f; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject& thing = world.CreateGameObject(c.name);
+        c.add(thing);
+        thing.AddComponent<ShapeRenderer>().color = kRed;
+        // Right of the camera's line of sight, at eye height, 10 m ahead.
+        thing.transform().SetPosition({3.0f, 2.0f, 10.0f});
+        Picture shot = Shot();
+        glm::vec3 right = shot.At(kWidth / 2 + kWidth / 6, kHeight / 2);
+        EXPECT_TRUE(Reddish(right)) << right.r << " " << right.g << " " << right.b;
+        EXPECT_FALSE(Reddish(shot.At(kWidth / 2 - kWidth / 6, kHeight / 2)));
+        thing.SetActive(false);
+        EXPECT_FALSE(Reddish(Shot().At(kWidth / 2 + kWidth / 6, kHeight / 2)));
+        world.Destroy(thing);
+        Step();
+    }
+}
+
+TEST_F(OffscreenRendererTest, TriggersAreNotDrawn)
+{
+    GameObject& zone = world.CreateGameObject("Zone");
+    BoxCollider& box = zone.AddComponent<BoxCollider>();
+    box.size = glm::vec3(4.0f);
+    box.isTrigger = true;
+    zone.AddComponent<ShapeRenderer>().color = kRed;
+    zone.transform().SetPosition({0.0f, 2.0f, 10.0f});
+    EXPECT_FALSE(Reddish(Shot().At(kWidth / 2, kHeight / 2)));
+    box.isTrigger = false;
+    EXPECT_TRUE(Reddish(Shot().At(kWidth / 2, kHeight / 2)));
+}
+
+TEST_F(OffscreenRendererTest, PngHoldsThePicture)
+{
+    test::TempDir dir;
+    Picture shot = Shot();
+    std::filesystem::path file = dir.Path() / "shot.png";
+    ASSERT_TRUE(shot.WritePng(file));
+    int w = 0, h = 0, n = 0;
+    unsigned char* read = stbi_load(file.c_str(), &w, &h, &n, 3);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(w, kWidth);
+    EXPECT_EQ(h, kHeight);
+    EXPECT_TRUE(std::equal(shot.rgb.begin(), shot.rgb.end(), read));
+    stbi_image_free(read);
+    EXPECT_FALSE(shot.WritePng(dir.Path() / "no-such-folder" / "shot.png"));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "no-such-folder"));
+}
+
+} // namespace
+} // namespace dz

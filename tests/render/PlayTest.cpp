@@ -1,0 +1,65 @@
+#include "app/Play.hpp"
+#include "support/TempDir.hpp"
+
+#include <gtest/gtest.h>
+#include <set>
+#include <sstream>
+#include <stb/stb_image.h>
+
+namespace dz::app {
+namespace {
+
+TEST(PlayTest, OffscreenScreenshotOfARealLevelShowsItsObjects)
+{
+    test::TempDir dir;
+    PlayOptions options;
+    options.offscreen = true;
+    options.screenshot = dir.Path() / "match.png";
+    options.at = 5.0;
+    options.width = 320;
+    options.height = 180;
+    std::ostringstream out, err;
+    int code = RunPlay(options, out, err);
+    if (code == kExitNoRenderer) {
+        GTEST_SKIP() << err.str();
+    }
+    ASSERT_EQ(code, kExitOk) << err.str();
+    int w = 0, h = 0, n = 0;
+    unsigned char* rgb = stbi_load(options.screenshot->c_str(), &w, &h, &n, 3);
+    ASSERT_NE(rgb, nullptr);
+    EXPECT_EQ(w, 320);
+    EXPECT_EQ(h, 180);
+    // More than sky: the level's solids are drawn, each shape in shades of its colour.
+    std::set<int> colours;
+    for (int i = 0; i < w * h; i += 7) {
+        colours.insert((rgb[i * 3] << 16) | (rgb[i * 3 + 1] << 8) | rgb[i * 3 + 2]);
+    }
+    stbi_image_free(rgb);
+    EXPECT_GT(colours.size(), 5u);
+}
+
+TEST(PlayTest, WithoutOffscreenAndAPictureItSaysWhatIsBuilt)
+{
+    PlayOptions options;
+    std::ostringstream out, err;
+    EXPECT_EQ(RunPlay(options, out, err), kExitUsage);
+    EXPECT_NE(err.str().find("--offscreen --screenshot"), std::string::npos);
+}
+
+TEST(PlayTest, AnUnwritablePictureIsAFailure)
+{
+    test::TempDir dir;
+    PlayOptions options;
+    options.offscreen = true;
+    options.screenshot = dir.Path() / "missing" / "shot.png";
+    std::ostringstream out, err;
+    int code = RunPlay(options, out, err);
+    if (code == kExitNoRenderer) {
+        GTEST_SKIP() << err.str();
+    }
+    EXPECT_EQ(code, kExitOutputFailed);
+    EXPECT_NE(err.str().find("cannot write"), std::string::npos);
+}
+
+} // namespace
+} // namespace dz::app
