@@ -46,7 +46,7 @@ TEST_F(BatchTest, EachLineIsWhatSimulateReportsForItsSeed)
     std::ostringstream errors;
     ASSERT_EQ(RunBatch(Options(3, 3, "lines.jsonl"), summary, errors), kExitOk) << errors.str();
     std::string expected;
-    for (std::uint64_t seed : {5, 6, 7}) {
+    for (std::uint64_t seed : {5U, 6U, 7U}) {
         SimulateOptions sim;
         sim.seed = seed;
         sim.seconds = kSeconds;

@@ -120,8 +120,9 @@ Mesh Upload(const Vertices& v)
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
     glEnableVertexAttribArray(1);
+    // GL takes the attribute's offset into the bound buffer as a pointer.
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
-                          reinterpret_cast<const void*>(3 * sizeof(float)));
+                          reinterpret_cast<const void*>(3 * sizeof(float))); // NOLINT(performance-no-int-to-ptr)
     m.vertices = static_cast<GLsizei>(v.size() / 6);
     return m;
 }
