@@ -9,7 +9,6 @@
 #include "hud/UIController.hpp"
 #include "match/DroneController.hpp"
 #include "match/EnemySpawnerForBattleRoyale.hpp"
-#include "match/GameConfiguration.hpp"
 #include "match/SpawnersForPickups.hpp"
 #include "match/StatusBar.hpp"
 #include "match/myGameManager.hpp"
@@ -166,7 +165,6 @@ void BuildBattleRoyale(World& world)
     // The supply drone comes in from the far corner and drops its box just short of the safe point.
     manager.drone = BuildDrone(world, kDroneStart, kDroneTarget).gameObject();
     BuildLootBoxScreen(world);
-    world.CreateGameObject("GameConfiguration").AddComponent<GameConfiguration>();
     GameObject& popup = world.CreateGameObject("Popup");
     popup.SetActive(false);
     manager.popup = popup;

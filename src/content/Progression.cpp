@@ -1,6 +1,7 @@
 #include "content/Progression.hpp"
 
 #include "content/AdScenes.hpp"
+#include "match/GameConfiguration.hpp"
 
 #include "platform/core/GameObject.hpp"
 #include "platform/core/World.hpp"
@@ -115,6 +116,8 @@ void AddPersistentManagers(World& world)
 {
     BuildAchievementsManager(world);
     BuildAdsManager(world);
+    // The game values' first-run defaults are written from launch, before any menu or level reads them.
+    world.CreateGameObject("GameConfiguration").AddComponent<GameConfiguration>();
 }
 
 AchievementsManager& BuildAchievementsManager(World& world)

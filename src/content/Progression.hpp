@@ -16,7 +16,8 @@ class World;
 // the fields that refer to them.
 namespace dz::content {
 
-// The persistent managers every scene a run can start from carries; a later copy stands down on its own.
+// The persistent managers every scene a run can start from carries: "AchievementsManager", "AdsManager" and
+// "GameConfiguration", each kept across loads, one per World; a later copy stands down on its own.
 void AddPersistentManagers(World& world);
 
 // "AchievementsManager", kept across loads, with "AchievementsCanvas" (the notices' canvas) below it.

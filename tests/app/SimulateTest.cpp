@@ -1,6 +1,7 @@
 #include "app/Simulate.hpp"
 #include "support/TempDir.hpp"
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <fstream>
@@ -536,6 +537,11 @@ TEST_F(FromLaunchTest, BootMenuLevelListBattleRoyaleAndBackToTheMenu)
         order.push_back(line.substr(at, line.find('"', at) - at));
     }
     EXPECT_EQ(order, (std::vector<std::string>{"Boot", "MainMenu", "LoadingScreen", "BattleRoyale", "MainMenu"}));
+    // The game configuration is among the managers made at launch, in the boot scene, before the menu loads.
+    std::vector<std::string> configurations = Matching(R"("ev":"spawn","obj":"GameConfiguration")");
+    ASSERT_FALSE(configurations.empty());
+    EXPECT_LT(std::find(lines.begin(), lines.end(), configurations.front()),
+              std::find(lines.begin(), lines.end(), Matching(R"("name":"MainMenu")").front()));
     std::vector<std::string> scales = Matching(R"("ev":"timescale")");
     ASSERT_FALSE(scales.empty());
     EXPECT_NE(scales.back().find(R"("value":1)"), std::string::npos) << scales.back();

@@ -2,6 +2,9 @@
 #include "boot/DummyLoading.hpp"
 #include "boot/PrefKeys.hpp"
 #include "content/BuildList.hpp"
+#include "match/GameConfiguration.hpp"
+#include "platform/prefs/PreferenceStore.hpp"
+#include "progression/AchievementsManager.hpp"
 #include "platform/ads/BannerView.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/ui/Image.hpp"
@@ -62,6 +65,45 @@ TEST_F(BootScreensTest, TheBarFillsInFixedStepsNeverFullThenTheMenuOpens)
     EXPECT_EQ(fills.back().substr(0, 12), "\"value\":0.98");
     for (const std::string& fill : fills) {
         EXPECT_EQ(fill.find("\"value\":1"), std::string::npos) << fill;
+    }
+}
+
+// The managers made at launch are the ones every later scene uses: each scene's own copy stands down, so a World
+// holds exactly one live one of each, whichever scene it is in.
+TEST_F(BootScreensTest, TheBootScenesPersistentManagersAreTheOnlyOnesInEveryLaterScene)
+{
+    Load(scenes::kBoot);
+    ASSERT_NE(GameConfiguration::instance(world).Get(), nullptr);
+    // The first-run defaults are in the store from launch, before the menu or a level reads them.
+    EXPECT_EQ(world.Prefs().GetInt(GameConfiguration::gameCashKey), 300);
+    EXPECT_EQ(world.Prefs().GetInt(GameConfiguration::defaultValueKey), 1);
+    const GameObject* configuration = &GameConfiguration::instance(world).Get()->gameObject();
+    const GameObject* ads = &AdsManager::Instance(world).Get()->gameObject();
+    const GameObject* achievements = &AchievementsManager::Instance(world).Get()->gameObject();
+    ASSERT_TRUE(AdvanceUntil([&] { return world.Scenes().ActiveSceneName() == scenes::kMainMenu; }, 6.0));
+
+    for (std::string_view scene :
+         {scenes::kMainMenu, scenes::kLoadingScreen, scenes::kBattleRoyale, scenes::kCampaign, scenes::kMainMenu}) {
+        SCOPED_TRACE(scene);
+        if (world.Scenes().ActiveSceneName() != scene) {
+            world.Scenes().LoadScene(std::string(scene));
+        }
+        Step(2);
+        std::vector<GameConfiguration*> configurations;
+        std::vector<AdsManager*> adManagers;
+        std::vector<AchievementsManager*> achievementManagers;
+        world.FindObjectsOfType(configurations, true);
+        world.FindObjectsOfType(adManagers, true);
+        // A scene's own ad manager stands down switched off rather than removed, and goes with its scene.
+        std::erase_if(adManagers, [](AdsManager* m) { return !m->Enabled(); });
+        world.FindObjectsOfType(achievementManagers, true);
+        ASSERT_EQ(configurations.size(), 1u);
+        ASSERT_EQ(adManagers.size(), 1u);
+        ASSERT_EQ(achievementManagers.size(), 1u);
+        EXPECT_EQ(&configurations[0]->gameObject(), configuration);
+        EXPECT_EQ(&adManagers[0]->gameObject(), ads);
+        EXPECT_EQ(&achievementManagers[0]->gameObject(), achievements);
+        EXPECT_EQ(GameConfiguration::instance(world).Get(), configurations[0]);
     }
 }
 
