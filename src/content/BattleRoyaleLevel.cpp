@@ -15,6 +15,7 @@
 #include "platform/core/World.hpp"
 #include "platform/kit/FirstPersonPlayer.hpp"
 #include "platform/physics/BoxCollider.hpp"
+#include "platform/render/SceneView.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Text.hpp"
 
@@ -144,6 +145,10 @@ void BuildBattleRoyale(World& world)
     zone.transform().SetLocalScale({kStages[0].Radius, 200.0f, kStages[0].Radius});
     auto& zoneBox = zone.AddComponent<BoxCollider>();
     zoneBox.isTrigger = true;
+    // The edge of the play area as a see-through red wall; the box is the zone's unit volume, scaled with it.
+    auto& wall = zone.AddComponent<ShapeRenderer>();
+    wall.shape = ShapeRenderer::Shape::Box;
+    wall.color = {0.95f, 0.25f, 0.20f, 0.30f};
     zone.SetActive(false);
     GameObject& safe = world.CreateGameObject("SafeZone", &areas);
     safe.SetTag("SafeZone");

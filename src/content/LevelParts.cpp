@@ -9,6 +9,7 @@
 #include "match/StatusBar.hpp"
 #include "match/WorldFloor.hpp"
 #include "platform/anim/Animator.hpp"
+#include "platform/camera/Camera.hpp"
 #include "platform/core/World.hpp"
 #include "platform/kit/EnemyAgent.hpp"
 #include "platform/kit/EnemyAttack.hpp"
@@ -25,6 +26,7 @@
 #include "platform/physics/CapsuleCollider.hpp"
 #include "platform/physics/Rigidbody.hpp"
 #include "platform/physics/SphereCollider.hpp"
+#include "platform/render/SceneView.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/CanvasGroup.hpp"
@@ -34,6 +36,7 @@
 
 #include <iterator>
 #include <string>
+#include <string_view>
 
 namespace dz::content {
 
@@ -47,6 +50,24 @@ GameObject& Box(World& world, const char* name, const glm::vec3& center, const g
     o.transform().SetPosition(center);
     o.AddComponent<BoxCollider>().size = size;
     return o;
+}
+
+// The colours of the level, muted so that the interface reads over them.
+constexpr glm::vec4 kGroundColor{0.36f, 0.52f, 0.27f, 1.0f};
+constexpr glm::vec4 kBuildingColor{0.62f, 0.60f, 0.56f, 1.0f};
+constexpr glm::vec4 kWallColor{0.55f, 0.42f, 0.32f, 1.0f};
+constexpr glm::vec4 kSoldierColor{0.30f, 0.36f, 0.22f, 1.0f};
+constexpr glm::vec4 kSoldierHeadColor{0.80f, 0.62f, 0.50f, 1.0f};
+constexpr glm::vec4 kDogColor{0.45f, 0.30f, 0.18f, 1.0f};
+constexpr glm::vec4 kWeaponPickupColor{0.20f, 0.40f, 0.85f, 1.0f};
+constexpr glm::vec4 kAmmoPickupColor{0.90f, 0.75f, 0.15f, 1.0f};
+constexpr glm::vec4 kHealthPickupColor{0.90f, 0.20f, 0.20f, 1.0f};
+
+ShapeRenderer& Paint(GameObject& o, const glm::vec4& color)
+{
+    auto& look = o.AddComponent<ShapeRenderer>();
+    look.color = color;
+    return look;
 }
 
 struct BuildingSpec {
@@ -160,19 +181,21 @@ GameObject& EnemyTemplate(World& world, const EnemySpec& spec)
     chest.SetLayer(layers::kEnemy);
     chest.transform().SetLocalPosition({0, 1.0f, 0});
     chest.AddComponent<BoxCollider>().size = {0.6f, 1.0f, 0.4f};
+    Paint(chest, spec.type == EnemyType::Dog ? kDogColor : kSoldierColor);
     chest.AddComponent<HitLocationDamage>();
     chest.AddComponent<AreaDetection>();
     GameObject& head = world.CreateGameObject("Head", &bodyParts);
     head.SetLayer(layers::kEnemy);
     head.transform().SetLocalPosition({0, 1.75f, 0});
     head.AddComponent<SphereCollider>().radius = 0.15f;
+    Paint(head, spec.type == EnemyType::Dog ? kDogColor : kSoldierHeadColor);
     auto& headZone = head.AddComponent<HitLocationDamage>();
     headZone.isHead = true;
     headZone.damageMultiplier = 2.5f;
     return root;
 }
 
-GameObject& PickupBase(World& world, const std::string& name)
+GameObject& PickupBase(World& world, const std::string& name, const glm::vec4& color)
 {
     GameObject& o = world.CreateGameObject(name);
     o.SetLayer(layers::kPickup);
@@ -181,6 +204,11 @@ GameObject& PickupBase(World& world, const std::string& name)
     box.center = {0, 1.0f, 0};
     box.isTrigger = true;
     o.AddComponent<MapMarker>().label = name;
+    // The volume is a trigger and not seen; the crate inside it is.
+    ShapeRenderer& crate = Paint(o, color);
+    crate.shape = ShapeRenderer::Shape::Box;
+    crate.center = {0, 0.4f, 0};
+    crate.size = glm::vec3(0.8f);
     return o;
 }
 
@@ -198,8 +226,10 @@ void BuildGround(World& world)
     GameObject& ground = Box(world, "Ground", {0, -0.5f, 0}, {kLevelSize, 1, kLevelSize}, layers::kGround);
     // Its top is the floor; the default depth below it is far under anything the level builds.
     ground.AddComponent<WorldFloor>().floorHeight = 0.0f;
+    Paint(ground, kGroundColor);
     for (const BuildingSpec& b : kBuildings) {
-        Box(world, b.name, b.center, b.size, layers::kGround);
+        bool wall = std::string_view(b.name).starts_with("Wall");
+        Paint(Box(world, b.name, b.center, b.size, layers::kGround), wall ? kWallColor : kBuildingColor);
     }
 }
 
@@ -214,12 +244,19 @@ PlayerParts BuildPlayer(World& world, const glm::vec3& at)
     capsule.height = 1.8f;
     capsule.radius = 0.4f;
     capsule.center = {0, 0.9f, 0};
+    // The body the player looks out of: drawn, it would fill the picture from inside.
+    Paint(root, glm::vec4(1.0f)).SetEnabled(false);
     auto& body = root.AddComponent<Rigidbody>();
     body.isKinematic = true;
     auto& walker = root.AddComponent<Walker>();
     walker.groundMask = layers::kGroundMask;
     auto& player = root.AddComponent<FirstPersonPlayer>();
     player.shootMask = layers::kShootMask;
+    GameObject& eyes = world.CreateGameObject("PlayerCamera", &root);
+    eyes.SetTag(Camera::kMainCameraTag);
+    eyes.transform().SetLocalPosition({0, player.eyeHeight, 0});
+    eyes.AddComponent<Camera>();
+    walker.view = eyes;
     root.AddComponent<AreaDetection>();
     for (const WeaponSpec& spec : kWeapons) {
         parts.weapons.emplace_back(AddWeapon(world, root, spec));
@@ -303,7 +340,7 @@ Prefab WeaponPickup(int slot)
 {
     const char* name = kWeapons[slot].name;
     return [slot, name](World& world) -> GameObject& {
-        GameObject& o = PickupBase(world, std::string(name) + "Pickup");
+        GameObject& o = PickupBase(world, std::string(name) + "Pickup", kWeaponPickupColor);
         auto& p = o.AddComponent<Pickup>();
         p.kind = Pickup::Kind::Weapon;
         p.weaponSlot = slot;
@@ -315,7 +352,7 @@ Prefab WeaponPickup(int slot)
 Prefab AmmoPickup(int slot, int amount)
 {
     return [slot, amount](World& world) -> GameObject& {
-        GameObject& o = PickupBase(world, "AmmoPickup");
+        GameObject& o = PickupBase(world, "AmmoPickup", kAmmoPickupColor);
         auto& p = o.AddComponent<Pickup>();
         p.kind = Pickup::Kind::Ammo;
         p.weaponSlot = slot;
@@ -327,7 +364,7 @@ Prefab AmmoPickup(int slot, int amount)
 Prefab HealthPickup(int amount)
 {
     return [amount](World& world) -> GameObject& {
-        GameObject& o = PickupBase(world, "HealthPickup");
+        GameObject& o = PickupBase(world, "HealthPickup", kHealthPickupColor);
         auto& p = o.AddComponent<Pickup>();
         p.kind = Pickup::Kind::Health;
         p.amount = amount;

@@ -11,6 +11,7 @@
 #include "platform/effects/ParticleEffect.hpp"
 #include "platform/physics/BoxCollider.hpp"
 #include "platform/physics/Rigidbody.hpp"
+#include "platform/render/SceneView.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Image.hpp"
@@ -94,6 +95,7 @@ Prefab LootBoxTemplate(const LootBoxSpec& spec)
         auto& shell = root.AddComponent<BoxCollider>();
         shell.size = {1.0f, 1.0f, 1.0f};
         shell.center = {0, 0.5f, 0};
+        root.AddComponent<ShapeRenderer>().color = {0.85f, 0.65f, 0.20f, 1.0f};
         // Wider than the shell, so that the player is at the box before walking into it.
         auto& volume = root.AddComponent<BoxCollider>();
         volume.size = {3.0f, 2.0f, 3.0f};
@@ -161,8 +163,15 @@ DroneController& BuildDrone(World& world, const glm::vec3& at, const glm::vec3& 
     goal.transform().SetPosition(target);
     GameObject& droneObject = world.CreateGameObject("Drone");
     droneObject.transform().SetPosition(at);
+    auto& body = droneObject.AddComponent<ShapeRenderer>();
+    body.shape = ShapeRenderer::Shape::Box;
+    body.size = {2.0f, 0.4f, 2.0f};
+    body.color = {0.20f, 0.20f, 0.24f, 1.0f};
     GameObject& hanging = world.CreateGameObject("lootbox", &droneObject);
     hanging.transform().SetLocalPosition({0, -1.5f, 0});
+    auto& crate = hanging.AddComponent<ShapeRenderer>();
+    crate.shape = ShapeRenderer::Shape::Box;
+    crate.color = {0.85f, 0.65f, 0.20f, 1.0f};
     auto& drone = droneObject.AddComponent<DroneController>();
     drone.target = goal;
     drone.lootbox = hanging;

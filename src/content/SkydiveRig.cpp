@@ -3,6 +3,7 @@
 #include "content/Layers.hpp"
 #include "match/myGameManager.hpp"
 #include "platform/anim/Animator.hpp"
+#include "platform/camera/Camera.hpp"
 #include "platform/camera/FollowCamera.hpp"
 #include "platform/core/World.hpp"
 #include "platform/input/Joystick.hpp"
@@ -12,6 +13,7 @@
 #include "platform/physics/BoxCollider.hpp"
 #include "platform/physics/CapsuleCollider.hpp"
 #include "platform/physics/Rigidbody.hpp"
+#include "platform/render/SceneView.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/SceneEvent.hpp"
@@ -42,6 +44,20 @@ constexpr glm::vec3 kDropPoints[] = {
     {-120, 200, 100}, {110, 180, 130}, {140, 230, -60}, {-60, 250, -140}, {30, 150, -160}, {-160, 170, 0},
 };
 
+ShapeRenderer& Shape(GameObject& o, ShapeRenderer::Shape shape, const glm::vec3& size, const glm::vec4& color,
+                     const glm::vec3& center = glm::vec3(0.0f))
+{
+    auto& look = o.AddComponent<ShapeRenderer>();
+    look.shape = shape;
+    look.size = size;
+    look.center = center;
+    look.color = color;
+    return look;
+}
+
+constexpr glm::vec4 kHelicopterColor{0.28f, 0.34f, 0.26f, 1.0f};
+constexpr glm::vec4 kRotorColor{0.12f, 0.12f, 0.12f, 1.0f};
+
 } // namespace
 
 SkydiveRig BuildSkydiveRig(World& world, myGameManager& manager, GameObject& firstPersonPlayer, GameObject& hud)
@@ -52,11 +68,13 @@ SkydiveRig BuildSkydiveRig(World& world, myGameManager& manager, GameObject& fir
     pad.SetLayer(layers::kGround);
     pad.transform().SetPosition(kPad + glm::vec3(0, 0.1f, 0));
     pad.AddComponent<BoxCollider>().size = {20, 0.2f, 20};
+    pad.AddComponent<ShapeRenderer>().color = {0.30f, 0.30f, 0.32f, 1.0f};
 
     GameObject& camera = world.CreateGameObject("FollowCamera");
     camera.SetTag("MainCamera");
     camera.transform().SetPosition(kPad + glm::vec3(-10, 4, -10));
     camera.AddComponent<FollowCamera>();
+    camera.AddComponent<Camera>();
 
     GameObject& target = world.CreateGameObject("HeliTarget");
     target.transform().SetPosition({-110, 140, -60});
@@ -70,20 +88,32 @@ SkydiveRig BuildSkydiveRig(World& world, myGameManager& manager, GameObject& fir
 
     GameObject& h = world.CreateGameObject("Helicopter");
     h.transform().SetPosition(kPad + glm::vec3(0, 0.2f, 0));
+    Shape(h, ShapeRenderer::Shape::Box, {3.0f, 2.4f, 7.0f}, kHelicopterColor, {0, 1.6f, -0.5f});
+    GameObject& tail = world.CreateGameObject("TailBoom", &h);
+    Shape(tail, ShapeRenderer::Shape::Box, {0.6f, 0.6f, 4.0f}, kHelicopterColor, {0, 2.0f, 4.5f});
     GameObject& stairs = world.CreateGameObject("Stairs", &h);
     // Low enough that the skydiver's forward ray, cast from its feet, meets it.
     stairs.transform().SetLocalPosition({0, 0.3f, -3});
     stairs.SetLayer(layers::kStairs);
     stairs.AddComponent<BoxCollider>().size = {2, 1, 1};
+    stairs.AddComponent<ShapeRenderer>().color = {0.50f, 0.50f, 0.50f, 1.0f};
     GameObject& seat = world.CreateGameObject("PlayerHoldingPoint", &h);
     seat.transform().SetLocalPosition({1.5f, 1.2f, 0});
     seat.transform().SetLocalEulerAngles({0, kSeatYaw, 0});
     GameObject& mainRotor = world.CreateGameObject("MainRotor", &h);
     mainRotor.transform().SetLocalPosition({0, 3, 0});
+    // Blades: a long thin bar turned by the helicopter, so that it is seen to turn.
+    Shape(mainRotor, ShapeRenderer::Shape::Box, {10.0f, 0.1f, 0.4f}, kRotorColor);
     GameObject& tailRotor = world.CreateGameObject("TailRotor", &h);
     tailRotor.transform().SetLocalPosition({0, 2, 6});
+    Shape(tailRotor, ShapeRenderer::Shape::Box, {0.1f, 2.0f, 0.3f}, kRotorColor, {0.4f, 0, 0});
     GameObject& leftDoor = world.CreateGameObject("LeftDoor", &h);
     GameObject& rightDoor = world.CreateGameObject("RightDoor", &h);
+    // Hinged at the front edge of each side opening, so that turning them opens them outwards.
+    leftDoor.transform().SetLocalPosition({-1.55f, 1.5f, -1.0f});
+    Shape(leftDoor, ShapeRenderer::Shape::Box, {0.1f, 1.8f, 1.6f}, {0.22f, 0.27f, 0.20f, 1.0f}, {0, 0, 0.8f});
+    rightDoor.transform().SetLocalPosition({1.55f, 1.5f, -1.0f});
+    Shape(rightDoor, ShapeRenderer::Shape::Box, {0.1f, 1.8f, 1.6f}, {0.22f, 0.27f, 0.20f, 1.0f}, {0, 0, 0.8f});
     auto& heli = h.AddComponent<SkyDiverHelicopter>();
     heli.targetPostion = target;
     heli.playerHoldingPoint = seat;
@@ -108,6 +138,7 @@ SkydiveRig BuildSkydiveRig(World& world, myGameManager& manager, GameObject& fir
     capsule.center = {0, 0.85f, 0};
     capsule.radius = 0.3f;
     capsule.height = 1.8f;
+    d.AddComponent<ShapeRenderer>().color = {0.95f, 0.55f, 0.15f, 1.0f};
     auto& walk = d.AddComponent<NavMeshAgent>();
     walk.speed = 3.0f;
     walk.stoppingDistance = 0.2f;
@@ -126,6 +157,7 @@ SkydiveRig BuildSkydiveRig(World& world, myGameManager& manager, GameObject& fir
     GameObject& parachute = world.CreateGameObject("Parachute", &d);
     parachute.transform().SetLocalPosition({0, 3, 0});
     parachute.transform().SetLocalScale({3, 1, 2});
+    Shape(parachute, ShapeRenderer::Shape::Sphere, {2.0f, 0.8f, 2.0f}, {0.85f, 0.15f, 0.20f, 1.0f});
     parachute.SetActive(false);
     diver.parachuteTransform = parachute;
     GameObject& flyer = world.CreateGameObject("FlyerEffect", &d);

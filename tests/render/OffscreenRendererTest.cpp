@@ -92,12 +92,21 @@ TEST_F(OffscreenRendererTest, EachShapeIsDrawnWhereItStandsAndHiddenWithItsObjec
         {"box", [](GameObject& o) { o.AddComponent<BoxCollider>().size = glm::vec3(2.0f); }},
         {"sphere", [](GameObject& o) { o.AddComponent<SphereCollider>().radius = 1.0f; }},
         {"capsule", [](GameObject& o) { o.AddComponent<CapsuleCollider>().radius = 0.8f; }},
+        {"own cylinder, no collider",
+         [](GameObject& o) {
+             auto& look = o.AddComponent<ShapeRenderer>();
+             look.shape = ShapeRenderer::Shape::Cylinder;
+             look.size = {1.5f, 3.0f, 1.5f};
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GameObject& thing = world.CreateGameObject(c.name);
         c.add(thing);
-        thing.AddComponent<ShapeRenderer>().color = kRed;
+        if (thing.GetComponent<ShapeRenderer>() == nullptr) {
+            thing.AddComponent<ShapeRenderer>();
+        }
+        thing.GetComponent<ShapeRenderer>()->color = kRed;
         // Right of the camera's line of sight, at eye height, 10 m ahead.
         thing.transform().SetPosition({3.0f, 2.0f, 10.0f});
         Picture shot = Shot();
@@ -122,6 +131,54 @@ TEST_F(OffscreenRendererTest, TriggersAreNotDrawn)
     EXPECT_FALSE(Reddish(Shot().At(kWidth / 2, kHeight / 2)));
     box.isTrigger = false;
     EXPECT_TRUE(Reddish(Shot().At(kWidth / 2, kHeight / 2)));
+}
+
+TEST_F(OffscreenRendererTest, ADisabledRendererHidesItsObjectAndAnOwnShapeShowsATrigger)
+{
+    GameObject& body = world.CreateGameObject("Body");
+    body.AddComponent<BoxCollider>().size = glm::vec3(2.0f);
+    ShapeRenderer& look = body.AddComponent<ShapeRenderer>();
+    look.color = kRed;
+    body.transform().SetPosition({0.0f, 2.0f, 10.0f});
+    EXPECT_TRUE(Reddish(Shot().At(kWidth / 2, kHeight / 2)));
+    look.SetEnabled(false);
+    EXPECT_FALSE(Reddish(Shot().At(kWidth / 2, kHeight / 2)));
+
+    // A pickup: its volume is a trigger, its crate an own shape.
+    GameObject& pickup = world.CreateGameObject("Pickup");
+    BoxCollider& volume = pickup.AddComponent<BoxCollider>();
+    volume.size = glm::vec3(6.0f);
+    volume.isTrigger = true;
+    ShapeRenderer& crate = pickup.AddComponent<ShapeRenderer>();
+    crate.shape = ShapeRenderer::Shape::Box;
+    crate.color = kRed;
+    pickup.transform().SetPosition({-3.0f, 2.0f, 10.0f});
+    Picture shot = Shot();
+    EXPECT_TRUE(Reddish(shot.At(kWidth / 2 - kWidth / 6, kHeight / 2)));
+    // The crate is 1 m wide; the 6 m volume around it is not drawn.
+    EXPECT_FALSE(Reddish(shot.At(kWidth / 2 - kWidth / 3, kHeight / 2)));
+}
+
+TEST_F(OffscreenRendererTest, ASeeThroughWallTintsWhatIsBehindItWithoutHidingIt)
+{
+    GameObject& behind = world.CreateGameObject("Behind");
+    behind.AddComponent<BoxCollider>().size = {2.0f, 2.0f, 2.0f};
+    behind.AddComponent<ShapeRenderer>().color = {0.1f, 0.1f, 0.9f, 1.0f};
+    behind.transform().SetPosition({0.0f, 2.0f, 20.0f});
+    glm::vec3 clear = Shot().At(kWidth / 2, kHeight / 2);
+
+    GameObject& wall = world.CreateGameObject("Wall");
+    ShapeRenderer& look = wall.AddComponent<ShapeRenderer>();
+    look.shape = ShapeRenderer::Shape::Box;
+    look.size = {40.0f, 40.0f, 0.2f};
+    look.color = {1.0f, 0.0f, 0.0f, 0.3f};
+    wall.transform().SetPosition({0.0f, 2.0f, 10.0f});
+    Picture shot = Shot();
+    glm::vec3 through = shot.At(kWidth / 2, kHeight / 2);
+    glm::vec3 sky = shot.At(kWidth / 2, 2);
+    EXPECT_GT(through.r - through.b, clear.r - clear.b + 0.1f) << "tinted red";
+    EXPECT_GT(sky.r - sky.b, OffscreenRenderer::kSkyColor.r - OffscreenRenderer::kSkyColor.b + 0.1f);
+    EXPECT_GT(glm::length(through - sky), 0.1f) << "the box behind still shows through";
 }
 
 TEST_F(OffscreenRendererTest, PngHoldsThePicture)

@@ -34,6 +34,10 @@ void Walker::Update()
         transform().Rotate({0.0f, look * lookSpeed * dt, 0.0f});
     }
     pitch = std::clamp(pitch + input.GetAxisRaw("LookY") * lookSpeed * dt, -maxPitch, maxPitch);
+    if (GameObject* eyes = view.Get()) {
+        // A positive angle about x tips the view down; the pitch counts up as positive.
+        eyes->transform().SetLocalEulerAngles({-pitch, 0.0f, 0.0f});
+    }
     glm::vec3 forward = transform().Forward();
     forward.y = 0;
     glm::vec3 right = transform().Right();

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "platform/core/Component.hpp"
+#include "platform/core/Ref.hpp"
 #include "platform/physics/LayerMask.hpp"
 
 namespace dz {
+
+class GameObject;
 
 // The first-person player's legs: moves it on the ground from the "Horizontal" and "Vertical" axes, turns it
 // with the "LookX" axis, keeps it on the ground and out of walls, and keeps the stamina that sprinting spends.
@@ -26,6 +29,8 @@ class Walker : public Component {
     // The view's pitch in degrees, up positive, turned by the "LookY" axis; shots follow it.
     float pitch = 0.0f;
     float maxPitch = 60.0f;
+    // The eyes (the first-person camera's object): tilted to the pitch, so the view looks where shots go.
+    Ref<GameObject> view;
 
     float StaminaFraction() const { return maxStamina > 0 ? stamina / maxStamina : 0.0f; }
     float Speed() const { return sprinting && stamina > 0 ? sprintSpeed : walkSpeed; }

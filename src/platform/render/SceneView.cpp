@@ -6,10 +6,14 @@
 #include "platform/core/World.hpp"
 #include "platform/physics/WorldShape.hpp"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <functional>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string>
+#include <unordered_set>
 
 namespace dz {
 
@@ -18,11 +22,8 @@ namespace {
 constexpr float kNear = 0.1f;
 constexpr float kFar = 5000.0f;
 
-glm::vec4 ColorOf(const Collider& collider)
+glm::vec4 PaletteColor(const Collider& collider)
 {
-    if (const ShapeRenderer* own = collider.GetComponent<ShapeRenderer>()) {
-        return own->color;
-    }
     // A steady pick from a muted palette by name: the same object looks the same in every run.
     static constexpr glm::vec4 kPalette[] = {
         {0.55f, 0.45f, 0.35f, 1.0f}, {0.35f, 0.55f, 0.30f, 1.0f}, {0.60f, 0.60f, 0.62f, 1.0f},
@@ -61,6 +62,58 @@ void AddShape(const WorldShape& shape, const glm::vec4& color, std::vector<DrawI
     }
 }
 
+void AddOwnShape(const ShapeRenderer& renderer, std::vector<DrawItem>& out)
+{
+    const Transform& t = renderer.gameObject().transform();
+    glm::mat4 place = glm::translate(glm::mat4(1.0f), t.Position()) * glm::mat4_cast(t.Rotation()) *
+                      glm::scale(glm::mat4(1.0f), t.LossyScale());
+    glm::mat4 model = glm::scale(glm::translate(place, renderer.center), renderer.size * 0.5f);
+    UnitMesh mesh = UnitMesh::Cube;
+    if (renderer.shape == ShapeRenderer::Shape::Sphere) {
+        mesh = UnitMesh::Sphere;
+    } else if (renderer.shape == ShapeRenderer::Shape::Cylinder) {
+        mesh = UnitMesh::Cylinder;
+    }
+    out.push_back({mesh, model, renderer.color});
+}
+
+bool Finite(const glm::mat4& m)
+{
+    for (int c = 0; c < 4; ++c) {
+        for (int r = 0; r < 4; ++r) {
+            if (!std::isfinite(m[c][r])) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// The six planes of the view volume, each as (normal, distance) with the inside positive.
+std::array<glm::vec4, 6> FrustumPlanes(const glm::mat4& viewProjection)
+{
+    glm::mat4 m = glm::transpose(viewProjection);
+    std::array<glm::vec4, 6> planes = {m[3] + m[0], m[3] - m[0], m[3] + m[1], m[3] - m[1], m[3] + m[2], m[3] - m[2]};
+    for (glm::vec4& p : planes) {
+        float length = glm::length(glm::vec3(p));
+        if (length > 0.0f) {
+            p /= length;
+        }
+    }
+    return planes;
+}
+
+// Every unit mesh fits in a sphere of radius sqrt(3) around its middle (the cube's corners).
+bool Visible(const DrawItem& item, const std::array<glm::vec4, 6>& planes)
+{
+    glm::vec3 middle(item.model[3]);
+    float stretch = std::max({glm::length(glm::vec3(item.model[0])), glm::length(glm::vec3(item.model[1])),
+                              glm::length(glm::vec3(item.model[2]))});
+    float radius = stretch * 1.7321f;
+    return std::all_of(planes.begin(), planes.end(),
+                       [&](const glm::vec4& p) { return glm::dot(glm::vec3(p), middle) + p.w >= -radius; });
+}
+
 } // namespace
 
 SceneView GatherScene(World& world, float aspect)
@@ -78,9 +131,22 @@ SceneView GatherScene(World& world, float aspect)
         fov = camera->fieldOfView;
         view.hasCamera = true;
     }
+    view.eye = eye;
     // The game's axes are left-handed: x right, y up, z forward.
     view.view = glm::lookAtLH(eye, eye + forward, up);
     view.projection = glm::perspectiveLH_NO(glm::radians(fov), aspect > 0.0f ? aspect : 1.0f, kNear, kFar);
+
+    std::vector<DrawItem> all;
+    std::vector<ShapeRenderer*> renderers;
+    world.FindObjectsOfType<ShapeRenderer>(renderers, true);
+    // Objects whose look is their renderer's to say: their colliders are not drawn on their own.
+    std::unordered_set<const GameObject*> spoken;
+    for (ShapeRenderer* renderer : renderers) {
+        spoken.insert(&renderer->gameObject());
+        if (renderer->IsActiveAndEnabled() && renderer->shape != ShapeRenderer::Shape::Colliders) {
+            AddOwnShape(*renderer, all);
+        }
+    }
 
     std::vector<Collider*> colliders;
     world.FindObjectsOfType<Collider>(colliders);
@@ -88,13 +154,39 @@ SceneView GatherScene(World& world, float aspect)
         if (collider->isTrigger || !collider->IsActiveAndEnabled()) {
             continue;
         }
+        glm::vec4 color = PaletteColor(*collider);
+        if (spoken.count(&collider->gameObject()) != 0) {
+            const ShapeRenderer* renderer = collider->GetComponent<ShapeRenderer>();
+            if (renderer == nullptr || !renderer->IsActiveAndEnabled() ||
+                renderer->shape != ShapeRenderer::Shape::Colliders) {
+                continue;
+            }
+            color = renderer->color;
+        }
         WorldShape shape =
             WorldShape::Make(WorldShape::Params::Of(*collider), WorldShape::Placement::Of(collider->gameObject()));
         if (!shape.IsFinite()) {
             continue;
         }
-        AddShape(shape, ColorOf(*collider), view.items);
+        AddShape(shape, color, all);
     }
+
+    std::array<glm::vec4, 6> planes = FrustumPlanes(view.projection * view.view);
+    std::vector<DrawItem> seeThrough;
+    view.items.reserve(all.size());
+    for (DrawItem& item : all) {
+        if (!Finite(item.model) || !Visible(item, planes)) {
+            continue;
+        }
+        (item.color.a < 1.0f ? seeThrough : view.items).push_back(item);
+    }
+    std::stable_sort(view.items.begin(), view.items.end(),
+                     [](const DrawItem& a, const DrawItem& b) { return a.mesh < b.mesh; });
+    view.opaqueCount = view.items.size();
+    auto distance = [&](const DrawItem& item) { return glm::length(glm::vec3(item.model[3]) - eye); };
+    std::stable_sort(seeThrough.begin(), seeThrough.end(),
+                     [&](const DrawItem& a, const DrawItem& b) { return distance(a) > distance(b); });
+    view.items.insert(view.items.end(), seeThrough.begin(), seeThrough.end());
     return view;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/physics/Collider.hpp"
 
 #include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <vector>
 
@@ -11,16 +12,25 @@ namespace dz {
 
 class World;
 
-// The colour a scene object is drawn in. Optional: an object without one gets a steady colour from its name,
-// so that every collider of a level shows without the level having to say how.
-class ShapeRenderer : public Component {
-  public:
-    glm::vec4 color{0.7f, 0.7f, 0.7f, 1.0f};
-};
-
 // The unit meshes a drawn shape is made of: a cube from -1 to 1, a sphere of radius 1, a cylinder of radius 1
 // from y = -1 to y = 1.
 enum class UnitMesh { Cube, Sphere, Cylinder };
+
+// How a scene object looks: its colour, and either the shapes of its solid colliders or a shape of its own
+// (a rotor, a parachute, a pickup whose collider is only a trigger volume). Optional: an object without one
+// still shows its solid colliders, in a steady colour picked from its name, so that every level shows without
+// having to say how. A colour with an opacity below 1 is see-through (the zone's wall). Disabled, it hides
+// the object's shapes: the body the player looks out of is not drawn. Owned by its object.
+class ShapeRenderer : public Component {
+  public:
+    enum class Shape { Colliders, Box, Sphere, Cylinder };
+
+    glm::vec4 color{0.7f, 0.7f, 0.7f, 1.0f};
+    Shape shape = Shape::Colliders;
+    // An own shape's middle and full size in the object's space (so scaled and turned with it).
+    glm::vec3 center{0.0f};
+    glm::vec3 size{1.0f};
+};
 
 struct DrawItem {
     UnitMesh mesh = UnitMesh::Cube;
@@ -32,13 +42,17 @@ struct DrawItem {
 // item per unit mesh to draw. Kept apart from drawing so that it can be read, and measured, on its own.
 struct SceneView {
     bool hasCamera = false;
+    glm::vec3 eye{0.0f};
     glm::mat4 view{1.0f};
     glm::mat4 projection{1.0f};
+    // Opaque items grouped by mesh (one instanced draw per run), then see-through ones from far to near.
     std::vector<DrawItem> items;
+    std::size_t opaqueCount = 0;
 };
 
-// Every enabled solid collider on an active object, seen from the main camera (or, without one, from a
-// fixed point above the origin). Triggers are volumes the player does not see and are left out.
+// Every enabled solid collider and own shape on an active object, seen from the main camera (or, without
+// one, from a fixed point above the origin), batched for drawing. Triggers are volumes the player does not
+// see and are left out; items wholly outside the camera's view are culled.
 SceneView GatherScene(World& world, float aspect);
 
 } // namespace dz

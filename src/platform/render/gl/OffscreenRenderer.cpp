@@ -1,5 +1,6 @@
 #include "platform/render/gl/OffscreenRenderer.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <epoxy/egl.h>
@@ -16,26 +17,39 @@ namespace {
 constexpr const char* kVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
-uniform mat4 model;
+layout(location = 2) in mat4 model;
+layout(location = 6) in vec3 normalColumn0;
+layout(location = 7) in vec3 normalColumn1;
+layout(location = 8) in vec3 normalColumn2;
+layout(location = 9) in vec4 color;
 uniform mat4 viewProjection;
-uniform mat3 normalMatrix;
 out vec3 worldNormal;
+out vec4 tint;
 void main() {
-    worldNormal = normalMatrix * normal;
+    worldNormal = mat3(normalColumn0, normalColumn1, normalColumn2) * normal;
+    tint = color;
     gl_Position = viewProjection * model * vec4(position, 1.0);
 }
 )";
 
 constexpr const char* kFragmentShader = R"(#version 330 core
 in vec3 worldNormal;
-uniform vec4 color;
+in vec4 tint;
 out vec4 fragColor;
 void main() {
     vec3 toSun = normalize(vec3(0.4, 1.0, -0.3));
-    float diffuse = max(dot(normalize(worldNormal), toSun), 0.0);
-    fragColor = vec4(color.rgb * (0.35 + 0.65 * diffuse), color.a);
+    float diffuse = abs(dot(normalize(worldNormal), toSun));
+    fragColor = vec4(tint.rgb * (0.35 + 0.65 * diffuse), tint.a);
 }
 )";
+
+// One drawn copy of a unit mesh: its model matrix, the matrix that turns its normals, and its colour.
+struct Instance {
+    std::array<float, 16> model;
+    std::array<float, 12> normal;
+    std::array<float, 4> color;
+};
+static_assert(sizeof(Instance) == 32 * sizeof(float));
 
 struct Mesh {
     GLuint vao = 0;
@@ -109,6 +123,12 @@ Vertices CylinderVertices(int segments)
     return v;
 }
 
+// GL takes an offset into the bound buffer in the place of a pointer.
+const void* BufferOffset(std::size_t bytes)
+{
+    return reinterpret_cast<const void*>(bytes); // NOLINT(performance-no-int-to-ptr)
+}
+
 Mesh Upload(const Vertices& v)
 {
     Mesh m;
@@ -120,9 +140,7 @@ Mesh Upload(const Vertices& v)
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
     glEnableVertexAttribArray(1);
-    // GL takes the attribute's offset into the bound buffer as a pointer.
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
-                          reinterpret_cast<const void*>(3 * sizeof(float))); // NOLINT(performance-no-int-to-ptr)
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), BufferOffset(3 * sizeof(float)));
     m.vertices = static_cast<GLsizei>(v.size() / 6);
     return m;
 }
@@ -153,8 +171,10 @@ struct OffscreenRenderer::Gl {
     GLuint colorBuffer = 0;
     GLuint depthBuffer = 0;
     GLuint program = 0;
-    GLint model = -1, viewProjection = -1, normalMatrix = -1, color = -1;
+    GLint viewProjection = -1;
+    GLuint instances = 0;
     std::array<Mesh, 3> meshes{};
+    std::vector<Instance> staged;
 
     ~Gl()
     {
@@ -163,6 +183,7 @@ struct OffscreenRenderer::Gl {
                 glDeleteBuffers(1, &m.vbo);
                 glDeleteVertexArrays(1, &m.vao);
             }
+            glDeleteBuffers(1, &instances);
             glDeleteProgram(program);
             glDeleteRenderbuffers(1, &colorBuffer);
             glDeleteRenderbuffers(1, &depthBuffer);
@@ -249,10 +270,8 @@ std::unique_ptr<OffscreenRenderer> OffscreenRenderer::Create(int width, int heig
         error = "the shader program did not link";
         return nullptr;
     }
-    gl->model = glGetUniformLocation(gl->program, "model");
     gl->viewProjection = glGetUniformLocation(gl->program, "viewProjection");
-    gl->normalMatrix = glGetUniformLocation(gl->program, "normalMatrix");
-    gl->color = glGetUniformLocation(gl->program, "color");
+    glGenBuffers(1, &gl->instances);
     gl->meshes[static_cast<std::size_t>(UnitMesh::Cube)] = Upload(CubeVertices());
     gl->meshes[static_cast<std::size_t>(UnitMesh::Sphere)] = Upload(SphereVertices(12, 24));
     gl->meshes[static_cast<std::size_t>(UnitMesh::Cylinder)] = Upload(CylinderVertices(24));
@@ -266,6 +285,30 @@ OffscreenRenderer::OffscreenRenderer(int width, int height, std::unique_ptr<Gl> 
 
 OffscreenRenderer::~OffscreenRenderer() = default;
 
+namespace {
+
+// Points a mesh's per-copy attributes at the run of copies that starts at first in the bound copy buffer.
+void PointInstances(std::size_t first)
+{
+    const auto stride = static_cast<GLsizei>(sizeof(Instance));
+    auto at = [first](std::size_t floats) { return BufferOffset(first * sizeof(Instance) + floats * sizeof(float)); };
+    for (GLuint column = 0; column < 4; ++column) {
+        glEnableVertexAttribArray(2 + column);
+        glVertexAttribPointer(2 + column, 4, GL_FLOAT, GL_FALSE, stride, at(std::size_t{column} * 4));
+        glVertexAttribDivisor(2 + column, 1);
+    }
+    for (GLuint column = 0; column < 3; ++column) {
+        glEnableVertexAttribArray(6 + column);
+        glVertexAttribPointer(6 + column, 3, GL_FLOAT, GL_FALSE, stride, at(16 + std::size_t{column} * 4));
+        glVertexAttribDivisor(6 + column, 1);
+    }
+    glEnableVertexAttribArray(9);
+    glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, at(28));
+    glVertexAttribDivisor(9, 1);
+}
+
+} // namespace
+
 Picture OffscreenRenderer::Draw(const SceneView& view)
 {
     glBindFramebuffer(GL_FRAMEBUFFER, gl_->framebuffer);
@@ -277,15 +320,51 @@ Picture OffscreenRenderer::Draw(const SceneView& view)
     glUseProgram(gl_->program);
     glm::mat4 viewProjection = view.projection * view.view;
     glUniformMatrix4fv(gl_->viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    for (const DrawItem& item : view.items) {
-        const Mesh& mesh = gl_->meshes[static_cast<std::size_t>(item.mesh)];
+
+    std::vector<Instance>& staged = gl_->staged;
+    staged.resize(view.items.size());
+    for (std::size_t i = 0; i < view.items.size(); ++i) {
+        const DrawItem& item = view.items[i];
         glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
-        glUniformMatrix4fv(gl_->model, 1, GL_FALSE, glm::value_ptr(item.model));
-        glUniformMatrix3fv(gl_->normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-        glUniform4fv(gl_->color, 1, glm::value_ptr(item.color));
-        glBindVertexArray(mesh.vao);
-        glDrawArrays(GL_TRIANGLES, 0, mesh.vertices);
+        Instance& copy = staged[i];
+        std::copy_n(glm::value_ptr(item.model), 16, copy.model.begin());
+        for (std::size_t c = 0; c < 3; ++c) {
+            for (std::size_t r = 0; r < 3; ++r) {
+                copy.normal[c * 4 + r] = normalMatrix[static_cast<glm::length_t>(c)][static_cast<glm::length_t>(r)];
+            }
+            copy.normal[c * 4 + 3] = 0.0f;
+        }
+        std::copy_n(glm::value_ptr(item.color), 4, copy.color.begin());
     }
+    glBindBuffer(GL_ARRAY_BUFFER, gl_->instances);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(staged.size() * sizeof(Instance)), staged.data(),
+                 GL_STREAM_DRAW);
+
+    // Opaque runs of one mesh each make one draw; see-through ones, far to near, blend over them without
+    // hiding what lies behind.
+    std::size_t opaque = std::min(view.opaqueCount, view.items.size());
+    auto drawRuns = [&](std::size_t from, std::size_t to) {
+        std::size_t first = from;
+        while (first < to) {
+            std::size_t last = first;
+            while (last < to && view.items[last].mesh == view.items[first].mesh) {
+                ++last;
+            }
+            const Mesh& mesh = gl_->meshes[static_cast<std::size_t>(view.items[first].mesh)];
+            glBindVertexArray(mesh.vao);
+            PointInstances(first);
+            glDrawArraysInstanced(GL_TRIANGLES, 0, mesh.vertices, static_cast<GLsizei>(last - first));
+            first = last;
+        }
+    };
+    glDisable(GL_BLEND);
+    drawRuns(0, opaque);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    drawRuns(opaque, view.items.size());
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
     glFinish();
 
     Picture picture;
