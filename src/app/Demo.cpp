@@ -1,5 +1,6 @@
 #include "app/Demo.hpp"
 
+#include "app/Simulate.hpp"
 #include "platform/core/World.hpp"
 
 #include <ostream>
@@ -71,7 +72,7 @@ void BuildDemo(World& world)
 
 } // namespace
 
-int RunDemo(std::ostream& out, std::uint64_t seed, double seconds, int fps)
+int RunDemo(std::ostream& out, std::ostream& err, std::uint64_t seed, double seconds, int fps)
 {
     WorldOptions options;
     options.seed = seed;
@@ -86,7 +87,12 @@ int RunDemo(std::ostream& out, std::uint64_t seed, double seconds, int fps)
         world.Tick(frame);
     }
     world.GetTimeline().Flush();
-    return 0;
+    out.flush();
+    if (!out) {
+        err << "dropzone demo: the timeline could not be written in full (disk full or output closed)\n";
+        return kExitOutputFailed;
+    }
+    return kExitOk;
 }
 
 } // namespace dz::app

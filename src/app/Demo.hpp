@@ -5,7 +5,8 @@
 
 namespace dz::app {
 
-// `dropzone demo`: a small scene played for a few seconds, its timeline written to out.
-int RunDemo(std::ostream& out, std::uint64_t seed, double seconds, int fps);
+// `dropzone demo`: a small scene played for a few seconds, its timeline written to out. Exits as simulate does
+// when the timeline cannot be written in full.
+int RunDemo(std::ostream& out, std::ostream& err, std::uint64_t seed, double seconds, int fps);
 
 } // namespace dz::app

@@ -238,7 +238,7 @@ int Main(int argc, char** argv)
         return dz::app::RunPlay(playOptions, std::cout, std::cerr);
     }
     if (demo->parsed()) {
-        return dz::app::RunDemo(std::cout, demoSeed, demoSeconds, demoFps);
+        return dz::app::RunDemo(std::cout, std::cerr, demoSeed, demoSeconds, demoFps);
     }
     std::cout << app.help();
     return 0;

@@ -1,3 +1,4 @@
+#include "app/Demo.hpp"
 #include "support/ChildProcess.hpp"
 #include "support/TempDir.hpp"
 
@@ -97,6 +98,11 @@ TEST(Program, AFailedTimelineWriteIsReportedWithItsOwnCode)
         RunProgram({"simulate", "--autoplay", "--seconds", "30", "--trace", "/dev/full"}, dir.Path());
     EXPECT_EQ(run.code, 4);
     EXPECT_NE(run.err.find("could not be written in full to '/dev/full'"), std::string::npos) << run.err;
+
+    std::ostream unwritable(nullptr);
+    std::ostringstream err;
+    EXPECT_EQ(app::RunDemo(unwritable, err, 1, 2.0, 60), 4);
+    EXPECT_NE(err.str().find("could not be written in full"), std::string::npos) << err.str();
 }
 
 // A signal ends the run at the next frame: whole lines, an end line saying so, the shell's code for the signal,
