@@ -11,6 +11,8 @@ GameObject& SoundPlayerTemplate(World& world)
     auto& player = root.AddComponent<SoundPlayer>();
     player.AddSound("Click", 0.8f);
     player.AddSound("Hover", 0.5f);
+    // The menu's start sound, played once each time the menu opens.
+    player.AddSound("MenuStart", 1.0f);
     return root;
 }
 

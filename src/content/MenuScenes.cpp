@@ -5,6 +5,7 @@
 #include "boot/InitialScene.hpp"
 #include "boot/PrefKeys.hpp"
 #include "content/Progression.hpp"
+#include "menus/BackgroundChanger.hpp"
 #include "menus/BrightnessEffect.hpp"
 #include "menus/CharacterSelectMenuController.hpp"
 #include "menus/GameplayMenuController.hpp"
@@ -12,7 +13,9 @@
 #include "menus/LevelSelectManager.hpp"
 #include "menus/LevelSelectMenuController.hpp"
 #include "menus/MainMenuController.hpp"
+#include "menus/MainMenu_KeyboardController.hpp"
 #include "menus/MenuNavigationController.hpp"
+#include "menus/dialogBox.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/camera/Camera.hpp"
 #include "platform/core/GameObject.hpp"
@@ -20,9 +23,11 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/CanvasGroup.hpp"
+#include "platform/ui/EventSystem.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/Slider.hpp"
+#include "platform/ui/SpriteRenderer.hpp"
 #include "platform/ui/Text.hpp"
 
 #include <string>
@@ -94,6 +99,7 @@ void BuildNavigation(World& world, GameObject& root, Animator& anim)
     navigation.newGameSceneName = std::string(scenes::kBattleRoyale);
     navigation.UseLevelSelectMenu = true;
     navigation.ButtonClickSFX = "Click";
+    navigation.MainMenuSFX = "MenuStart";
     for (const std::string* state :
          {&navigation.MainMenuToStartMenu, &navigation.StartMenuToMainMenu, &navigation.StartMenuToLevelSelectMenu,
           &navigation.LevelSelectMenuToStartMenu, &navigation.StartMenuToLoadSlotMenu,
@@ -193,6 +199,21 @@ void BuildSettings(World& world, GameObject& root)
     settings.SoundSlider.Get()->onValueChanged.AddPersistentListener(BindRef(ref, &GameplayMenuController::SetSounds));
 }
 
+// The picture behind the menu, one of three, the first drawn at random; a click steps to the next.
+void BuildBackground(World& world, GameObject& buttons)
+{
+    GameObject& background = world.CreateGameObject("Background");
+    auto& renderer = background.AddComponent<SpriteRenderer>();
+    auto& changer = background.AddComponent<BackgroundChanger>();
+    changer.backGround = renderer;
+    changer.imagesAvailable = {Sprite::Create("menu_background_dusk", 1920, 1080),
+                               Sprite::Create("menu_background_harbour", 1920, 1080),
+                               Sprite::Create("menu_background_storm", 1920, 1080)};
+    changer.currentImage = 0;
+    changer.startRandom = true;
+    AddButton(world, "OnClick", buttons, changer, &BackgroundChanger::OnClick);
+}
+
 } // namespace
 
 void BuildBoot(World& world)
@@ -209,10 +230,14 @@ void BuildBoot(World& world)
 void BuildMainMenu(World& world)
 {
     AddPersistentManagers(world);
+    // The menu's focus: the keyboard controller on the root keeps it; the level list and the navigation move it.
+    GameObject& events = world.CreateGameObject("EventSystem");
+    auto& eventSystem = events.AddComponent<EventSystem>();
     GameObject& root = world.CreateGameObject("MainMenu");
     root.AddComponent<Canvas>();
     auto& anim = root.AddComponent<Animator>();
     auto& menu = root.AddComponent<MainMenuController>();
+    root.AddComponent<MainMenu_KeyboardController>().eventSystem = eventSystem;
     menu.newGameSceneName = std::string(scenes::kBattleRoyale);
     menu.quickSaveSlotID = 0;
 
@@ -249,6 +274,7 @@ void BuildMainMenu(World& world)
 
     // The popup: hidden until "ShowPopup", the deny button carrying its own label.
     GameObject& popup = AddPanel(world, "PopUp", root);
+    popup.AddComponent<dialogBox>();
     menu.detailText = AddText(world, "detailText", popup);
     menu.AcceptButton = AddWidget(world, "AcceptButton", popup).AddComponent<Button>();
     GameObject& deny = AddWidget(world, "DenyButton", popup);
@@ -286,6 +312,7 @@ void BuildMainMenu(World& world)
         anim.AddState(state);
     }
 
+    BuildBackground(world, buttons);
     BuildNavigation(world, root, anim);
     BuildLevelBrowser(world, root);
     BuildCharacterSelect(world, root);

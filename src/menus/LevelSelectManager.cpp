@@ -3,6 +3,7 @@
 #include "ads/AdsManager.hpp"
 #include "menus/LevelSelectItem.hpp"
 #include "menus/MainMenuController.hpp"
+#include "menus/MainMenu_KeyboardController.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/audio/SoundPlayer.hpp"
 #include "platform/core/GameObject.hpp"
@@ -70,6 +71,7 @@ LevelSelectItem* LevelSelectManager::createLevelItem()
 void LevelSelectManager::openLevelSelect()
 {
     Play("LevelSelect_on");
+    FocusFirstItem();
     PlayClick();
 }
 
@@ -92,6 +94,7 @@ void LevelSelectManager::moreMissionOpen()
         return;
     }
     Play("MoreMissionOpen");
+    FocusFirstItem();
     PlayClick();
 }
 
@@ -104,6 +107,14 @@ void LevelSelectManager::Play(const char* state)
 {
     if (Animator* animator = GetComponent<Animator>()) {
         animator->Play(state);
+    }
+}
+
+void LevelSelectManager::FocusFirstItem()
+{
+    // Without a keyboard controller on this object, focus is left where it is.
+    if (MainMenu_KeyboardController* keyboard = GetComponent<MainMenu_KeyboardController>()) {
+        keyboard->SetNextSelectedGameobject(firstItem.Get());
     }
 }
 

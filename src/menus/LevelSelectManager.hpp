@@ -36,6 +36,7 @@ class LevelSelectManager : public Component {
 
   private:
     void Play(const char* state);
+    void FocusFirstItem();
     void PlayClick();
 };
 

@@ -162,6 +162,28 @@ TEST_F(MenuScreensTest, TheSoundSliderSetsEverySoundAndIsStored)
     EXPECT_FLOAT_EQ(world.Prefs().GetFloat(keys::kSoundsValue), 0.3f);
 }
 
+// The menu's start sound once when it opens; the click by its name from every screen's buttons.
+TEST_F(MenuScreensTest, TheMenuPlaysItsStartSoundOnceAndEachScreensClickByName)
+{
+    Load();
+    auto count = [&](const char* name) {
+        int n = 0;
+        for (const std::string& line : Events("sound")) {
+            n += line.find(std::string(R"("name":")") + name + "\"") != std::string::npos ? 1 : 0;
+        }
+        return n;
+    };
+    EXPECT_EQ(count("MenuStart"), 1);
+    for (const char* button : {"FromMainMenuToOptionsMenu", "ChangeLevel", "SelectNextCharacter", "SelectCharacter",
+                               "openOptions", "newGame"}) {
+        SCOPED_TRACE(button);
+        int before = count("Click");
+        Click(button);
+        EXPECT_GE(count("Click"), before + 1);
+    }
+    EXPECT_EQ(count("MenuStart"), 1);
+}
+
 TEST_F(MenuScreensTest, NewGameFromTheStartScreenOpensTheListOrLoadsTheScene)
 {
     Load();
