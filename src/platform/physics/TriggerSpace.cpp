@@ -13,8 +13,9 @@ namespace dz {
 namespace {
 
 // Boxes in the tree are this much larger than their collider on every side, so that a unit walking at a run
-// stays inside its box for several steps and the tree is not touched every step.
-constexpr float kMargin = 0.25f;
+// stays inside its box for ten steps or more and the tree is not touched every step. Larger boxes put a few more
+// neighbours in each member's list, which costs far less than the updates and re-queries they spare.
+constexpr float kMargin = 1.0f;
 // A box this much larger than its collider on any side (a shrinking zone) is fitted again.
 constexpr float kSlack = 4.0f * kMargin;
 // Volumes wider than this along any axis go in the short list rather than the tree.
