@@ -49,6 +49,12 @@ struct ColliderProxy {
     WorldShape shape;
     std::uint64_t shapeStamp = 0;
     bool shapeFinite = false;
+    // What the shape was last made from, so that a move of a root object alone only moves it.
+    std::uint64_t paramsVersion = 0;
+    std::uint64_t shapeParamsVersion = ~std::uint64_t{0};
+    bool shapeFromRoot = false;
+    glm::quat shapeRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 shapeScale{1.0f};
 
     // Trigger space: a leaf of its tree, or for a very large volume an entry of its short list.
     btDbvtNode* leaf = nullptr;

@@ -28,6 +28,19 @@ bool ParamsFinite(const WorldShape::Params& p)
     return Finite(p.center) && Finite(p.size) && std::isfinite(p.radius) && std::isfinite(p.height);
 }
 
+bool SameBits(const glm::vec3& a, const glm::vec3& b)
+{
+    return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
+           std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
+           std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
+}
+
+bool SameBits(const glm::quat& a, const glm::quat& b)
+{
+    return SameBits(glm::vec3(a.x, a.y, a.z), glm::vec3(b.x, b.y, b.z)) &&
+           std::bit_cast<std::uint32_t>(a.w) == std::bit_cast<std::uint32_t>(b.w);
+}
+
 bool InTriggerSpace(ColliderRole role)
 {
     return role == ColliderRole::Trigger || role == ColliderRole::BodySolid;
@@ -286,6 +299,7 @@ void Physics::Poll(ColliderProxy& proxy)
         }
         proxy.paramsValid = finite;
         proxy.params = now;
+        ++proxy.paramsVersion;
         ++proxy.stamp;
         ++proxy.relativeStamp;
     }
@@ -339,7 +353,20 @@ const WorldShape& Physics::ShapeOf(ColliderProxy& proxy)
 {
     if (proxy.shapeStamp != proxy.stamp) {
         const GameObject& object = proxy.collider->gameObject();
-        proxy.shape = WorldShape::Make(proxy.params, WorldShape::Placement::Of(object));
+        const Transform& transform = object.transform();
+        bool root = object.Parent() == nullptr;
+        // A walking unit only moves: its axes, sizes and offset stay what they were.
+        if (root && proxy.shapeFromRoot && proxy.shapeFinite && proxy.shapeParamsVersion == proxy.paramsVersion &&
+            SameBits(transform.LocalRotation(), proxy.shapeRotation) &&
+            SameBits(transform.LocalScale(), proxy.shapeScale)) {
+            proxy.shape.MoveTo(transform.LocalPosition());
+        } else {
+            proxy.shape = WorldShape::Make(proxy.params, WorldShape::Placement::Of(object));
+            proxy.shapeParamsVersion = proxy.paramsVersion;
+            proxy.shapeFromRoot = root;
+            proxy.shapeRotation = transform.LocalRotation();
+            proxy.shapeScale = transform.LocalScale();
+        }
         bool finite = proxy.shape.IsFinite() && ParamsFinite(proxy.params);
         if (!finite && proxy.shapeFinite && ParamsFinite(proxy.params)) {
             Warn(object, "Collider placement is not a finite number; left out until fixed");

@@ -265,7 +265,8 @@ WorldShape WorldShape::Make(const Params& params, const Placement& placement)
 {
     WorldShape s;
     s.kind_ = params.shape;
-    s.center_ = placement.basis * params.center + placement.origin;
+    s.offset_ = placement.basis * params.center;
+    s.center_ = s.offset_ + placement.origin;
     s.rotation_ = placement.rotation;
     s.axes_ = glm::mat3_cast(placement.rotation);
     glm::vec3 scale = glm::abs(placement.scale);
@@ -279,13 +280,26 @@ WorldShape WorldShape::Make(const Params& params, const Placement& placement)
         s.radius_ = std::fabs(params.radius) * std::max(scale[o1], scale[o2]);
         float halfHeight = std::max(0.5f * std::fabs(params.height) * scale[s.axis_], s.radius_);
         s.halfSegment_ = halfHeight - s.radius_;
-        glm::vec3 axis = s.axes_[s.axis_];
-        s.segmentA_ = s.center_ - axis * s.halfSegment_;
-        s.segmentB_ = s.center_ + axis * s.halfSegment_;
+        s.PlaceSegment();
         break;
     }
     }
     return s;
+}
+
+void WorldShape::PlaceSegment()
+{
+    glm::vec3 axis = axes_[axis_];
+    segmentA_ = center_ - axis * halfSegment_;
+    segmentB_ = center_ + axis * halfSegment_;
+}
+
+void WorldShape::MoveTo(const glm::vec3& origin)
+{
+    center_ = offset_ + origin;
+    if (kind_ == ColliderShape::Capsule) {
+        PlaceSegment();
+    }
 }
 
 bool WorldShape::SameSize(const WorldShape& other) const

@@ -42,6 +42,9 @@ class WorldShape {
 
     WorldShape() = default;
     static WorldShape Make(const Params& params, const Placement& placement);
+    // The same shape with its object's origin moved, turn and scale as they were: what Make would give for that
+    // placement, bit for bit, without composing the axes again.
+    void MoveTo(const glm::vec3& origin);
 
     ColliderShape Kind() const { return kind_; }
     const glm::vec3& Center() const { return center_; }
@@ -66,8 +69,12 @@ class WorldShape {
                  glm::vec3& normal) const;
 
   private:
+    // A capsule's end-cap centres from its centre, axis and half segment.
+    void PlaceSegment();
+
     ColliderShape kind_ = ColliderShape::Sphere;
     glm::vec3 center_{0.0f};
+    glm::vec3 offset_{0.0f}; // centre less the object's origin: the collider's centre turned and scaled
     glm::quat rotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::mat3 axes_{1.0f}; // Rotation() as a matrix
     glm::vec3 half_{0.0f};

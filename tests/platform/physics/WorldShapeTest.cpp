@@ -107,6 +107,62 @@ struct OverlapCase {
     bool overlapping = false;
 };
 
+// The physics moves a shape whose object only moved instead of making it again: that must be the same shape,
+// bit for bit, or a trigger could start or stop one step apart from a rebuilt one.
+TEST(WorldShapeTest, MovingOnlyTheOriginGivesWhatMakeGives)
+{
+    std::mt19937 draw(7);
+    std::uniform_real_distribution<float> coordinate(-150.0f, 150.0f);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    std::uniform_real_distribution<float> positive(0.3f, 3.0f);
+    for (ColliderShape kind : {ColliderShape::Box, ColliderShape::Sphere, ColliderShape::Capsule}) {
+        for (int trial = 0; trial < 50; ++trial) {
+            SCOPED_TRACE(testing::Message() << "shape " << static_cast<int>(kind) << " trial " << trial);
+            WorldShape::Params params;
+            params.shape = kind;
+            float cx = unit(draw);
+            float cy = unit(draw);
+            float cz = unit(draw);
+            params.center = {cx, cy, cz};
+            float sx = positive(draw);
+            float sy = positive(draw);
+            float sz = positive(draw);
+            params.size = {sx, sy, sz};
+            params.radius = positive(draw);
+            params.height = positive(draw) * 3.0f;
+            params.direction = trial % 3;
+            float qw = unit(draw);
+            float qx = unit(draw);
+            float qy = unit(draw);
+            float qz = unit(draw);
+            glm::quat rotation = glm::normalize(glm::quat(qw, qx, qy, qz));
+            float kx = positive(draw);
+            float ky = positive(draw);
+            float kz = positive(draw);
+            glm::vec3 scale(kx, ky, kz);
+            float ax = coordinate(draw);
+            float az = coordinate(draw);
+            float bx = coordinate(draw);
+            float bz = coordinate(draw);
+            WorldShape moved = WorldShape::Make(params, Place({ax, 1.0f, az}, rotation, scale));
+            moved.MoveTo({bx, 0.5f, bz});
+            WorldShape made = WorldShape::Make(params, Place({bx, 0.5f, bz}, rotation, scale));
+            glm::vec3 movedMin;
+            glm::vec3 movedMax;
+            glm::vec3 madeMin;
+            glm::vec3 madeMax;
+            moved.Bounds(movedMin, movedMax);
+            made.Bounds(madeMin, madeMax);
+            EXPECT_EQ(moved.Center(), made.Center());
+            EXPECT_EQ(movedMin, madeMin);
+            EXPECT_EQ(movedMax, madeMax);
+            EXPECT_TRUE(moved.SameSize(made));
+            WorldShape probe = Sphere(made.Center() + glm::vec3(made.Radius() + 0.5f, 0.0f, 0.0f), 0.6f);
+            EXPECT_EQ(moved.Overlaps(probe), made.Overlaps(probe));
+        }
+    }
+}
+
 TEST(WorldShapeTest, OverlapsAreDecidedExactly)
 {
     const float r2 = std::sqrt(2.0f);
