@@ -10,6 +10,7 @@
 #include <cmath>
 #include <fstream>
 #include <iomanip>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <sstream>
@@ -36,6 +37,7 @@ std::string PlayOne(const BatchOptions& options, std::uint64_t seed)
     sim.autoplay = true;
     sim.report = true;
     sim.stopSignal = options.stopSignal;
+    sim.setUp = options.setUp;
     std::ostringstream text;
     std::ostringstream problems;
     int code = kExitOk;
@@ -47,7 +49,9 @@ std::string PlayOne(const BatchOptions& options, std::uint64_t seed)
         return ErrorReportLine(seed, options.level, "unknown exception");
     }
     std::string line = text.str();
-    if (code != kExitOk || line.empty()) {
+    // A match that threw or failed a check has its own line, with the reason and the text; only a run that
+    // wrote none is made one here.
+    if ((code != kExitOk && code != kExitMatchFailed) || line.empty()) {
         std::string why = problems.str();
         while (!why.empty() && why.back() == '\n') {
             why.pop_back();
@@ -89,6 +93,10 @@ int PrintSummary(const std::vector<Line>& lines, std::ostream& out)
     std::vector<double> lengths;
     std::vector<double> kills;
     std::vector<double> landings;
+    std::vector<double> headShots;
+    std::vector<double> zoneStages;
+    std::map<std::string, int> deaths;
+    int lootBoxes = 0;
     int errors = 0;
     for (const Line& line : lines) {
         std::string why;
@@ -111,6 +119,18 @@ int PrintSummary(const std::vector<Line>& lines, std::ostream& out)
         if (const JsonValue* l = value->Find("landing"); l && l->AsNumber()) {
             landings.push_back(*l->AsNumber());
         }
+        if (const JsonValue* h = value->Find("head_shots"); h && h->AsNumber()) {
+            headShots.push_back(*h->AsNumber());
+        }
+        if (const JsonValue* z = value->Find("zone_stage"); z && z->AsNumber()) {
+            zoneStages.push_back(*z->AsNumber());
+        }
+        if (const JsonValue* b = value->Find("loot_boxes"); b && b->AsNumber() && *b->AsNumber() > 0) {
+            ++lootBoxes;
+        }
+        const JsonValue* death = value->Find("death");
+        const JsonValue* cause = death ? death->Find("cause") : nullptr;
+        ++deaths[cause && cause->AsString() ? *cause->AsString() : "survived"];
     }
     std::size_t total = lines.size();
     double wins = outcomes.count("victory") ? outcomes["victory"] : 0;
@@ -124,13 +144,21 @@ int PrintSummary(const std::vector<Line>& lines, std::ostream& out)
     for (const auto& [name, count] : reasons) {
         out << " " << name << " " << count;
     }
-    out << "\n"
-        << std::left << std::setw(10) << "" << std::right << std::setw(9) << "mean" << std::setw(9) << "p50"
+    out << "\ndeaths:  ";
+    for (const auto& [name, count] : deaths) {
+        out << " " << name << " " << count;
+    }
+    std::size_t played = total - static_cast<std::size_t>(errors);
+    out << "\nloot box: " << std::fixed << std::setprecision(1) << (played ? 100.0 * lootBoxes / double(played) : 0.0)
+        << " % of matches opened one\n";
+    out << std::left << std::setw(10) << "" << std::right << std::setw(9) << "mean" << std::setw(9) << "p50"
         << std::setw(9) << "p90" << std::setw(9) << "max"
         << "\n";
     PrintRow(out, "length s", lengths);
     PrintRow(out, "kills", kills);
     PrintRow(out, "landing s", landings);
+    PrintRow(out, "head shot", headShots);
+    PrintRow(out, "zone", zoneStages);
     return errors;
 }
 
@@ -190,6 +218,12 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err)
         err << "dropzone batch: --shard must be K/N with 1 <= K <= N\n";
         return kExitUsage;
     }
+    // The last seed must be a seed too: the range does not wrap round past 2^64-1.
+    if (static_cast<std::uint64_t>(options.matches - 1) >
+        std::numeric_limits<std::uint64_t>::max() - options.firstSeed) {
+        err << "dropzone batch: --first-seed plus --matches goes past the last seed, 2^64-1\n";
+        return kExitUsage;
+    }
     std::vector<std::uint64_t> seeds;
     for (int i = options.shard - 1; i < options.matches; i += options.shards) {
         seeds.push_back(options.firstSeed + static_cast<std::uint64_t>(i));
@@ -243,14 +277,12 @@ int RunBatchMerge(const std::vector<std::filesystem::path>& files, const std::op
             if (text.empty()) {
                 continue;
             }
-            std::string why;
-            std::optional<JsonValue> value = JsonValue::Parse(text, why);
-            const JsonValue* seed = value ? value->Find("seed") : nullptr;
-            if (seed == nullptr || !seed->AsInteger()) {
-                err << file.string() << ":" << number << ": not a match line\n";
+            std::optional<std::uint64_t> seed = SeedOfLine(text);
+            if (!seed) {
+                err << "dropzone batch merge: " << file.string() << ":" << number << ": not a match line\n";
                 return kExitUsage;
             }
-            lines.push_back(Line{static_cast<std::uint64_t>(*seed->AsInteger()), text});
+            lines.push_back(Line{*seed, text});
         }
     }
     std::stable_sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) { return a.seed < b.seed; });

@@ -3,10 +3,15 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace dz {
+class World;
+}
 
 namespace dz::app {
 
@@ -24,6 +29,8 @@ struct BatchOptions {
     int shard = 1;
     int shards = 1;
     const std::atomic<int>* stopSignal = nullptr;
+    // Passed to each match's run (see SimulateOptions::setUp); called on the worker threads, one World each.
+    std::function<void(World&)> setUp;
 };
 
 // Some match ended in "error": the batch went on, the lines say which.

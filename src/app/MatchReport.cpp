@@ -1,8 +1,20 @@
 #include "app/MatchReport.hpp"
 
+#include "match/StatusBar.hpp"
+#include "match/WorldFloor.hpp"
+#include "match/myGameManager.hpp"
+#include "platform/core/GameObject.hpp"
+#include "platform/core/World.hpp"
+#include "platform/json/JsonValue.hpp"
+#include "platform/kit/CombatKit.hpp"
+#include "platform/kit/EnemyDamage.hpp"
+#include "platform/kit/FirstPersonPlayer.hpp"
 #include "platform/trace/Timeline.hpp"
+#include "skydive/SkyDiver.hpp"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 
 namespace dz::app {
@@ -42,6 +54,31 @@ std::string_view StringValue(std::string_view line)
     return rest.substr(0, rest.find('"'));
 }
 
+bool Finite(const glm::vec3& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// To the centimetre: what a map can show, and a line a person can read.
+double Centimetres(float v)
+{
+    return std::round(static_cast<double>(v) * 100.0) / 100.0;
+}
+
+MapPoint PointOf(const glm::vec3& v)
+{
+    return MapPoint{Centimetres(v.x), Centimetres(v.z)};
+}
+
+void AppendPoint(std::string& out, const MapPoint& p)
+{
+    out += "[";
+    Timeline::AppendDouble(out, p.x);
+    out += ",";
+    Timeline::AppendDouble(out, p.z);
+    out += "]";
+}
+
 } // namespace
 
 void MatchReport::Observe(std::string_view line)
@@ -49,14 +86,94 @@ void MatchReport::Observe(std::string_view line)
     // The safe areas come up when the player touches the ground: the landing.
     if (!landing_ && Has(line, "\"ev\":\"active\",\"obj\":\"SafeAreas\"") && Has(line, "\"value\":true")) {
         landing_ = TimeOf(line);
+        landingSeen_ = true;
     } else if (Has(line, "\"ev\":\"text\",\"obj\":\"KilledEnemyText\"")) {
         std::string_view value = StringValue(line);
         int kills = 0;
         if (std::from_chars(value.data(), value.data() + value.size(), kills).ec == std::errc{}) {
+            killSeen_ = killSeen_ || kills > kills_;
             kills_ = kills;
         }
     } else if (Has(line, "\"ev\":\"log\"") && Has(line, "\"text\":\"Picked up ")) {
         ++pickups_;
+    } else if (Has(line, "\"ev\":\"log\"") && Has(line, "\"text\":\"death\"")) {
+        // The skydiver's failed landing, or the player gone below the world's floor.
+        deathLogged_ = true;
+    } else if (Has(line, "\"ev\":\"anim\",\"obj\":\"Lid\",\"state\":\"Open\"")) {
+        ++lootBoxes_;
+    }
+}
+
+void MatchReport::Check(bool ok, std::string_view what)
+{
+    if (!ok && tripped_.empty()) {
+        tripped_ = what;
+    }
+}
+
+void MatchReport::AfterFrame(World& world)
+{
+    if (world.FrameCalls() > slowestCalls_) {
+        slowestCalls_ = world.FrameCalls();
+        slowestFrame_ = world.Clock().FrameCount();
+    }
+    myGameManager* manager = myGameManager::Instance(world).Get();
+    FirstPersonPlayer* player = manager != nullptr ? manager->firstPersonPlayer.Get() : nullptr;
+    if (player == nullptr) {
+        player = CombatKit::Of(world).player.Get();
+    }
+    if (player != nullptr) {
+        glm::vec3 at = player->transform().Position();
+        Check(Finite(at), "check failed: the player's position is no number");
+        Check(std::isfinite(player->hitPoints) && player->hitPoints >= 0.0f &&
+                  player->hitPoints <= player->maximumHitPoints,
+              "check failed: the player's hit points are out of range");
+        // The landing step has just put the player where the skydiver came down.
+        if (landingSeen_) {
+            landingSeen_ = false;
+            landedAt_ = PointOf(at);
+        }
+        if (!deathCause_ && player->IsDead()) {
+            const WorldFloor* floor = WorldFloor::Of(world);
+            const auto& blow = player->killingBlow;
+            if (blow && blow->enemy) {
+                deathCause_ = *blow->enemy == EnemyType::Dog ? "dog" : "soldier";
+            } else if (floor != nullptr && floor->IsOutOfWorld(at)) {
+                deathCause_ = "fall";
+            } else {
+                deathCause_ = "zone";
+            }
+            deathAt_ = PointOf(at);
+        }
+    }
+    if (deathLogged_ && !landing_ && !deathCause_) {
+        if (SkyDiver* diver = SkyDiver::Instance(world)) {
+            deathCause_ = "landing";
+            deathAt_ = PointOf(diver->transform().Position());
+        }
+    }
+    deathLogged_ = false;
+    if (SkyDiver* diver = SkyDiver::Instance(world)) {
+        Check(Finite(diver->transform().Position()), "check failed: the skydiver's position is no number");
+    }
+    if (StatusBar* hud = StatusBar::instance(world).Get()) {
+        headShots_ = hud->headShoot;
+    }
+    if (manager != nullptr && landing_) {
+        zoneStage_ = std::max(zoneStage_.value_or(0), manager->currentArea);
+    }
+    // A kill was counted: the enemies newly dead lie where they fell (their bodies stay a few seconds).
+    if (killSeen_) {
+        killSeen_ = false;
+        std::vector<EnemyDamage*> enemies;
+        world.FindObjectsOfType(enemies);
+        for (EnemyDamage* enemy : enemies) {
+            std::uint64_t id = enemy->gameObject().Id();
+            if (enemy->Dead() && std::find(deadEnemies_.begin(), deadEnemies_.end(), id) == deadEnemies_.end()) {
+                deadEnemies_.push_back(id);
+                killPlaces_.push_back(PointOf(enemy->transform().Position()));
+            }
+        }
     }
 }
 
@@ -66,6 +183,15 @@ void MatchReport::Finish(std::string_view reason, std::string_view outcome, doub
     outcome_ = outcome;
     time_ = time;
     frames_ = frames;
+    if (reason == "error" && error_.empty()) {
+        error_ = tripped_;
+    }
+}
+
+void MatchReport::Fail(std::string_view why, double time, std::int64_t frames)
+{
+    error_ = why;
+    Finish("error", {}, time, frames);
 }
 
 std::string MatchReport::Line(std::uint64_t seed, std::string_view level) const
@@ -76,6 +202,10 @@ std::string MatchReport::Line(std::uint64_t seed, std::string_view level) const
     Timeline::AppendJsonString(out, outcome_.empty() ? "none" : outcome_);
     out += ",\"reason\":";
     Timeline::AppendJsonString(out, reason_);
+    if (!error_.empty()) {
+        out += ",\"error\":";
+        Timeline::AppendJsonString(out, error_);
+    }
     out += ",\"time\":";
     Timeline::AppendDouble(out, time_);
     out += ",\"frames\":" + std::to_string(frames_) + ",\"landing\":";
@@ -84,7 +214,34 @@ std::string MatchReport::Line(std::uint64_t seed, std::string_view level) const
     } else {
         out += "null";
     }
-    out += ",\"kills\":" + std::to_string(kills_) + ",\"pickups\":" + std::to_string(pickups_) + "}";
+    out += ",\"kills\":" + std::to_string(kills_) + ",\"pickups\":" + std::to_string(pickups_);
+    out += ",\"head_shots\":" + std::to_string(headShots_) + ",\"loot_boxes\":" + std::to_string(lootBoxes_);
+    out += ",\"zone_stage\":" + (zoneStage_ ? std::to_string(*zoneStage_) : std::string("null"));
+    out += ",\"landed_at\":";
+    if (landedAt_) {
+        AppendPoint(out, *landedAt_);
+    } else {
+        out += "null";
+    }
+    out += ",\"death\":";
+    if (deathCause_) {
+        out += "{\"cause\":";
+        Timeline::AppendJsonString(out, *deathCause_);
+        out += ",\"at\":";
+        AppendPoint(out, deathAt_);
+        out += "}";
+    } else {
+        out += "null";
+    }
+    out += ",\"kill_places\":[";
+    for (std::size_t i = 0; i < killPlaces_.size(); ++i) {
+        if (i > 0) {
+            out += ",";
+        }
+        AppendPoint(out, killPlaces_[i]);
+    }
+    out += "],\"slowest_frame\":{\"frame\":" + std::to_string(slowestFrame_) +
+           ",\"calls\":" + std::to_string(slowestCalls_) + "}}";
     return out;
 }
 
@@ -96,6 +253,33 @@ std::string ErrorReportLine(std::uint64_t seed, std::string_view level, std::str
     Timeline::AppendJsonString(out, why);
     out += "}";
     return out;
+}
+
+std::optional<std::uint64_t> SeedOfLine(std::string_view line)
+{
+    std::string why;
+    std::optional<JsonValue> value = JsonValue::Parse(line, why);
+    const JsonValue* seed = value && value->IsObject() ? value->Find("seed") : nullptr;
+    if (seed == nullptr || !seed->AsNumber()) {
+        return std::nullopt;
+    }
+    constexpr std::string_view kKey = "\"seed\"";
+    std::size_t at = line.find(kKey);
+    if (at == std::string_view::npos) {
+        return std::nullopt;
+    }
+    at = line.find_first_not_of(" \t\r\n:", at + kKey.size());
+    if (at == std::string_view::npos) {
+        return std::nullopt;
+    }
+    std::uint64_t number = 0;
+    auto [ptr, ec] = std::from_chars(line.data() + at, line.data() + line.size(), number);
+    // Digits only, up to the member's end: "1.5", "1e3" and "-1" are no seed.
+    if (ec != std::errc{} || ptr == line.data() + line.size() ||
+        std::string_view(",} \t\r\n").find(*ptr) == std::string_view::npos) {
+        return std::nullopt;
+    }
+    return number;
 }
 
 } // namespace dz::app

@@ -4,32 +4,66 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace dz {
 class JsonValue;
-}
+class World;
+} // namespace dz
 
 namespace dz::app {
 
-// What one match came to, in one JSON line: read off the match's timeline as it is written, so that it says
-// what a player watching would have seen, and built the same way by `simulate --report` and by `batch`.
+// A place on the level's map seen from above: world x and z.
+struct MapPoint {
+    double x = 0.0;
+    double z = 0.0;
+};
+
+// What one match came to, in one JSON line: read off the match's timeline as it is written and off the World
+// after each frame, so that it says what a player watching would have seen, and built the same way by
+// `simulate --report` and by `batch`.
 class MatchReport {
   public:
     // Each timeline line, in order.
     void Observe(std::string_view line);
-    // The run's end: why it stopped ("match-end", "time", ...), the panel's outcome (empty unless match-end),
-    // the game time and the frames played.
+    // After each frame, once its timeline lines have been observed: the places and counts the timeline does not
+    // carry, and the checks that say the match has gone wrong.
+    void AfterFrame(World& world);
+    // The text of the first check that failed (a position or hit points that are no number), or empty.
+    const std::string& Tripped() const { return tripped_; }
+    // The run's end: why it stopped ("match-end", "time", "error", ...), the panel's outcome (empty unless
+    // match-end), the game time and the frames played.
     void Finish(std::string_view reason, std::string_view outcome, double time, std::int64_t frames);
+    // A run that threw: it ends with reason "error" and the text.
+    void Fail(std::string_view why, double time, std::int64_t frames);
 
-    // {"seed":..,"level":..,"outcome":..,"reason":..,"time":..,"frames":..,"landing":..|null,"kills":..,
-    //  "pickups":..}
+    // {"seed":..,"level":..,"outcome":..,"reason":..,["error":..,]"time":..,"frames":..,"landing":..|null,
+    //  "kills":..,"pickups":..,"head_shots":..,"loot_boxes":..,"zone_stage":..|null,"landed_at":[x,z]|null,
+    //  "death":{"cause":..,"at":[x,z]}|null,"kill_places":[[x,z],..],"slowest_frame":{"frame":..,"calls":..}}
     std::string Line(std::uint64_t seed, std::string_view level) const;
 
   private:
+    void Check(bool ok, std::string_view what);
+
     std::optional<double> landing_;
+    bool landingSeen_ = false;
+    std::optional<MapPoint> landedAt_;
     int kills_ = 0;
+    bool killSeen_ = false;
     int pickups_ = 0;
+    int headShots_ = 0;
+    int lootBoxes_ = 0;
+    std::optional<int> zoneStage_;
+    bool deathLogged_ = false;
+    std::optional<std::string> deathCause_;
+    MapPoint deathAt_;
+    std::vector<MapPoint> killPlaces_;
+    std::vector<std::uint64_t> deadEnemies_;
+    std::int64_t slowestFrame_ = 0;
+    std::uint64_t slowestCalls_ = 0;
+    std::string tripped_;
     std::string reason_ = "time";
+    std::string error_;
     std::string outcome_;
     double time_ = 0.0;
     std::int64_t frames_ = 0;
@@ -37,5 +71,10 @@ class MatchReport {
 
 // The line of a match that could not be played: thrown, or the run failed.
 std::string ErrorReportLine(std::uint64_t seed, std::string_view level, std::string_view why);
+
+// The seed of a match line, read from its text: a JSON number above the signed 64-bit range reads as a fraction
+// in the parser, so the digits are taken as they are. Nothing when the line is no JSON object with a whole
+// "seed" from 0 to 2^64-1.
+std::optional<std::uint64_t> SeedOfLine(std::string_view line);
 
 } // namespace dz::app

@@ -10,8 +10,8 @@
 #include "content/BuildList.hpp"
 #include "platform/ads/AdRuntime.hpp"
 #include "platform/core/World.hpp"
-#include "platform/web/Reachability.hpp"
 #include "platform/prefs/PreferenceStore.hpp"
+#include "platform/web/Reachability.hpp"
 #include "progression/MissionSettings.hpp"
 
 #include <cmath>
@@ -145,6 +145,9 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
 
     int exitCode = kExitOk;
     content::RegisterScenes(world);
+    if (options.setUp) {
+        options.setUp(world);
+    }
     int startScene = world.Scenes().IndexOf(options.start.empty() ? scenes::kLoadingScreen : options.start);
     if (startScene < 0 || !world.Scenes().BuilderOf(startScene)) {
         err << "dropzone simulate: --start takes a built scene of the build list:";
@@ -197,55 +200,77 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
     MatchEndWatch matchEnd;
     float frame = 1.0f / static_cast<float>(options.fps);
     std::string reason = "time";
+    std::string failure;
     int signal = 0;
-    for (;;) {
-        if (options.stopSignal != nullptr && (signal = options.stopSignal->load()) != 0) {
-            reason = "signal";
-            break;
-        }
-        // Nothing more can reach the reader; playing on would only burn time.
-        if (!traceOut) {
-            break;
-        }
-        if (GameClock::HasPassed(world.Clock().UnscaledTime(), options.seconds)) {
-            break;
-        }
-        // The player quit from the menu: told apart from the script's own quit.
-        if (world.QuitRequested()) {
-            reason = "game-quit";
-            break;
-        }
-        // The script goes first; the bot takes over once it is done.
-        bool scripted = false;
-        if (runner) {
-            ScriptRunner::State state = runner->BeforeFrame(world);
-            if (state == ScriptRunner::State::Quit) {
-                reason = "quit";
+    // Game code never throws across the frame loop; if it does anyway, the run stops there and says so, rather
+    // than taking the program (or a batch's other matches) down with it.
+    try {
+        for (;;) {
+            if (options.stopSignal != nullptr && (signal = options.stopSignal->load()) != 0) {
+                reason = "signal";
                 break;
             }
-            if (state == ScriptRunner::State::Failed) {
-                reason = "script-error";
-                err << runner->Error() << "\n";
-                world.GetLog().Error(runner->Error());
-                exitCode = kExitScriptError;
+            // Nothing more can reach the reader; playing on would only burn time.
+            if (!traceOut) {
                 break;
             }
-            scripted = state == ScriptRunner::State::Running;
-        }
-        if (bot && !scripted) {
-            bot->BeforeFrame(world);
-        }
-        world.Tick(frame);
-        if (options.report) {
-            observe();
-        }
-        if (!playOn) {
-            matchEnd.AfterFrame(world);
-            if (matchEnd.Ended()) {
-                reason = "match-end";
+            if (GameClock::HasPassed(world.Clock().UnscaledTime(), options.seconds)) {
                 break;
             }
+            // The player quit from the menu: told apart from the script's own quit.
+            if (world.QuitRequested()) {
+                reason = "game-quit";
+                break;
+            }
+            // The script goes first; the bot takes over once it is done.
+            bool scripted = false;
+            if (runner) {
+                ScriptRunner::State state = runner->BeforeFrame(world);
+                if (state == ScriptRunner::State::Quit) {
+                    reason = "quit";
+                    break;
+                }
+                if (state == ScriptRunner::State::Failed) {
+                    reason = "script-error";
+                    err << runner->Error() << "\n";
+                    world.GetLog().Error(runner->Error());
+                    exitCode = kExitScriptError;
+                    break;
+                }
+                scripted = state == ScriptRunner::State::Running;
+            }
+            if (bot && !scripted) {
+                bot->BeforeFrame(world);
+            }
+            world.Tick(frame);
+            if (options.report) {
+                observe();
+                report.AfterFrame(world);
+                if (!report.Tripped().empty()) {
+                    reason = "error";
+                    failure = report.Tripped();
+                    break;
+                }
+            }
+            if (!playOn) {
+                matchEnd.AfterFrame(world);
+                if (matchEnd.Ended()) {
+                    reason = "match-end";
+                    break;
+                }
+            }
         }
+    } catch (const std::exception& e) {
+        reason = "error";
+        failure = std::string("exception: ") + e.what();
+    } catch (...) {
+        reason = "error";
+        failure = "exception of no known type";
+    }
+    if (reason == "error") {
+        err << "dropzone simulate: the match stopped at frame " << world.Clock().FrameCount() << ": " << failure
+            << "\n";
+        exitCode = kExitMatchFailed;
     }
     if (options.atEnd) {
         options.atEnd(world);
@@ -256,13 +281,20 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
         if (reason == "match-end") {
             end.Str("outcome", matchEnd.Outcome());
         }
+        if (reason == "error") {
+            end.Str("error", failure);
+        }
         end.Double("time", world.Clock().Time()).Int("frames", world.Clock().FrameCount());
     }
     world.GetTimeline().Flush();
     if (options.report) {
         observe();
-        report.Finish(reason, reason == "match-end" ? matchEnd.Outcome() : std::string_view{}, world.Clock().Time(),
-                      world.Clock().FrameCount());
+        if (reason == "error") {
+            report.Fail(failure, world.Clock().Time(), world.Clock().FrameCount());
+        } else {
+            report.Finish(reason, reason == "match-end" ? matchEnd.Outcome() : std::string_view{}, world.Clock().Time(),
+                          world.Clock().FrameCount());
+        }
         out << report.Line(options.seed, options.level) << "\n" << std::flush;
     }
     if (signal != 0) {

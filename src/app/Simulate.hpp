@@ -40,6 +40,8 @@ struct SimulateOptions {
     std::string start;
     // Write one line of what the match came to (see MatchReport) in place of the timeline.
     bool report = false;
+    // Called once the scenes are registered, before the first is loaded: a test changes a level here.
+    std::function<void(World&)> setUp;
     // Called once the run has stopped, before the "end" event: the World as the last frame left it.
     std::function<void(World&)> atEnd;
 };
@@ -52,6 +54,8 @@ inline constexpr int kMinFps = 30;
 inline constexpr int kMaxFps = 240;
 
 inline constexpr int kExitOk = 0;
+// The match threw out of its frame loop, or a check on it failed: the run stopped there.
+inline constexpr int kExitMatchFailed = 1;
 inline constexpr int kExitUsage = 2;
 inline constexpr int kExitScriptError = 3;
 // The timeline could not be written in full (disk full, output closed): what was written is cut short.

@@ -1,9 +1,22 @@
 #include "app/Batch.hpp"
 #include "app/MatchReport.hpp"
 #include "app/Simulate.hpp"
+#include "content/BuildList.hpp"
+#include "match/StatusBar.hpp"
+#include "match/myGameManager.hpp"
+#include "platform/core/GameObject.hpp"
+#include "platform/core/World.hpp"
+#include "platform/json/JsonValue.hpp"
+#include "platform/kit/CombatKit.hpp"
+#include "platform/kit/FirstPersonPlayer.hpp"
 #include "support/TempDir.hpp"
 
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
@@ -22,6 +35,60 @@ std::string ReadAll(const std::filesystem::path& file)
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+std::vector<std::string> LinesOf(const std::filesystem::path& file)
+{
+    std::vector<std::string> lines;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+JsonValue Parsed(const std::string& line)
+{
+    std::string why;
+    std::optional<JsonValue> value = JsonValue::Parse(line, why);
+    EXPECT_TRUE(value) << why << ": " << line;
+    return value ? *value : JsonValue();
+}
+
+// A part a test adds to the battle royale: it goes wrong once the player is on the ground, in the way asked.
+class LevelFault : public Component {
+  public:
+    enum class Kind { Throw, LosePlayer, PauseForever };
+    Kind kind = Kind::Throw;
+    void Update() override
+    {
+        FirstPersonPlayer* player = CombatKit::Of(GetWorld()).player.Get();
+        if (player == nullptr || !player->gameObject().ActiveInHierarchy()) {
+            return;
+        }
+        switch (kind) {
+        case Kind::Throw: throw std::runtime_error("a level part broke");
+        case Kind::LosePlayer:
+            player->transform().SetPosition(glm::vec3(std::numeric_limits<float>::quiet_NaN()));
+            break;
+        // The level pauses the game and nothing resumes it: game time stands still, the match never ends.
+        case Kind::PauseForever: GetWorld().SetTimeScale(0.0f); break;
+        }
+    }
+};
+
+// The battle royale with a faulty part, for the seeds that pass the test.
+std::function<void(World&)> FaultyLevel(LevelFault::Kind kind, std::function<bool(std::uint64_t)> seeds)
+{
+    return [kind, seeds](World& world) {
+        int level = world.Scenes().IndexOf("BattleRoyale");
+        world.Scenes().SetBuilder(level, [kind, seeds](World& w) {
+            content::BuildBattleRoyale(w);
+            if (seeds(w.Seed())) {
+                w.CreateGameObject("LevelFault").AddComponent<LevelFault>().kind = kind;
+            }
+        });
+    };
 }
 
 class BatchTest : public ::testing::Test {
@@ -133,6 +200,131 @@ TEST_F(BatchTest, BadOptionsAreUsageErrors)
     EXPECT_EQ(RunBatchMerge({dir.Path() / "junk.jsonl"}, std::nullopt, out, errors), kExitUsage);
 }
 
+TEST_F(BatchTest, AMatchThatThrowsOrFailsACheckIsAnErrorAndTheBatchGoesOn)
+{
+    struct Case {
+        const char* name;
+        LevelFault::Kind kind;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"throws", LevelFault::Kind::Throw, "exception: a level part broke"},
+        {"check", LevelFault::Kind::LosePlayer, "check failed: the player's position is no number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BatchOptions options = Options(3, 2, std::string(c.name) + ".jsonl");
+        options.seconds = 80.0;
+        options.setUp = FaultyLevel(c.kind, [](std::uint64_t seed) { return seed == 6; });
+        std::ostringstream summary;
+        std::ostringstream errors;
+        EXPECT_EQ(RunBatch(options, summary, errors), kExitSomeFailed) << errors.str();
+        std::vector<std::string> lines = LinesOf(*options.out);
+        ASSERT_EQ(lines.size(), 3u);
+        JsonValue failed = Parsed(lines[1]);
+        EXPECT_EQ(*failed.Find("seed")->AsInteger(), 6);
+        EXPECT_EQ(*failed.Find("reason")->AsString(), "error");
+        EXPECT_EQ(*failed.Find("error")->AsString(), c.error);
+        // It stopped soon after the landing, not at the end of the time given.
+        EXPECT_LT(*failed.Find("time")->AsNumber(), 80.0);
+        for (int i : {0, 2}) {
+            EXPECT_EQ(*Parsed(lines[i]).Find("reason")->AsString(), "time") << lines[i];
+        }
+        EXPECT_NE(summary.str().find("error 1 time 2"), std::string::npos) << summary.str();
+
+        // simulate writes the same line, and says the run failed.
+        SimulateOptions sim;
+        sim.seed = 6;
+        sim.seconds = options.seconds;
+        sim.fps = kFps;
+        sim.autoplay = true;
+        sim.report = true;
+        sim.setUp = options.setUp;
+        std::ostringstream out;
+        std::ostringstream problems;
+        EXPECT_EQ(RunSimulate(sim, out, problems), kExitMatchFailed);
+        EXPECT_EQ(out.str(), lines[1] + "\n");
+        EXPECT_NE(problems.str().find(c.error), std::string::npos) << problems.str();
+    }
+}
+
+TEST_F(BatchTest, AMatchStuckInGameTimeEndsOnTimeAndTheBatchFinishes)
+{
+    BatchOptions options = Options(2, 2, "stuck.jsonl");
+    options.seconds = 120.0;
+    options.setUp = FaultyLevel(LevelFault::Kind::PauseForever, [](std::uint64_t) { return true; });
+    std::ostringstream summary;
+    std::ostringstream errors;
+    ASSERT_EQ(RunBatch(options, summary, errors), kExitOk) << errors.str();
+    for (const std::string& line : LinesOf(*options.out)) {
+        JsonValue value = Parsed(line);
+        EXPECT_EQ(*value.Find("reason")->AsString(), "time") << line;
+        EXPECT_EQ(*value.Find("outcome")->AsString(), "none") << line;
+        // The game clock stopped a little after the landing; the run went on to its 120 s of unscaled time.
+        EXPECT_LT(*value.Find("time")->AsNumber(), 80.0) << line;
+        EXPECT_GT(*value.Find("frames")->AsInteger(), 120 * kFps - 2) << line;
+    }
+}
+
+TEST(MatchReportTest, TheLineSaysWhatTheWorldShowsAtTheEnd)
+{
+    // Seed 4 at 60 fps: the player lands, opens the drone's box and is killed by a dog on the ground.
+    SimulateOptions sim;
+    sim.seed = 4;
+    sim.seconds = 400.0;
+    sim.autoplay = true;
+    sim.report = true;
+    glm::vec3 playerAt{0.0f};
+    int headShots = -1;
+    int zone = -1;
+    sim.atEnd = [&](World& world) {
+        playerAt = CombatKit::Of(world).player->transform().Position();
+        headShots = StatusBar::instance(world)->headShoot;
+        zone = myGameManager::Instance(world)->currentArea;
+    };
+    std::ostringstream out;
+    std::ostringstream errors;
+    ASSERT_EQ(RunSimulate(sim, out, errors), kExitOk) << errors.str();
+    JsonValue line = Parsed(out.str());
+    ASSERT_EQ(*line.Find("outcome")->AsString(), "defeat") << out.str();
+    const JsonValue* death = line.Find("death");
+    ASSERT_TRUE(death && death->IsObject()) << out.str();
+    EXPECT_EQ(*death->Find("cause")->AsString(), "dog");
+    const auto& at = death->Find("at")->Elements();
+    ASSERT_EQ(at.size(), 2u);
+    EXPECT_NEAR(*at[0].AsNumber(), playerAt.x, 0.01);
+    EXPECT_NEAR(*at[1].AsNumber(), playerAt.z, 0.01);
+    EXPECT_EQ(*line.Find("head_shots")->AsInteger(), headShots);
+    EXPECT_GT(headShots, 0);
+    EXPECT_EQ(*line.Find("zone_stage")->AsInteger(), zone);
+    EXPECT_EQ(*line.Find("loot_boxes")->AsInteger(), 1);
+    EXPECT_EQ(line.Find("kill_places")->Elements().size(), static_cast<std::size_t>(*line.Find("kills")->AsInteger()));
+    EXPECT_TRUE(line.Find("landed_at")->IsArray());
+    EXPECT_GT(*line.Find("slowest_frame")->Find("calls")->AsInteger(), 0);
+}
+
+TEST_F(BatchTest, MergeTakesSeedsAcrossTheWholeUnsignedRange)
+{
+    const std::string top = R"({"seed":18446744073709551615,"level":"campaign","outcome":"none","reason":"time"})";
+    const std::string middle = R"({"seed":9223372036854775808,"level":"campaign","outcome":"none","reason":"time"})";
+    const std::string low = R"({"seed":3,"level":"campaign","outcome":"none","reason":"time"})";
+    std::ofstream(dir.Path() / "a.jsonl") << top << "\n" << low << "\n";
+    std::ofstream(dir.Path() / "b.jsonl") << middle << "\n";
+    std::ostringstream summary;
+    std::ostringstream errors;
+    ASSERT_EQ(RunBatchMerge({dir.Path() / "a.jsonl", dir.Path() / "b.jsonl"}, dir.Path() / "m.jsonl", summary, errors),
+              kExitOk)
+        << errors.str();
+    EXPECT_EQ(ReadAll(dir.Path() / "m.jsonl"), low + "\n" + middle + "\n" + top + "\n");
+
+    EXPECT_EQ(SeedOfLine(top), 18446744073709551615u);
+    EXPECT_EQ(SeedOfLine(R"({ "seed" : 12 })"), 12u);
+    for (const char* bad : {R"({"seed":18446744073709551616})", R"({"seed":-1})", R"({"seed":1.5})", R"({"seed":1e3})",
+                            R"({"seed":"1"})", R"({"seed":1)", R"([1])", R"({"level":"x"})", ""}) {
+        EXPECT_FALSE(SeedOfLine(bad)) << bad;
+    }
+}
+
 TEST(MatchReportTest, ReadsLandingKillsAndPickupsOffTheTimeline)
 {
     MatchReport report;
@@ -148,8 +340,11 @@ TEST(MatchReportTest, ReadsLandingKillsAndPickupsOffTheTimeline)
         report.Observe(line);
     }
     report.Finish("match-end", "victory", 90.0, 5400);
-    EXPECT_EQ(report.Line(7, "campaign"), R"({"seed":7,"level":"campaign","outcome":"victory","reason":"match-end",)"
-                                          R"("time":90,"frames":5400,"landing":31.5,"kills":2,"pickups":2})");
+    EXPECT_EQ(report.Line(7, "campaign"),
+              R"({"seed":7,"level":"campaign","outcome":"victory","reason":"match-end",)"
+              R"("time":90,"frames":5400,"landing":31.5,"kills":2,"pickups":2,"head_shots":0,"loot_boxes":0,)"
+              R"("zone_stage":null,"landed_at":null,"death":null,"kill_places":[],)"
+              R"("slowest_frame":{"frame":0,"calls":0}})");
 }
 
 } // namespace

@@ -61,6 +61,21 @@ TEST(Program, BadOptionsExitWithTwoBeforeAnythingIsPlayed)
         {"--data-dir", file.string(), "simulate", "--seconds", "1"},
         {"simulate", "--script", folder.string(), "--seconds", "1"},
         {"simulate", "--script", (dir.Path() / "missing").string(), "--seconds", "1"},
+        {"batch"},
+        {"batch", "--matches", "0"},
+        {"batch", "--matches", "x"},
+        {"batch", "--matches", "2", "--level", "arena"},
+        {"batch", "--matches", "2", "--jobs", "0"},
+        {"batch", "--matches", "2", "--seconds", "nan"},
+        {"batch", "--matches", "2", "--fps", "10"},
+        {"batch", "--matches", "2", "--shard", "4/3"},
+        {"batch", "--matches", "2", "--shard", "1"},
+        {"batch", "--matches", "2", "--first-seed", "-1"},
+        {"batch", "--matches", "2", "--first-seed", "18446744073709551615"},
+        {"batch", "--matches", "2", "--bogus"},
+        {"batch", "merge"},
+        {"batch", "merge", (dir.Path() / "missing").string()},
+        {"batch", "merge", file.string()},
     };
     for (const auto& args : cases) {
         std::string shown;

@@ -13,6 +13,13 @@ int SceneManager::AddScene(std::string name, SceneBuilder builder)
     return static_cast<int>(scenes_.size()) - 1;
 }
 
+void SceneManager::SetBuilder(int index, SceneBuilder builder)
+{
+    if (index >= 0 && index < SceneCount()) {
+        scenes_[static_cast<std::size_t>(index)].builder = std::move(builder);
+    }
+}
+
 int SceneManager::IndexOf(std::string_view name) const
 {
     for (std::size_t i = 0; i < scenes_.size(); ++i) {

@@ -53,6 +53,9 @@ class SceneManager {
     int TakeDueLoad();
     void MarkActive(int index);
     const SceneBuilder& BuilderOf(int index) const { return scenes_[static_cast<std::size_t>(index)].builder; }
+    // Builds the scene at that place differently from now on (a test's variant of a level); an index outside the
+    // list changes nothing.
+    void SetBuilder(int index, SceneBuilder builder);
 
   private:
     struct Entry {

@@ -53,6 +53,7 @@ WorldLocals& LocalsOf(World& world)
 void World::Tick(float frameSeconds)
 {
     clock_.BeginFrame(frameSeconds);
+    frameCalls_ = 0;
     ForEachService(&WorldService::OnFrameBegin);
 
     WakePending();
@@ -109,6 +110,7 @@ template <void (Component::*Phase)()> void World::RunPhase(const std::vector<Com
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = list[i];
         if (c->started_ && c->enabled_ && !c->destroyed_ && c->gameObject_->activeInHierarchy_) {
+            ++frameCalls_;
             (c->*Phase)();
         }
     }
@@ -172,6 +174,7 @@ void World::RunStarts()
         }
         if (c->enabled_ && c->gameObject_->activeInHierarchy_) {
             c->started_ = true;
+            ++frameCalls_;
             c->Start();
         }
         // One not active now is queued again when it is next enabled.

@@ -148,6 +148,9 @@ class World {
 
     std::size_t ObjectCount() const { return objects_.size(); }
     std::size_t ComponentCount() const { return components_.size(); }
+    // The component calls (starts, fixed updates, updates, late updates) of the last frame: what the frame cost,
+    // counted the same on every machine and every run, unlike its duration.
+    std::uint64_t FrameCalls() const { return frameCalls_; }
 
   private:
     friend class Component;
@@ -213,6 +216,7 @@ class World {
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     std::uint64_t nextObjectId_ = 1;
+    std::uint64_t frameCalls_ = 0;
     bool quitRequested_ = false;
     bool anyDestroyed_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/core/GameObject.hpp"
 #include "platform/kit/CombatKit.hpp"
+#include "platform/kit/EnemyAttack.hpp"
 #include "platform/kit/HitLocationDamage.hpp"
 #include "platform/kit/Walker.hpp"
 #include "platform/physics/Physics.hpp"
@@ -22,12 +23,22 @@ void FirstPersonPlayer::Start()
     }
 }
 
-void FirstPersonPlayer::ApplyDamage(float amount, GameObject* /*attacker*/, bool /*melee*/)
+void FirstPersonPlayer::ApplyDamage(float amount, GameObject* attacker, bool melee)
 {
     if (IsDead() || amount <= 0.0f) {
         return;
     }
     hitPoints = std::max(hitPoints - amount, 0.0f);
+    if (IsDead()) {
+        KillingBlow blow;
+        blow.melee = melee;
+        if (attacker != nullptr) {
+            if (const auto* attack = attacker->GetComponent<EnemyAttack>()) {
+                blow.enemy = attack->enemyType;
+            }
+        }
+        killingBlow = blow;
+    }
 }
 
 void FirstPersonPlayer::Heal(float amount)

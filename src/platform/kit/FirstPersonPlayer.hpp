@@ -2,9 +2,11 @@
 
 #include "platform/core/Component.hpp"
 #include "platform/core/Ref.hpp"
+#include "platform/kit/EnemyType.hpp"
 #include "platform/kit/Weapon.hpp"
 #include "platform/physics/LayerMask.hpp"
 
+#include <optional>
 #include <vector>
 
 namespace dz {
@@ -15,6 +17,13 @@ class GameObject;
 // and grenade type, and the weapon switch. Registers its object with the game when it starts.
 class FirstPersonPlayer : public Component {
   public:
+    // The hit that took the last hit points, kept for whoever reports on the match: an enemy's kind when an
+    // enemy dealt it, nothing for damage without an attacker (the zone, a fall).
+    struct KillingBlow {
+        std::optional<EnemyType> enemy;
+        bool melee = false;
+    };
+
     float hitPoints = 100.0f;
     float maximumHitPoints = 100.0f;
     // Slot order; each weapon's own owned flag says whether the player has it.
@@ -27,6 +36,7 @@ class FirstPersonPlayer : public Component {
     // What a shot can hit: enemies, and the ground and walls that stop it.
     LayerMask shootMask = LayerMask::Everything();
     float eyeHeight = 1.6f;
+    std::optional<KillingBlow> killingBlow;
 
     void Start() override;
     // A switch cut short by deactivation leaves no weapon in hand and no switch pending.
