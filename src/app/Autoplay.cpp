@@ -1,10 +1,12 @@
 #include "app/Autoplay.hpp"
 
+#include "match/EnemySpawnerForBattleRoyale.hpp"
 #include "match/LootBoxController.hpp"
 #include "match/LootBoxScreen.hpp"
 #include "match/ObjectiveTrigger.hpp"
 #include "platform/core/World.hpp"
 #include "platform/input/Input.hpp"
+#include "platform/input/Key.hpp"
 #include "platform/kit/EnemyDamage.hpp"
 #include "platform/kit/FirstPersonPlayer.hpp"
 #include "platform/kit/Pickup.hpp"
@@ -95,6 +97,7 @@ void Autoplay::BeforeFrame(World& world)
     if (Menu(world) || EndPanel(world)) {
         return;
     }
+    LeaveACleanedOutMatch(world);
     // In the battle royale the ground fight starts only after this player's own jump; before the helicopter
     // set wakes the first-person set is merely waiting.
     bool opening = world.Find("SkyDiver", true) != nullptr && jumpedAt_ < 0.0;
@@ -150,6 +153,35 @@ bool Autoplay::EndPanel(World& world)
     return true;
 }
 
+void Autoplay::LeaveACleanedOutMatch(World& world)
+{
+    if (!fromMenu_ || endKeyPressed_) {
+        return;
+    }
+    // A battle royale has no victory of its own: once every spawn point has had its enemy and none is left,
+    // nothing more happens there, so the player ends the match with the game-over key and reads the panel.
+    auto* spawner = world.FindObjectOfType<EnemySpawnerForBattleRoyale>();
+    bool cleared = spawner != nullptr && !spawner->points.empty() &&
+                   spawner->count >= static_cast<int>(spawner->points.size());
+    if (cleared) {
+        std::vector<EnemyDamage*> enemies;
+        world.FindObjectsOfType(enemies);
+        cleared = std::none_of(enemies.begin(), enemies.end(), [](const EnemyDamage* e) { return !e->Dead(); });
+    }
+    double now = world.Clock().UnscaledTime();
+    if (!cleared) {
+        clearedSince_ = -1.0;
+        return;
+    }
+    if (clearedSince_ < 0.0) {
+        clearedSince_ = now;
+    }
+    if (now - clearedSince_ >= kClearedLookAround) {
+        Input::Of(world).PressKey(Key::End);
+        endKeyPressed_ = true;
+    }
+}
+
 void Autoplay::NewMatch()
 {
     parachuteDelay_ = random_.Range(2.5f, 4.5f);
@@ -166,6 +198,8 @@ void Autoplay::NewMatch()
     videoAskedAt_ = -1.0;
     givenUpBoxes_.clear();
     fromMenu_ = false;
+    clearedSince_ = -1.0;
+    endKeyPressed_ = false;
 }
 
 bool Autoplay::Click(World& world, const char* name)

@@ -32,6 +32,9 @@ class Autoplay {
     // return whether they took the frame.
     bool Menu(World& world);
     bool EndPanel(World& world);
+    // A battle royale started from the menu with every enemy spawned and down: the game-over key, a few
+    // seconds on, so that the panel leads back to the menu.
+    void LeaveACleanedOutMatch(World& world);
     // A match after the first starts from scratch, save the random stream.
     void NewMatch();
     void Air(World& world, GameObject& skydiver);
@@ -72,6 +75,11 @@ class Autoplay {
     double sceneSince_ = 0.0;
     bool fromMenu_ = false;
     double panelSince_ = -1.0;
+    // Since when (unscaled) the match has had no enemy left to come or to fight (-1 not so), and whether the
+    // game-over key has been pressed for it.
+    static constexpr double kClearedLookAround = 5.0;
+    double clearedSince_ = -1.0;
+    bool endKeyPressed_ = false;
 };
 
 } // namespace dz::app

@@ -567,6 +567,55 @@ TEST_F(FromLaunchTest, TheAutoplayPlayerStartsABattleRoyaleFromTheMenusLevelList
     EXPECT_FALSE(Matching(R"("value":"Battle Royale Mode")").empty());
 }
 
+// Every match ends on its panel and leads back to the menu for the next: a defeat on the defeat panel, a cleaned-out
+// battle royale (which has no victory of its own) through the game-over key. Seed 1's player clears the map,
+// seed 6's is killed.
+TEST_F(FromLaunchTest, TheAutoplayPlayerGoesBackToTheMenuFromEachMatchsPanelAndStartsTheNext)
+{
+    struct Case {
+        std::uint64_t seed;
+        const char* title;
+        bool endKey;
+    };
+    const Case cases[] = {{1, "Game Finished", true}, {6, "Game Over", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seed);
+        lines.clear();
+        SimulateOptions options;
+        options.start = "Boot";
+        options.autoplay = true;
+        options.seed = c.seed;
+        options.seconds = 300;
+        ASSERT_EQ(Run(options, ""), kExitOk) << errors.str();
+        std::vector<std::string> order;
+        for (const std::string& line : Matching(R"("ev":"scene")")) {
+            std::size_t at = line.find(R"("name":")") + 8;
+            order.push_back(line.substr(at, line.find('"', at) - at));
+        }
+        ASSERT_EQ(order, (std::vector<std::string>{"Boot", "MainMenu", "LoadingScreen", "BattleRoyale", "MainMenu",
+                                                   "LoadingScreen", "BattleRoyale"}));
+        // Up to the menu's second showing: the panel's title, the key or not, and the clock back at full speed.
+        auto menuAgain = std::find_if(lines.begin(), lines.end(), [n = 0](const std::string& line) mutable {
+            return line.find(R"("ev":"scene","name":"MainMenu")") != std::string::npos && ++n == 2;
+        });
+        std::vector<std::string> firstMatch(lines.begin(), menuAgain);
+        auto has = [&](std::string_view fragment) {
+            return std::any_of(firstMatch.begin(), firstMatch.end(),
+                               [&](const std::string& l) { return l.find(fragment) != std::string::npos; });
+        };
+        EXPECT_TRUE(has(std::string(R"("obj":"Title","value":")") + c.title + "\""));
+        EXPECT_EQ(has(R"("ev":"input","name":"End")"), c.endKey);
+        EXPECT_TRUE(has(R"("ev":"click","obj":"MainMenu")"));
+        std::string lastScale;
+        for (const std::string& line : firstMatch) {
+            if (line.find(R"("ev":"timescale")") != std::string::npos) {
+                lastScale = line;
+            }
+        }
+        EXPECT_NE(lastScale.find(R"("value":1})"), std::string::npos) << lastScale;
+    }
+}
+
 TEST_F(FromLaunchTest, QuittingFromTheMenuEndsTheRunWithItsOwnReason)
 {
     SimulateOptions options;
