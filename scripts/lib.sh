@@ -13,7 +13,7 @@ DZ_PACKAGES=(
     libcli11-dev libspdlog-dev libgtest-dev libbenchmark-dev
     libcurl4-openssl-dev libcpp-httplib-dev libstb-dev
     clang-14 libclang-rt-14-dev
-    libepoxy-dev libegl-mesa0 libgl1-mesa-dri
+    libepoxy-dev libegl-mesa0 libgl1-mesa-dri fonts-dejavu-core
 )
 
 # What .ci/run needs on top: the format and lint checks, and the Clang build (clang-14 above).

@@ -53,7 +53,8 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err)
     game.atEnd = [&](World& world) {
         SceneView view = GatherScene(world, static_cast<float>(renderer->Width()) /
                                                 static_cast<float>(renderer->Height()));
-        written = renderer->Draw(view).WritePng(*options.screenshot);
+        UiView ui = BuildUi(world, renderer->Width(), renderer->Height(), renderer->Font());
+        written = renderer->Draw(view, &ui).WritePng(*options.screenshot);
     };
     DiscardBuffer discard;
     std::ostream timeline(&discard);

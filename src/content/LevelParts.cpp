@@ -31,6 +31,7 @@
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/CanvasGroup.hpp"
 #include "platform/ui/Image.hpp"
+#include "platform/ui/RectTransform.hpp"
 #include "platform/ui/SceneEvent.hpp"
 #include "platform/ui/Text.hpp"
 
@@ -92,6 +93,24 @@ Image& Bar(World& world, const char* name, GameObject& parent)
     GameObject& o = world.CreateGameObject(name, &parent);
     return o.AddComponent<Image>();
 }
+
+// Where an element sits on the HUD: anchored to a corner or edge of the screen (anchor and pivot alike), offset
+// from it in canvas units, and its size.
+void Place(Component& element, glm::vec2 corner, glm::vec2 offset, glm::vec2 size)
+{
+    auto& rect = element.gameObject().AddComponent<RectTransform>();
+    rect.anchorMin = corner;
+    rect.anchorMax = corner;
+    rect.pivot = corner;
+    rect.anchoredPosition = offset;
+    rect.sizeDelta = size;
+}
+
+constexpr glm::vec2 kTopLeft{0.0f, 1.0f};
+constexpr glm::vec2 kTop{0.5f, 1.0f};
+constexpr glm::vec2 kTopRight{1.0f, 1.0f};
+constexpr glm::vec2 kBottomRight{1.0f, 0.0f};
+
 
 struct WeaponSpec {
     const char* name;
@@ -285,6 +304,23 @@ HudParts BuildHud(World& world, FirstPersonPlayer& player)
     bar.totalEnemy_txt = Label(world, "TotalEnemyText", hud);
     bar.GunImage = Bar(world, "GunImage", hud);
     bar.Bullets = Label(world, "BulletsText", hud);
+    // Health and stamina top left, the zone's time and the kills along the top, ammunition bottom right.
+    bar.hp_bar->color = {0.25f, 0.85f, 0.35f, 0.95f};
+    Place(*bar.hp_bar.Get(), kTopLeft, {24, -24}, {300, 22});
+    bar.energy_bar->color = {0.95f, 0.80f, 0.25f, 0.95f};
+    Place(*bar.energy_bar.Get(), kTopLeft, {24, -54}, {220, 12});
+    bar.remainingGame_bar->color = {0.90f, 0.92f, 0.95f, 0.85f};
+    Place(*bar.remainingGame_bar.Get(), kTop, {0, -24}, {360, 10});
+    bar.killedEnemy_bar->color = {0.90f, 0.30f, 0.25f, 0.95f};
+    Place(*bar.killedEnemy_bar.Get(), kTopRight, {-24, -24}, {220, 10});
+    Place(*bar.killedEnemy_txt.Get(), kTopRight, {-140, -40}, {100, 32});
+    Place(*bar.totalEnemy_txt.Get(), kTopRight, {-24, -40}, {100, 32});
+    bar.GunImage->color = {0.15f, 0.15f, 0.18f, 0.75f};
+    Place(*bar.GunImage.Get(), kBottomRight, {-200, 200}, {160, 60});
+    Place(*bar.remainingBullet_txt.Get(), kBottomRight, {-300, 200}, {90, 40});
+    Place(*bar.totalBullet_txt.Get(), kBottomRight, {-300, 160}, {90, 32});
+    Place(*bar.remainingGrenades_txt.Get(), kBottomRight, {-200, 270}, {80, 32});
+    Place(*bar.Bullets.Get(), kBottomRight, {-24, 270}, {160, 32});
 
     Ref<FirstPersonPlayer> playerRef(player);
     GameObject& fire = world.CreateGameObject("FireButton", &hud);
@@ -305,8 +341,14 @@ HudParts BuildHud(World& world, FirstPersonPlayer& player)
     pickUp.AddComponent<Button>();
     pickUp.SetActive(false);
     bar.pickUpButton = pickUp;
+    Place(*fire.GetComponent<Button>(), kBottomRight, {-40, 40}, {140, 140});
+    Place(*reload.GetComponent<Button>(), kBottomRight, {-200, 40}, {110, 90});
+    Place(*pickUp.GetComponent<Button>(), kBottomRight, {-40, 320}, {140, 60});
 
     UIController& ui = BuildViews(world, hud);
+    if (GameObject* pause = hud.FindChild("openPauseMenu")) {
+        Place(*pause->GetComponent<Button>(), kTopRight, {-24, -80}, {150, 44});
+    }
     bar.uIController = ui;
 
     parts.statusBar = &bar;

@@ -27,9 +27,12 @@ constexpr int kSaveSlots = 3;
 // The objective briefing's video, in seconds.
 constexpr double kBriefingVideoLength = 4.0;
 
+// Each view is a canvas of its own, over the HUD: being hidden when a view opens, it is not among the canvases
+// that opening a view switches off.
 GameObject& View(World& world, const char* name, GameObject& parent)
 {
     GameObject& o = world.CreateGameObject(name, &parent);
+    o.AddComponent<Canvas>().sortingOrder = 50;
     o.SetActive(false);
     return o;
 }

@@ -25,7 +25,6 @@
 #include "platform/ui/CanvasGroup.hpp"
 #include "platform/ui/EventSystem.hpp"
 #include "platform/ui/Image.hpp"
-#include "platform/ui/RectTransform.hpp"
 #include "platform/ui/Slider.hpp"
 #include "platform/ui/SpriteRenderer.hpp"
 #include "platform/ui/Text.hpp"
@@ -36,11 +35,10 @@ namespace dz::content {
 
 namespace {
 
+// Laid out by its parent: widgets in a column, panels over the whole of it.
 GameObject& AddWidget(World& world, const std::string& name, GameObject& parent)
 {
-    GameObject& object = world.CreateGameObject(name, &parent);
-    object.AddComponent<RectTransform>();
-    return object;
+    return world.CreateGameObject(name, &parent);
 }
 
 template <class T>
@@ -69,7 +67,6 @@ GameObject& AddPanel(World& world, const std::string& name, GameObject& parent, 
 GameObject& LevelItemTemplate(World& world)
 {
     GameObject& entry = world.CreateGameObject("LevelItem");
-    entry.AddComponent<RectTransform>();
     auto& item = entry.AddComponent<LevelSelectItem>();
     entry.AddComponent<Button>().onClick.AddPersistentListener(
         BindRef(Ref<LevelSelectItem>(item), &LevelSelectItem::loadThisLevel));
@@ -235,6 +232,7 @@ void BuildMainMenu(World& world)
     auto& eventSystem = events.AddComponent<EventSystem>();
     GameObject& root = world.CreateGameObject("MainMenu");
     root.AddComponent<Canvas>();
+    root.AddComponent<Image>().color = {0.08f, 0.10f, 0.14f, 1.0f};
     auto& anim = root.AddComponent<Animator>();
     auto& menu = root.AddComponent<MainMenuController>();
     root.AddComponent<MainMenu_KeyboardController>().eventSystem = eventSystem;

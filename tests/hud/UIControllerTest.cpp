@@ -47,8 +47,8 @@ TEST_F(UIControllerTest, EscapeOpensThePauseMenuOverAStoppedClockAndEscapeCloses
     Press(Key::Escape);
     EXPECT_TRUE(ui->isOpen);
     EXPECT_EQ(TimeScale(), 0.0001f);
-    EXPECT_EQ(ActiveCanvases(), (std::vector<std::string>{"Fader", "AdLoader"}));
-    EXPECT_TRUE(Active("PauseMenu"));
+    // Every other canvas is off; the pause view shows on its own.
+    EXPECT_EQ(ActiveCanvases(), (std::vector<std::string>{"Fader", "AdLoader", "PauseMenu"}));
     EXPECT_EQ(TextOf("SelectedItemText"), "Resume");
     EXPECT_EQ(TextOf("SelectedItemInfoText"), "Resumes the Game.");
     EXPECT_FALSE(Active("OptionsContainer"));

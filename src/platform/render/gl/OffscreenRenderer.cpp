@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <epoxy/egl.h>
 #include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
@@ -40,6 +41,32 @@ void main() {
     vec3 toSun = normalize(vec3(0.4, 1.0, -0.3));
     float diffuse = abs(dot(normalize(worldNormal), toSun));
     fragColor = vec4(tint.rgb * (0.35 + 0.65 * diffuse), tint.a);
+}
+)";
+
+constexpr const char* kUiVertexShader = R"(#version 330 core
+layout(location = 0) in vec2 position;
+layout(location = 1) in vec2 uv;
+layout(location = 2) in vec4 color;
+uniform vec2 screen;
+out vec2 atlasAt;
+out vec4 tint;
+void main() {
+    atlasAt = uv;
+    tint = color;
+    gl_Position = vec4(position.x / screen.x * 2.0 - 1.0, 1.0 - position.y / screen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+// A negative atlas place marks a plain colour; otherwise the glyph's coverage is the opacity.
+constexpr const char* kUiFragmentShader = R"(#version 330 core
+in vec2 atlasAt;
+in vec4 tint;
+uniform sampler2D atlas;
+out vec4 fragColor;
+void main() {
+    float coverage = atlasAt.x < 0.0 ? 1.0 : texture(atlas, atlasAt).r;
+    fragColor = vec4(tint.rgb, tint.a * coverage);
 }
 )";
 
@@ -145,6 +172,32 @@ Mesh Upload(const Vertices& v)
     return m;
 }
 
+GLuint Compile(GLenum kind, const char* source, std::string& error);
+
+GLuint Link(const char* vertexSource, const char* fragmentSource, std::string& error)
+{
+    GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, error);
+    GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, fragmentSource, error) : 0;
+    if (!vs || !fs) {
+        glDeleteShader(vs);
+        return 0;
+    }
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint linked = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        error = "the shader program did not link";
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
 GLuint Compile(GLenum kind, const char* source, std::string& error)
 {
     GLuint shader = glCreateShader(kind);
@@ -173,6 +226,11 @@ struct OffscreenRenderer::Gl {
     GLuint program = 0;
     GLint viewProjection = -1;
     GLuint instances = 0;
+    GLuint uiProgram = 0;
+    GLint uiScreen = -1;
+    GLuint uiVao = 0;
+    GLuint uiVbo = 0;
+    GLuint atlas = 0;
     std::array<Mesh, 3> meshes{};
     std::vector<Instance> staged;
 
@@ -184,6 +242,10 @@ struct OffscreenRenderer::Gl {
                 glDeleteVertexArrays(1, &m.vao);
             }
             glDeleteBuffers(1, &instances);
+            glDeleteBuffers(1, &uiVbo);
+            glDeleteVertexArrays(1, &uiVao);
+            glDeleteTextures(1, &atlas);
+            glDeleteProgram(uiProgram);
             glDeleteProgram(program);
             glDeleteRenderbuffers(1, &colorBuffer);
             glDeleteRenderbuffers(1, &depthBuffer);
@@ -252,22 +314,9 @@ std::unique_ptr<OffscreenRenderer> OffscreenRenderer::Create(int width, int heig
         return nullptr;
     }
 
-    GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader, error);
-    GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, kFragmentShader, error) : 0;
-    if (!vs || !fs) {
-        glDeleteShader(vs);
-        return nullptr;
-    }
-    gl->program = glCreateProgram();
-    glAttachShader(gl->program, vs);
-    glAttachShader(gl->program, fs);
-    glLinkProgram(gl->program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint linked = 0;
-    glGetProgramiv(gl->program, GL_LINK_STATUS, &linked);
-    if (!linked) {
-        error = "the shader program did not link";
+    gl->program = Link(kVertexShader, kFragmentShader, error);
+    gl->uiProgram = gl->program ? Link(kUiVertexShader, kUiFragmentShader, error) : 0;
+    if (!gl->program || !gl->uiProgram) {
         return nullptr;
     }
     gl->viewProjection = glGetUniformLocation(gl->program, "viewProjection");
@@ -275,7 +324,33 @@ std::unique_ptr<OffscreenRenderer> OffscreenRenderer::Create(int width, int heig
     gl->meshes[static_cast<std::size_t>(UnitMesh::Cube)] = Upload(CubeVertices());
     gl->meshes[static_cast<std::size_t>(UnitMesh::Sphere)] = Upload(SphereVertices(12, 24));
     gl->meshes[static_cast<std::size_t>(UnitMesh::Cylinder)] = Upload(CylinderVertices(24));
-    return std::unique_ptr<OffscreenRenderer>(new OffscreenRenderer(width, height, std::move(gl)));
+    gl->uiScreen = glGetUniformLocation(gl->uiProgram, "screen");
+    glGenVertexArrays(1, &gl->uiVao);
+    glBindVertexArray(gl->uiVao);
+    glGenBuffers(1, &gl->uiVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, gl->uiVbo);
+    const auto uiStride = static_cast<GLsizei>(sizeof(UiVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, uiStride, BufferOffset(offsetof(UiVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, uiStride, BufferOffset(offsetof(UiVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, uiStride, BufferOffset(offsetof(UiVertex, color)));
+
+    auto renderer = std::unique_ptr<OffscreenRenderer>(new OffscreenRenderer(width, height, std::move(gl)));
+    renderer->font_ = UiFont::Load(UiFont::kDefaultFile);
+    glGenTextures(1, &renderer->gl_->atlas);
+    glBindTexture(GL_TEXTURE_2D, renderer->gl_->atlas);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    std::vector<unsigned char> blank(1, 0);
+    const unsigned char* pixels = renderer->font_ ? renderer->font_->Atlas().data() : blank.data();
+    int side = renderer->font_ ? UiFont::kAtlasSize : 1;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, side, side, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return renderer;
 }
 
 OffscreenRenderer::OffscreenRenderer(int width, int height, std::unique_ptr<Gl> gl)
@@ -309,7 +384,7 @@ void PointInstances(std::size_t first)
 
 } // namespace
 
-Picture OffscreenRenderer::Draw(const SceneView& view)
+Picture OffscreenRenderer::Draw(const SceneView& view, const UiView* ui)
 {
     glBindFramebuffer(GL_FRAMEBUFFER, gl_->framebuffer);
     glViewport(0, 0, width_, height_);
@@ -364,6 +439,20 @@ Picture OffscreenRenderer::Draw(const SceneView& view)
     glDepthMask(GL_FALSE);
     drawRuns(opaque, view.items.size());
     glDepthMask(GL_TRUE);
+
+    if (ui != nullptr && !ui->vertices.empty()) {
+        glDisable(GL_DEPTH_TEST);
+        glUseProgram(gl_->uiProgram);
+        glUniform2f(gl_->uiScreen, static_cast<float>(width_), static_cast<float>(height_));
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, gl_->atlas);
+        glBindVertexArray(gl_->uiVao);
+        glBindBuffer(GL_ARRAY_BUFFER, gl_->uiVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui->vertices.size() * sizeof(UiVertex)),
+                     ui->vertices.data(), GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(ui->vertices.size()));
+        glEnable(GL_DEPTH_TEST);
+    }
     glDisable(GL_BLEND);
     glFinish();
 

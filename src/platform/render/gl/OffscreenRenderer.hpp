@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/render/SceneView.hpp"
+#include "platform/render/UiFont.hpp"
+#include "platform/render/UiView.hpp"
 
 #include <cstdint>
 #include <filesystem>
@@ -33,7 +35,10 @@ class OffscreenRenderer {
 
     int Width() const { return width_; }
     int Height() const { return height_; }
-    Picture Draw(const SceneView& view);
+    // The scene, then the interface over it when one is given.
+    Picture Draw(const SceneView& view, const UiView* ui = nullptr);
+    // The interface's typeface; nullptr when no font could be read, and texts are then left out.
+    const UiFont* Font() const { return font_.get(); }
 
     static constexpr glm::vec3 kSkyColor{0.53f, 0.75f, 0.95f};
 
@@ -44,6 +49,7 @@ class OffscreenRenderer {
     int width_;
     int height_;
     std::unique_ptr<Gl> gl_;
+    std::unique_ptr<UiFont> font_;
 };
 
 } // namespace dz

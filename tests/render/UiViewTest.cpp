@@ -1,0 +1,267 @@
+#include "content/LevelParts.hpp"
+#include "hud/UIController.hpp"
+#include "platform/core/GameObject.hpp"
+#include "platform/kit/FirstPersonPlayer.hpp"
+#include "platform/render/gl/OffscreenRenderer.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/CanvasGroup.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/RectTransform.hpp"
+#include "platform/ui/Slider.hpp"
+#include "platform/ui/Text.hpp"
+#include "support/WorldFixture.hpp"
+
+#include <glm/geometric.hpp>
+#include <gtest/gtest.h>
+
+namespace dz {
+namespace {
+
+// 640 x 360 pixels: half a canvas unit a pixel on the 720-unit reference screen.
+constexpr int kWidth = 640;
+constexpr int kHeight = 360;
+
+bool Near(glm::vec3 a, glm::vec3 b, float within = 0.06f)
+{
+    return glm::length(a - b) < within;
+}
+
+class UiViewTest : public test::WorldFixture {
+  protected:
+    void SetUp() override
+    {
+        std::string problem;
+        renderer = OffscreenRenderer::Create(kWidth, kHeight, problem);
+        if (!renderer) {
+            GTEST_SKIP() << "no OpenGL context without a display on this machine: " << problem;
+        }
+    }
+
+    UiView Ui() { return BuildUi(world, kWidth, kHeight, renderer->Font()); }
+    Picture Shot()
+    {
+        UiView ui = Ui();
+        return renderer->Draw(SceneView{}, &ui);
+    }
+
+    GameObject& Canvas(const char* name)
+    {
+        GameObject& o = world.CreateGameObject(name);
+        o.AddComponent<dz::Canvas>();
+        return o;
+    }
+
+    // A rectangle in canvas units from the screen's lower-left corner.
+    static RectTransform& Place(GameObject& o, glm::vec2 at, glm::vec2 size)
+    {
+        auto& rect = o.AddComponent<RectTransform>();
+        rect.anchorMin = rect.anchorMax = rect.pivot = glm::vec2(0.0f);
+        rect.anchoredPosition = at;
+        rect.sizeDelta = size;
+        return rect;
+    }
+
+    std::unique_ptr<OffscreenRenderer> renderer;
+};
+
+TEST_F(UiViewTest, AnImageIsDrawnInItsRectInItsColourAndFillsLeftToRight)
+{
+    GameObject& canvas = Canvas("HUD");
+    GameObject& bar = world.CreateGameObject("Bar", &canvas);
+    // Canvas units 100..500 by 600..640: pixels 50..250 by 40..60 (y down).
+    Place(bar, {100, 600}, {400, 40});
+    Image& image = bar.AddComponent<Image>();
+    image.color = {1.0f, 0.0f, 0.0f, 1.0f};
+    Picture full = Shot();
+    EXPECT_TRUE(Near(full.At(52, 50), {1, 0, 0}));
+    EXPECT_TRUE(Near(full.At(247, 50), {1, 0, 0}));
+    EXPECT_TRUE(Near(full.At(253, 50), OffscreenRenderer::kSkyColor));
+    EXPECT_TRUE(Near(full.At(150, 37), OffscreenRenderer::kSkyColor));
+    EXPECT_TRUE(Near(full.At(150, 63), OffscreenRenderer::kSkyColor));
+
+    image.SetFillAmount(0.25f);
+    Picture quarter = Shot();
+    EXPECT_TRUE(Near(quarter.At(95, 50), {1, 0, 0}));
+    EXPECT_TRUE(Near(quarter.At(105, 50), OffscreenRenderer::kSkyColor));
+}
+
+TEST_F(UiViewTest, RectTransformsPlaceByAnchorsAndPivotAndStretch)
+{
+    GameObject& canvas = Canvas("HUD");
+    GameObject& corner = world.CreateGameObject("Corner", &canvas);
+    auto& rect = corner.AddComponent<RectTransform>();
+    // Top right, pivot at its own top right, 20 units in from each edge.
+    rect.anchorMin = rect.anchorMax = rect.pivot = glm::vec2(1.0f);
+    rect.anchoredPosition = {-20, -20};
+    rect.sizeDelta = {100, 60};
+    corner.AddComponent<Button>();
+    GameObject& strip = world.CreateGameObject("Strip", &canvas);
+    auto& stretch = strip.AddComponent<RectTransform>();
+    // The whole width, a 40-unit strip along the bottom.
+    stretch.anchorMin = {0, 0};
+    stretch.anchorMax = {1, 0};
+    stretch.pivot = {0.5f, 0};
+    stretch.sizeDelta = {0, 40};
+    strip.AddComponent<Image>().color = {0, 0, 1, 1};
+
+    UiView ui = Ui();
+    const UiTarget* hit = ui.HitTest({kWidth - 15, 15});
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->object.Get(), &corner);
+    EXPECT_FLOAT_EQ(hit->min.x, kWidth - 60.0f);
+    EXPECT_FLOAT_EQ(hit->max.x, kWidth - 10.0f);
+    EXPECT_FLOAT_EQ(hit->min.y, 10.0f);
+    EXPECT_FLOAT_EQ(hit->max.y, 40.0f);
+    EXPECT_EQ(ui.HitTest({kWidth - 65, 15}), nullptr);
+    Picture shot = renderer->Draw(SceneView{}, &ui);
+    for (int x : {1, kWidth / 2, kWidth - 2}) {
+        EXPECT_TRUE(Near(shot.At(x, kHeight - 5), {0, 0, 1})) << x;
+        EXPECT_FALSE(Near(shot.At(x, kHeight - 25), {0, 0, 1})) << x;
+    }
+}
+
+TEST_F(UiViewTest, AButtonIsDrawnWhereItsRectIsAndAClickThereReachesItsListener)
+{
+    GameObject& canvas = Canvas("Menu");
+    GameObject& o = world.CreateGameObject("Play", &canvas);
+    Place(o, {200, 200}, {200, 100});
+    auto& button = o.AddComponent<Button>();
+    int clicks = 0;
+    button.onClick.AddListener([&clicks] { ++clicks; });
+    UiView ui = Ui();
+    Picture shot = renderer->Draw(SceneView{}, &ui);
+    // Canvas 200..400 by 200..300 is pixels 100..200 by 210..260.
+    glm::vec3 plate = shot.At(105, 215);
+    EXPECT_FALSE(Near(plate, OffscreenRenderer::kSkyColor)) << "the button's plate";
+    EXPECT_TRUE(Near(shot.At(95, 215), OffscreenRenderer::kSkyColor));
+    EXPECT_TRUE(Near(shot.At(105, 205), OffscreenRenderer::kSkyColor));
+    // Its name is its label: light letters somewhere in the middle of the plate.
+    bool lettered = false;
+    for (int x = 110; x < 190; ++x) {
+        lettered = lettered || shot.At(x, 235).r > 0.6f;
+    }
+    EXPECT_TRUE(lettered);
+
+    const UiTarget* hit = ui.HitTest({150, 235});
+    ASSERT_NE(hit, nullptr);
+    ASSERT_NE(hit->object.Get(), nullptr);
+    EXPECT_TRUE(hit->object->GetComponent<Button>()->Click());
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(ui.HitTest({95, 235}), nullptr);
+
+    // Behind a group that lets the pointer through, the button is drawn but cannot be reached.
+    o.AddComponent<CanvasGroup>().blocksRaycasts = false;
+    EXPECT_EQ(Ui().HitTest({150, 235}), nullptr);
+}
+
+TEST_F(UiViewTest, CanvasGroupOpacityFadesEverythingBelowAndSortingOrderStacksCanvases)
+{
+    GameObject& low = Canvas("Low");
+    low.AddComponent<Image>().color = {1, 0, 0, 1};
+    GameObject& high = Canvas("High");
+    high.GetComponent<dz::Canvas>()->sortingOrder = 10;
+    auto& group = high.AddComponent<CanvasGroup>();
+    GameObject& cover = world.CreateGameObject("Cover", &high);
+    GameObject& inner = world.CreateGameObject("Inner", &cover);
+    inner.AddComponent<Image>().color = {0, 0, 1, 1};
+    // Made first, the low canvas would be drawn first anyway: make the order matter.
+    low.GetComponent<dz::Canvas>()->sortingOrder = 20;
+    EXPECT_TRUE(Near(Shot().At(kWidth / 2, kHeight / 2), {1, 0, 0}));
+    low.GetComponent<dz::Canvas>()->sortingOrder = 0;
+    EXPECT_TRUE(Near(Shot().At(kWidth / 2, kHeight / 2), {0, 0, 1}));
+    group.SetAlpha(0.5f);
+    EXPECT_TRUE(Near(Shot().At(kWidth / 2, kHeight / 2), {0.5f, 0, 0.5f}));
+    group.SetAlpha(0.0f);
+    EXPECT_TRUE(Near(Shot().At(kWidth / 2, kHeight / 2), {1, 0, 0}));
+    group.SetEnabled(false);
+    EXPECT_TRUE(Near(Shot().At(kWidth / 2, kHeight / 2), {0, 0, 1})) << "a disabled group has no effect";
+    cover.SetActive(false);
+    EXPECT_TRUE(Near(Shot().At(kWidth / 2, kHeight / 2), {1, 0, 0}));
+}
+
+TEST_F(UiViewTest, ElementsWithoutRectsStackInAColumnAndASliderShowsItsValue)
+{
+    GameObject& canvas = Canvas("Menu");
+    for (const char* name : {"First", "Second", "Third"}) {
+        world.CreateGameObject(name, &canvas).AddComponent<Button>();
+    }
+    GameObject& s = world.CreateGameObject("Volume", &canvas);
+    Slider& slider = s.AddComponent<Slider>();
+    slider.SetValue(0.0f);
+    UiView ui = Ui();
+    ASSERT_EQ(ui.targets.size(), 4u);
+    for (std::size_t i = 1; i < ui.targets.size(); ++i) {
+        EXPECT_GT(ui.targets[i].min.y, ui.targets[i - 1].max.y - 0.01f) << "each below the last";
+        EXPECT_FLOAT_EQ(ui.targets[i].min.x, ui.targets[0].min.x);
+    }
+    const UiTarget& row = ui.targets[3];
+    glm::vec2 middle = (row.min + row.max) * 0.5f;
+    glm::vec2 nearEnd(row.max.x - 20.0f, middle.y);
+    Picture empty = renderer->Draw(SceneView{}, &ui);
+    slider.SetValue(1.0f);
+    Picture full = Shot();
+    EXPECT_GT(full.At(static_cast<int>(nearEnd.x), static_cast<int>(nearEnd.y)).r,
+              empty.At(static_cast<int>(nearEnd.x), static_cast<int>(nearEnd.y)).r + 0.3f)
+        << "the fill reaches the end";
+}
+
+// The match HUD as the levels build it, over a player.
+class HudPictureTest : public UiViewTest {
+  protected:
+    void SetUp() override
+    {
+        UiViewTest::SetUp();
+        if (!renderer) {
+            return;
+        }
+        content::PlayerParts parts = content::BuildPlayer(world, {0, 0, 0});
+        player = parts.player;
+        hud = content::BuildHud(world, *player);
+        Step(2);
+    }
+
+    // The health bar is 300 by 22 units, 24 in from the top-left corner: pixels 12..162 by 12..23.
+    static bool Health(const Picture& p, int x) { return Near(p.At(x, 17), {0.25f, 0.85f, 0.35f}, 0.1f); }
+
+    FirstPersonPlayer* player = nullptr;
+    content::HudParts hud;
+};
+
+TEST_F(HudPictureTest, TheHealthBarShowsInItsColourAndShrinksWhenThePlayerIsHurt)
+{
+    Picture well = Shot();
+    EXPECT_TRUE(Health(well, 14));
+    EXPECT_TRUE(Health(well, 158));
+    EXPECT_FALSE(Health(well, 166));
+
+    player->ApplyDamage(50.0f);
+    Step(2);
+    Picture hurt = Shot();
+    EXPECT_TRUE(Health(hurt, 14));
+    EXPECT_TRUE(Health(hurt, 80));
+    EXPECT_FALSE(Health(hurt, 95));
+    EXPECT_FALSE(Health(hurt, 158));
+}
+
+TEST_F(HudPictureTest, ThePauseViewHidesTheHud)
+{
+    ASSERT_TRUE(Health(Shot(), 80));
+    hud.uiController->openPauseMenu();
+    Step(2);
+    UiView ui = Ui();
+    Picture paused = renderer->Draw(SceneView{}, &ui);
+    EXPECT_FALSE(Health(paused, 80));
+    bool resume = false;
+    for (const UiTarget& t : ui.targets) {
+        resume = resume || (t.object && t.object->Name() == "Resume");
+        EXPECT_NE(t.object->Name(), "FireButton");
+    }
+    EXPECT_TRUE(resume);
+    hud.uiController->closePauseMenu();
+    Step(2);
+    EXPECT_TRUE(Health(Shot(), 80));
+}
+
+} // namespace
+} // namespace dz
