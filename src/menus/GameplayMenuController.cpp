@@ -8,6 +8,9 @@
 #include "platform/prefs/PreferenceStore.hpp"
 #include "platform/ui/Slider.hpp"
 
+#include <cmath>
+#include <string>
+
 namespace dz {
 
 void GameplayMenuController::Start()
@@ -18,28 +21,36 @@ void GameplayMenuController::Start()
 }
 
 // Each restore goes through the slider, which clamps a stored value outside its range, and is stored back
-// clamped.
+// clamped. A stored value that is not a number would leave the slider wherever it stood (its range's low end on
+// a fresh screen, a dark picture or silence) and be stored over with that: it reads as the default instead.
+void GameplayMenuController::Restore(Slider* slider, std::string_view key, float fallback)
+{
+    if (slider == nullptr) {
+        return;
+    }
+    float value = Prefs().GetFloat(key, fallback);
+    if (std::isnan(value)) {
+        GetLog().Warning("The stored " + std::string(key) + " is not a number; using " + std::to_string(fallback));
+        value = fallback;
+    }
+    slider->SetValue(value);
+}
+
 void GameplayMenuController::GetBrightness()
 {
-    if (Slider* slider = BrightnessSlider.Get()) {
-        slider->SetValue(Prefs().GetFloat(keys::kBrightnessValue, keys::kDefaultBrightness));
-    }
+    Restore(BrightnessSlider.Get(), keys::kBrightnessValue, keys::kDefaultBrightness);
     SetBrightness();
 }
 
 void GameplayMenuController::GetContrast()
 {
-    if (Slider* slider = ContrastSlider.Get()) {
-        slider->SetValue(Prefs().GetFloat(keys::kContrastValue, keys::kDefaultContrast));
-    }
+    Restore(ContrastSlider.Get(), keys::kContrastValue, keys::kDefaultContrast);
     SetContrast();
 }
 
 void GameplayMenuController::GetSounds()
 {
-    if (Slider* slider = SoundSlider.Get()) {
-        slider->SetValue(Prefs().GetFloat(keys::kSoundsValue, keys::kDefaultSounds));
-    }
+    Restore(SoundSlider.Get(), keys::kSoundsValue, keys::kDefaultSounds);
     SetSounds();
 }
 

@@ -3,6 +3,8 @@
 #include "platform/core/Component.hpp"
 #include "platform/core/Ref.hpp"
 
+#include <string_view>
+
 namespace dz {
 
 class BrightnessEffect;
@@ -25,6 +27,9 @@ class GameplayMenuController : public Component {
     void SetBrightness();
     void SetContrast();
     void SetSounds();
+
+  private:
+    void Restore(Slider* slider, std::string_view key, float fallback);
 };
 
 } // namespace dz

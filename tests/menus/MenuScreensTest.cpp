@@ -14,6 +14,7 @@
 #include "support/WorldFixture.hpp"
 
 #include <gtest/gtest.h>
+#include <limits>
 #include <string>
 
 namespace dz {
@@ -121,6 +122,56 @@ TEST_F(MenuScreensTest, AStoredCharacterNoLongerInTheListLeavesTheIndexAndWrites
     EXPECT_EQ(world.Prefs().GetString(keys::kCurrentSelectedCharacter), "Ghost");
 }
 
+// An index kept by a browser can end up outside its list (the list cut down, or a bad designer value): the first
+// entry is shown and the next index is inside the list again. An empty list says so and shows nothing.
+TEST_F(MenuScreensTest, BrowserIndexesOutsideTheirListsShowTheFirstEntryAndAnEmptyListShowsNothing)
+{
+    Load();
+    auto* browser = world.FindObjectOfType<LevelSelectMenuController>();
+    auto* characters = world.FindObjectOfType<CharacterSelectMenuController>();
+    struct Case {
+        const char* what;
+        std::size_t keep;
+        int index;
+        const char* card;
+        const char* character;
+    };
+    const Case cases[] = {
+        {"index past the end", 3, 3, "Drop Zone", "Ranger Selected"},
+        {"index far past the end", 3, 1000, "Drop Zone", "Ranger Selected"},
+        {"negative index", 3, -2, "Drop Zone", "Ranger Selected"},
+        {"list cut to one behind the index", 1, 2, "Drop Zone", "Ranger Selected"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        browser->AllLevelsData.resize(c.keep);
+        browser->_currentSelectedLevelCount = c.index;
+        browser->ChangeLevel();
+        EXPECT_EQ(TextOf("LevelTitleText"), c.card);
+        EXPECT_GE(browser->_currentSelectedLevelCount, 0);
+        EXPECT_LT(browser->_currentSelectedLevelCount, static_cast<int>(browser->AllLevelsData.size()) + 1);
+        browser->ChangeLevel();
+        EXPECT_FALSE(TextOf("LevelTitleText").empty());
+
+        characters->AllCharacters.resize(c.keep);
+        characters->_currentSelectedCharCount = c.index;
+        characters->SelectNextCharacter();
+        EXPECT_EQ(TextOf("CharacterNameText") + " " + TextOf("SelectCharacter"), c.character);
+        characters->SelectNextCharacter();
+        EXPECT_FALSE(TextOf("CharacterNameText").empty());
+    }
+
+    browser->AllLevelsData.clear();
+    characters->AllCharacters.clear();
+    browser->ChangeLevel();
+    browser->PlayLevel();
+    characters->GetCharacter();
+    characters->SelectNextCharacter();
+    EXPECT_TRUE(GetLog().Contains("The level browser has no levels"));
+    EXPECT_TRUE(GetLog().Contains("The character select has no characters"));
+    EXPECT_EQ(TextOf("LevelTitleText"), "Drop Zone");
+}
+
 TEST_F(MenuScreensTest, AFreshStoreGetsOnesAndTheEffectStartsAtOne)
 {
     Load();
@@ -146,6 +197,42 @@ TEST_F(MenuScreensTest, StoredValuesOutsideTheSlidersComeBackClampedAndAreStored
     EXPECT_FLOAT_EQ(world.Prefs().GetFloat(keys::kContrastValue), 0.5f);
     Step();
     EXPECT_FLOAT_EQ(world.FindObjectOfType<BrightnessEffect>()->GetFloat("_Brightness"), 1.5f);
+}
+
+// Whatever the store holds, each slider comes back inside its range and the screen stores what it shows.
+TEST_F(MenuScreensTest, StoredValuesThatAreNotUsableComeBackAsTheSliderCanShowThem)
+{
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* what;
+        float stored;
+        float brightness;
+        float sound;
+    };
+    const Case cases[] = {
+        {"not a number", std::numeric_limits<float>::quiet_NaN(), 1.0f, 1.0f},
+        {"above every range", kInf, 1.5f, 1.0f},
+        {"below every range", -kInf, 0.5f, 0.0f},
+        {"inside both ranges", 0.75f, 0.75f, 0.75f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world.Prefs().SetFloat(keys::kBrightnessValue, c.stored);
+        world.Prefs().SetFloat(keys::kSoundsValue, c.stored);
+        if (world.Scenes().ActiveSceneName() == scenes::kMainMenu) {
+            world.Scenes().LoadScene(std::string(scenes::kMainMenu));
+            Step(2);
+        } else {
+            Load();
+        }
+        EXPECT_FLOAT_EQ(SliderOf("BrightnessSlider").Value(), c.brightness);
+        EXPECT_FLOAT_EQ(world.Prefs().GetFloat(keys::kBrightnessValue), c.brightness);
+        EXPECT_FLOAT_EQ(SliderOf("SoundSlider").Value(), c.sound);
+        EXPECT_FLOAT_EQ(world.Prefs().GetFloat(keys::kSoundsValue), c.sound);
+        Step();
+        EXPECT_FLOAT_EQ(world.FindObjectOfType<BrightnessEffect>()->GetFloat("_Brightness"), c.brightness);
+        EXPECT_FLOAT_EQ(SoundPlayer::Instance(world)->FindSound("Click")->volume, c.sound);
+    }
 }
 
 TEST_F(MenuScreensTest, TheSoundSliderSetsEverySoundAndIsStored)
