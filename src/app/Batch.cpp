@@ -1,5 +1,6 @@
 #include "app/Batch.hpp"
 
+#include "app/BatchPicture.hpp"
 #include "app/MatchReport.hpp"
 #include "app/Messages.hpp"
 #include "app/Simulate.hpp"
@@ -162,6 +163,16 @@ int PrintSummary(const std::vector<Line>& lines, std::ostream& out)
     return errors;
 }
 
+std::vector<std::string> Texts(const std::vector<Line>& lines)
+{
+    std::vector<std::string> texts;
+    texts.reserve(lines.size());
+    for (const Line& line : lines) {
+        texts.push_back(line.text);
+    }
+    return texts;
+}
+
 bool WriteLines(const std::vector<Line>& lines, const std::filesystem::path& file, std::ostream& err)
 {
     std::ofstream stream(file, std::ios::out | std::ios::trunc);
@@ -249,6 +260,9 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err)
     if (options.out && !WriteLines(lines, *options.out, err)) {
         return kExitOutputFailed;
     }
+    if (options.picture && !DrawBatchPicture(Texts(lines), options.level, *options.picture, err)) {
+        return kExitOutputFailed;
+    }
     int errors = PrintSummary(lines, out);
     if (options.stopSignal != nullptr && options.stopSignal->load() != 0) {
         return kExitSignalBase + options.stopSignal->load();
@@ -257,8 +271,9 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err)
 }
 
 int RunBatchMerge(const std::vector<std::filesystem::path>& files, const std::optional<std::filesystem::path>& outFile,
-                  std::ostream& out, std::ostream& err)
+                  std::ostream& out, std::ostream& err, const std::optional<std::filesystem::path>& picture)
 {
+    std::string level;
     if (files.empty()) {
         err << "dropzone batch merge: name the shards' line files\n";
         return kExitUsage;
@@ -282,12 +297,32 @@ int RunBatchMerge(const std::vector<std::filesystem::path>& files, const std::op
                 err << "dropzone batch merge: " << file.string() << ":" << number << ": not a match line\n";
                 return kExitUsage;
             }
+            std::string why;
+            std::optional<JsonValue> value = JsonValue::Parse(text, why);
+            const JsonValue* lineLevel = value->Find("level");
+            std::string name = lineLevel != nullptr && lineLevel->AsString() ? *lineLevel->AsString() : "";
+            if (level.empty()) {
+                level = name;
+            } else if (picture && !name.empty() && name != level) {
+                err << "dropzone batch merge: " << file.string() << ":" << number << ": a " << name << " match among "
+                    << level << " ones; one picture shows one level\n";
+                return kExitUsage;
+            }
             lines.push_back(Line{*seed, text});
         }
     }
     std::stable_sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) { return a.seed < b.seed; });
     if (outFile && !WriteLines(lines, *outFile, err)) {
         return kExitOutputFailed;
+    }
+    if (picture) {
+        if (level != "battle-royale" && level != "campaign") {
+            err << "dropzone batch merge: no level known to draw the picture of\n";
+            return kExitUsage;
+        }
+        if (!DrawBatchPicture(Texts(lines), level, *picture, err)) {
+            return kExitOutputFailed;
+        }
     }
     return PrintSummary(lines, out) > 0 ? kExitSomeFailed : kExitOk;
 }

@@ -25,6 +25,8 @@ struct BatchOptions {
     int fps = 60;
     // The match lines, one per seed in seed order; without it they are not kept.
     std::optional<std::filesystem::path> out;
+    // The map with the landing and death marks and the histogram of match lengths (see DrawBatchPicture).
+    std::optional<std::filesystem::path> picture;
     // The K-th (1-based) of N slices of the seed range: seeds whose index in the range is K-1 modulo N.
     int shard = 1;
     int shards = 1;
@@ -40,10 +42,11 @@ inline constexpr int kExitSomeFailed = 1;
 // same seed and level) and prints a summary table.
 int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err);
 
-// `dropzone batch merge FILES...`: the summary of the lines of several shards, and with `out` their lines merged
-// in seed order.
+// `dropzone batch merge FILES...`: the summary of the lines of several shards, with `out` their lines merged
+// in seed order, and with `picture` the picture of them all (the shards must be of one level).
 int RunBatchMerge(const std::vector<std::filesystem::path>& files, const std::optional<std::filesystem::path>& outFile,
-                  std::ostream& out, std::ostream& err);
+                  std::ostream& out, std::ostream& err,
+                  const std::optional<std::filesystem::path>& picture = std::nullopt);
 
 // Parses "K/N" with 1 <= K <= N.
 bool ParseShard(const std::string& text, int& shard, int& shards);

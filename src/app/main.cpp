@@ -27,8 +27,7 @@ std::string CheckSeed(const std::string& text)
     std::uint64_t value = 0;
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || ec != std::errc() ||
-        ptr != end) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || ec != std::errc() || ptr != end) {
         return "a seed is a whole number from 0 to 18446744073709551615, not " + dz::app::Quoted(text);
     }
     return {};
@@ -155,13 +154,17 @@ int Main(int argc, char** argv)
     batch->add_option_function<std::string>(
         "--out", [&](const std::string& file) { bat.out = file; }, "file of the match lines");
     batch->add_option_function<std::string>(
-              "--shard",
-              [&](const std::string& text) {
-                  if (!dz::app::ParseShard(text, bat.shard, bat.shards)) {
-                      throw CLI::ValidationError("--shard", "must be K/N with 1 <= K <= N");
-                  }
-              },
-              "play the K-th of N slices of the seeds")
+        "--picture", [&](const std::string& file) { bat.picture = file; },
+        "PNG of the map with landings and deaths, and a histogram of match lengths");
+    batch
+        ->add_option_function<std::string>(
+            "--shard",
+            [&](const std::string& text) {
+                if (!dz::app::ParseShard(text, bat.shard, bat.shards)) {
+                    throw CLI::ValidationError("--shard", "must be K/N with 1 <= K <= N");
+                }
+            },
+            "play the K-th of N slices of the seeds")
         ->type_name("K/N");
     CLI::App* merge = batch->add_subcommand("merge", "the summary of shards' line files");
     std::vector<std::string> mergeFiles;
@@ -169,6 +172,9 @@ int Main(int argc, char** argv)
     merge->add_option("files", mergeFiles, "line files of the shards")->required();
     merge->add_option_function<std::string>(
         "--out", [&](const std::string& file) { mergeOut = file; }, "file of the merged lines");
+    std::optional<std::filesystem::path> mergePicture;
+    merge->add_option_function<std::string>(
+        "--picture", [&](const std::string& file) { mergePicture = file; }, "PNG of the merged lines");
 
     CLI::App* play = app.add_subcommand("play", "play a level drawn: --offscreen --screenshot FILE.png --at S");
     play->fallthrough();
@@ -226,7 +232,8 @@ int Main(int argc, char** argv)
         return dz::app::RunSimulate(sim, std::cout, std::cerr);
     }
     if (merge->parsed()) {
-        return dz::app::RunBatchMerge({mergeFiles.begin(), mergeFiles.end()}, mergeOut, std::cout, std::cerr);
+        return dz::app::RunBatchMerge({mergeFiles.begin(), mergeFiles.end()}, mergeOut, std::cout, std::cerr,
+                                      mergePicture);
     }
     if (batch->parsed()) {
         dz::app::StopSignals signals;

@@ -1,4 +1,5 @@
 #include "app/Batch.hpp"
+#include "app/BatchPicture.hpp"
 #include "app/MatchReport.hpp"
 #include "app/Simulate.hpp"
 #include "content/BuildList.hpp"
@@ -6,6 +7,7 @@
 #include "match/myGameManager.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/World.hpp"
+#include "platform/image/RgbImage.hpp"
 #include "platform/json/JsonValue.hpp"
 #include "platform/kit/CombatKit.hpp"
 #include "platform/kit/FirstPersonPlayer.hpp"
@@ -301,6 +303,80 @@ TEST(MatchReportTest, TheLineSaysWhatTheWorldShowsAtTheEnd)
     EXPECT_EQ(line.Find("kill_places")->Elements().size(), static_cast<std::size_t>(*line.Find("kills")->AsInteger()));
     EXPECT_TRUE(line.Find("landed_at")->IsArray());
     EXPECT_GT(*line.Find("slowest_frame")->Find("calls")->AsInteger(), 0);
+}
+
+TEST_F(BatchTest, ThePictureShowsTheMarksWhereTheLinesSay)
+{
+    // Seed 3 lives to the end, seed 4 is killed on the ground.
+    BatchOptions options = Options(2, 2, "lines.jsonl");
+    options.firstSeed = 3;
+    options.fps = 60;
+    options.seconds = 200.0;
+    options.picture = dir.Path() / "map.png";
+    std::ostringstream summary;
+    std::ostringstream errors;
+    ASSERT_EQ(RunBatch(options, summary, errors), kExitOk) << errors.str();
+    std::string why;
+    std::optional<RgbImage> picture = RgbImage::ReadPng(*options.picture, why);
+    ASSERT_TRUE(picture) << why;
+    EXPECT_EQ(picture->Width(), kPictureWidth);
+    EXPECT_EQ(picture->Height(), kPictureHeight);
+
+    // The map is the level's ground, 400 m square about the origin, north (+z) up.
+    MapFrame frame = MapFrameOf("battle-royale");
+    EXPECT_DOUBLE_EQ(frame.minX, -200.0);
+    EXPECT_DOUBLE_EQ(frame.maxZ, 200.0);
+    EXPECT_DOUBLE_EQ(frame.maxX - frame.minX, 400.0);
+    auto pixelOf = [&](double x, double z) {
+        return std::pair<int, int>{frame.left + static_cast<int>(std::floor((x + 200.0) * frame.size / 400.0)),
+                                   frame.top + static_cast<int>(std::floor((200.0 - z) * frame.size / 400.0))};
+    };
+    auto colourAt = [&](const JsonValue& place) {
+        auto [x, y] = pixelOf(*place.Elements()[0].AsNumber(), *place.Elements()[1].AsNumber());
+        return picture->At(x, y);
+    };
+    int deaths = 0;
+    int kills = 0;
+    for (const std::string& text : LinesOf(*options.out)) {
+        JsonValue line = Parsed(text);
+        // A later mark may lie over an earlier one: deaths are drawn last, landings over kills.
+        Rgb landed = colourAt(*line.Find("landed_at"));
+        EXPECT_TRUE(landed == kLandingMark || landed == kDeathMark) << text;
+        if (const JsonValue* death = line.Find("death"); death->IsObject()) {
+            EXPECT_EQ(colourAt(*death->Find("at")), kDeathMark) << text;
+            ++deaths;
+        }
+        for (const JsonValue& place : line.Find("kill_places")->Elements()) {
+            Rgb c = colourAt(place);
+            EXPECT_TRUE(c == kKillMark || c == kLandingMark || c == kDeathMark) << text;
+            ++kills;
+        }
+    }
+    EXPECT_EQ(deaths, 1);
+    EXPECT_GT(kills, 10);
+    // The map's far corner holds no mark, and the histogram has a bar for each kind of end.
+    Rgb corner = picture->At(frame.left + 2, frame.top + 2);
+    EXPECT_FALSE(corner == kKillMark || corner == kLandingMark || corner == kDeathMark);
+    // A building far out in the north-east shows where it stands, in a colour other than the ground's.
+    auto [bx, by] = pixelOf(120.0, 140.0);
+    EXPECT_FALSE(picture->At(bx, by) == corner);
+    EXPECT_TRUE(picture->At(bx, by + 20) == corner);
+    bool defeat = false;
+    bool none = false;
+    for (int y = 0; y < picture->Height(); ++y) {
+        for (int x = frame.left + frame.size; x < picture->Width(); ++x) {
+            defeat = defeat || picture->At(x, y) == kDefeatBar;
+            none = none || picture->At(x, y) == kOtherBar;
+        }
+    }
+    EXPECT_TRUE(defeat);
+    EXPECT_TRUE(none);
+
+    // The merged lines draw the same picture.
+    std::ostringstream merged;
+    ASSERT_EQ(RunBatchMerge({*options.out}, std::nullopt, merged, errors, dir.Path() / "merged.png"), kExitOk)
+        << errors.str();
+    EXPECT_EQ(ReadAll(dir.Path() / "merged.png"), ReadAll(*options.picture));
 }
 
 TEST_F(BatchTest, MergeTakesSeedsAcrossTheWholeUnsignedRange)

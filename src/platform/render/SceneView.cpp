@@ -116,26 +116,8 @@ bool Visible(const DrawItem& item, const std::array<glm::vec4, 6>& planes)
 
 } // namespace
 
-SceneView GatherScene(World& world, float aspect)
+std::vector<DrawItem> GatherShapes(World& world)
 {
-    SceneView view;
-    glm::vec3 eye(0.0f, 50.0f, -50.0f);
-    glm::vec3 forward = glm::normalize(glm::vec3(0.0f, -1.0f, 1.0f));
-    glm::vec3 up(0.0f, 1.0f, 0.0f);
-    float fov = 60.0f;
-    if (Camera* camera = Camera::Main(world)) {
-        const Transform& t = camera->gameObject().transform();
-        eye = t.Position();
-        forward = t.Forward();
-        up = t.Up();
-        fov = camera->fieldOfView;
-        view.hasCamera = true;
-    }
-    view.eye = eye;
-    // The game's axes are left-handed: x right, y up, z forward.
-    view.view = glm::lookAtLH(eye, eye + forward, up);
-    view.projection = glm::perspectiveLH_NO(glm::radians(fov), aspect > 0.0f ? aspect : 1.0f, kNear, kFar);
-
     std::vector<DrawItem> all;
     std::vector<ShapeRenderer*> renderers;
     world.FindObjectsOfType<ShapeRenderer>(renderers, true);
@@ -171,6 +153,30 @@ SceneView GatherScene(World& world, float aspect)
         AddShape(shape, color, all);
     }
 
+    return all;
+}
+
+SceneView GatherScene(World& world, float aspect)
+{
+    SceneView view;
+    glm::vec3 eye(0.0f, 50.0f, -50.0f);
+    glm::vec3 forward = glm::normalize(glm::vec3(0.0f, -1.0f, 1.0f));
+    glm::vec3 up(0.0f, 1.0f, 0.0f);
+    float fov = 60.0f;
+    if (Camera* camera = Camera::Main(world)) {
+        const Transform& t = camera->gameObject().transform();
+        eye = t.Position();
+        forward = t.Forward();
+        up = t.Up();
+        fov = camera->fieldOfView;
+        view.hasCamera = true;
+    }
+    view.eye = eye;
+    // The game's axes are left-handed: x right, y up, z forward.
+    view.view = glm::lookAtLH(eye, eye + forward, up);
+    view.projection = glm::perspectiveLH_NO(glm::radians(fov), aspect > 0.0f ? aspect : 1.0f, kNear, kFar);
+
+    std::vector<DrawItem> all = GatherShapes(world);
     std::array<glm::vec4, 6> planes = FrustumPlanes(view.projection * view.view);
     std::vector<DrawItem> seeThrough;
     view.items.reserve(all.size());

@@ -54,5 +54,7 @@ struct SceneView {
 // one, from a fixed point above the origin), batched for drawing. Triggers are volumes the player does not
 // see and are left out; items wholly outside the camera's view are culled.
 SceneView GatherScene(World& world, float aspect);
+// The same shapes, seen from nowhere: none left out for lying outside a camera's view, in the scene's order.
+std::vector<DrawItem> GatherShapes(World& world);
 
 } // namespace dz
