@@ -20,6 +20,8 @@ constexpr float kMovedSquared = 1e-4f;
 // A destination this close to the current one keeps the path already found.
 constexpr float kSameDestinationSquared = 1e-4f;
 constexpr float kArrived = 1e-4f;
+// A horizontal motion (or leg) whose squared length is below this has no way to face.
+constexpr float kStanding = 1e-8f;
 
 std::string Point(const glm::vec3& p)
 {
@@ -153,6 +155,7 @@ void NavMeshAgent::StandAt(const glm::vec3& onMesh)
 bool NavMeshAgent::FindPath(Navigation& nav)
 {
     ResetPath();
+    pathStart_ = position_;
     if (!nav.Plan(position_, destination_, corners_, legPolys_, complete_)) {
         return false;
     }
@@ -236,16 +239,29 @@ void NavMeshAgent::Step(Navigation& nav, float dt)
         p.y = legPolys_[next_] == 0 ? corners_[next_].y : nav.SurfaceHeight(legPolys_[next_], p, p.y);
     }
     velocity_ = (p - position_) / dt;
-    TurnTowards(velocity_, dt);
+    TurnTowards(Heading(), dt);
     position_ = p;
     transform().SetPosition(p);
     written_ = transform().Position();
 }
 
+glm::vec3 NavMeshAgent::Heading() const
+{
+    // The way the leg being walked runs, from corner to corner: the step itself, a few centimetres taken far
+    // from the origin, points that way only to about 1e-4 rad, so the facing would wobble by that every frame.
+    float moving = velocity_.x * velocity_.x + velocity_.z * velocity_.z;
+    if (moving < kStanding || corners_.empty()) {
+        return velocity_;
+    }
+    std::size_t leg = std::min(next_, corners_.size() - 1);
+    glm::vec3 way = corners_[leg] - (leg == 0 ? pathStart_ : corners_[leg - 1]);
+    return way.x * way.x + way.z * way.z < kStanding ? velocity_ : way;
+}
+
 void NavMeshAgent::TurnTowards(const glm::vec3& motion, float dt)
 {
     float wanted = motion.x * motion.x + motion.z * motion.z;
-    if (angularSpeed <= 0.0f || wanted < 1e-8f) {
+    if (angularSpeed <= 0.0f || wanted < kStanding) {
         return;
     }
     glm::vec3 forward = transform().Forward();

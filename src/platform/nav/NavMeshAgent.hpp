@@ -70,6 +70,8 @@ class NavMeshAgent : public Component {
     bool FindPath(Navigation& nav);
     // After the mesh was rebuilt: stand on the new one and find the path to the same destination again.
     void Resettle(Navigation& nav);
+    // Where the agent walks, to face: along the leg of the path it is on.
+    glm::vec3 Heading() const;
     void TurnTowards(const glm::vec3& motion, float dt);
     std::string Describe() const;
 
@@ -82,6 +84,8 @@ class NavMeshAgent : public Component {
     glm::vec3 destination_{0.0f};
     glm::vec3 velocity_{0.0f};
     float currentSpeed_ = 0.0f;
+    // Where the path was found from: the first leg runs from here to the first corner.
+    glm::vec3 pathStart_{0.0f};
     std::vector<glm::vec3> corners_;
     std::vector<std::uint32_t> legPolys_;
     // Path length from each corner to the end.

@@ -134,6 +134,36 @@ TEST_F(NavMeshAgentTest, TurnsTowardsItsWayAtItsAngularSpeed)
     EXPECT_NEAR(Yaw(agent), 90.0f, 1e-2f);
 }
 
+// Far from the origin a frame's step is known only to about 1e-4 rad; facing the way of the path, an agent on a
+// long walk turns where its path bends and otherwise keeps its facing, rather than turning a little at every frame.
+TEST_F(NavMeshAgentTest, FarOutItTurnsWhereItsPathBendsAndNotAtEveryFrame)
+{
+    Ground(300.0f);
+    NavMeshAgent& agent = Walker({110.0f, 0.0f, 95.0f});
+    agent.acceleration = 0.0f;
+    Step();
+    glm::vec3 to(20.0f, 0.0f, 30.0f);
+    ASSERT_TRUE(agent.SetDestination(to));
+    Advance(2.0);
+    int turns = 0;
+    int frames = 0;
+    glm::quat facing = agent.transform().Rotation();
+    std::vector<glm::vec3> trail;
+    while (FlatDistance(Where(agent), to) > 2.0f && frames < 3000) {
+        Step();
+        ++frames;
+        glm::quat now = agent.transform().Rotation();
+        turns += now != facing ? 1 : 0;
+        facing = now;
+        trail.push_back(Where(agent));
+    }
+    ASSERT_GT(frames, 600);
+    EXPECT_LT(turns, frames / 20) << turns << " turns in " << frames << " frames";
+    // And it faces the way it walks.
+    glm::vec3 way = trail.back() - trail[trail.size() - 60];
+    EXPECT_NEAR(Yaw(agent), glm::degrees(std::atan2(way.x, way.z)), 0.05f);
+}
+
 TEST_F(NavMeshAgentTest, AnUnreachableTargetGivesAPartialPathToTheNearestPlace)
 {
     Ground();
