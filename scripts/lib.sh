@@ -16,6 +16,10 @@ DZ_PACKAGES=(
     libepoxy-dev libegl-mesa0 libgl1-mesa-dri fonts-dejavu-core
 )
 
+# What only a test needs, installed by scripts/test and .ci/run: GNU parallel for the test of the README's
+# recipe that spreads a batch over shards (the program itself never runs it).
+DZ_TEST_PACKAGES=(parallel)
+
 # What .ci/run needs on top: the format and lint checks, and the Clang build (clang-14 above).
 DZ_CI_PACKAGES=(clang-format-14 clang-tidy-14)
 

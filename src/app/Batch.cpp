@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <iomanip>
@@ -187,7 +188,70 @@ bool WriteLines(const std::vector<Line>& lines, const std::filesystem::path& fil
     return true;
 }
 
+// Redraws the progress bar as matches finish, at most ten times a second and once at the end.
+class Progress {
+  public:
+    Progress(std::ostream* out, std::size_t total) : out_(out), total_(total) {}
+    void MatchDone()
+    {
+        if (out_ == nullptr) {
+            return;
+        }
+        std::lock_guard<std::mutex> lock(mutex_);
+        ++done_;
+        double elapsed = std::chrono::duration<double>(Clock::now() - start_).count();
+        if (done_ < total_ && elapsed - drawnAt_ < 0.1) {
+            return;
+        }
+        drawnAt_ = elapsed;
+        *out_ << "\r" << ProgressLine(done_, total_, elapsed) << "\x1b[K" << (done_ == total_ ? "\n" : "")
+              << std::flush;
+    }
+
+  private:
+    using Clock = std::chrono::steady_clock;
+    std::ostream* out_;
+    std::size_t total_;
+    std::size_t done_ = 0;
+    double drawnAt_ = -1.0;
+    Clock::time_point start_ = Clock::now();
+    std::mutex mutex_;
+};
+
+std::string Duration(double seconds)
+{
+    auto whole = static_cast<long long>(std::ceil(std::max(seconds, 0.0)));
+    if (whole < 60) {
+        return std::to_string(whole) + " s";
+    }
+    if (whole < 3600) {
+        return std::to_string(whole / 60) + " min " + std::to_string(whole % 60) + " s";
+    }
+    return std::to_string(whole / 3600) + " h " + std::to_string(whole % 3600 / 60) + " min";
+}
+
 } // namespace
+
+std::string ProgressLine(std::size_t done, std::size_t total, double elapsed)
+{
+    constexpr std::size_t kWidth = 30;
+    total = std::max<std::size_t>(total, 1);
+    done = std::min(done, total);
+    std::size_t filled = done * kWidth / total;
+    std::ostringstream line;
+    line << "[" << std::string(filled, '#') << std::string(kWidth - filled, '.') << "] " << std::setw(6) << done << "/"
+         << total << "  " << std::setw(3) << done * 100 / total << " %";
+    if (done > 0 && elapsed > 0.0) {
+        double rate = static_cast<double>(done) / elapsed;
+        line << "  " << std::fixed << std::setprecision(1) << rate << " matches/s";
+        if (done < total) {
+            line << "  " << Duration(static_cast<double>(total - done) / rate) << " left";
+        } else {
+            line << "  done in " << Duration(elapsed);
+        }
+    }
+    return line.str();
+}
 
 bool ParseShard(const std::string& text, int& shard, int& shards)
 {
@@ -244,9 +308,11 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err)
 
     std::vector<Line> lines(seeds.size());
     std::atomic<std::size_t> next{0};
+    Progress progress(options.progress, seeds.size());
     auto work = [&] {
         for (std::size_t i = next++; i < seeds.size(); i = next++) {
             lines[i] = Line{seeds[i], PlayOne(options, seeds[i])};
+            progress.MatchDone();
         }
     };
     std::vector<std::thread> workers;

@@ -31,6 +31,9 @@ struct BatchOptions {
     int shard = 1;
     int shards = 1;
     const std::atomic<int>* stopSignal = nullptr;
+    // Where a progress bar with the time left is drawn, redrawn in place as matches finish: a terminal only
+    // (main gives stderr when it is one); null for none.
+    std::ostream* progress = nullptr;
     // Passed to each match's run (see SimulateOptions::setUp); called on the worker threads, one World each.
     std::function<void(World&)> setUp;
 };
@@ -47,6 +50,10 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err);
 int RunBatchMerge(const std::vector<std::filesystem::path>& files, const std::optional<std::filesystem::path>& outFile,
                   std::ostream& out, std::ostream& err,
                   const std::optional<std::filesystem::path>& picture = std::nullopt);
+
+// The progress bar's text for `done` of `total` matches after `elapsed` seconds of wall time (the tool's own
+// display, no part of a match): "[#####.....]  50/100  50 %  2.5 matches/s  20 s left".
+std::string ProgressLine(std::size_t done, std::size_t total, double elapsed);
 
 // Parses "K/N" with 1 <= K <= N.
 bool ParseShard(const std::string& text, int& shard, int& shards);

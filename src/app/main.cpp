@@ -13,6 +13,7 @@
 #include <exception>
 #include <iostream>
 #include <optional>
+#include <unistd.h>
 
 namespace {
 
@@ -238,6 +239,10 @@ int Main(int argc, char** argv)
     if (batch->parsed()) {
         dz::app::StopSignals signals;
         bat.stopSignal = &dz::app::StopSignals::Received();
+        // The bar redraws its line in place: only a person at a terminal wants that, not a log file.
+        if (isatty(STDERR_FILENO) != 0) {
+            bat.progress = &std::cerr;
+        }
         return dz::app::RunBatch(bat, std::cout, std::cerr);
     }
     if (play->parsed()) {

@@ -401,6 +401,41 @@ TEST_F(BatchTest, MergeTakesSeedsAcrossTheWholeUnsignedRange)
     }
 }
 
+TEST(BatchProgressTest, TheBarSaysHowFarAndHowLongIsLeft)
+{
+    struct Case {
+        std::size_t done;
+        std::size_t total;
+        double elapsed;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {0, 100, 0.0, "[..............................]      0/100    0 %"},
+        {50, 100, 20.0, "[###############...............]     50/100   50 %  2.5 matches/s  20 s left"},
+        {10, 1000, 5.0, "[..............................]     10/1000    1 %  2.0 matches/s  8 min 15 s left"},
+        {1, 10000, 2.0, "[..............................]      1/10000    0 %  0.5 matches/s  5 h 33 min left"},
+        {7, 7, 61.5, "[##############################]      7/7  100 %  0.1 matches/s  done in 1 min 2 s"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ProgressLine(c.done, c.total, c.elapsed), c.expected);
+    }
+}
+
+TEST_F(BatchTest, TheProgressBarIsDrawnOnlyWhereAsked)
+{
+    BatchOptions options = Options(3, 2, "lines.jsonl");
+    options.seconds = 5.0;
+    std::ostringstream bar;
+    options.progress = &bar;
+    std::ostringstream summary;
+    std::ostringstream errors;
+    ASSERT_EQ(RunBatch(options, summary, errors), kExitOk);
+    EXPECT_NE(bar.str().find("3/3  100 %"), std::string::npos) << bar.str();
+    EXPECT_EQ(bar.str().back(), '\n');
+    EXPECT_EQ(errors.str(), "");
+    EXPECT_EQ(summary.str().find('\r'), std::string::npos);
+}
+
 TEST(MatchReportTest, ReadsLandingKillsAndPickupsOffTheTimeline)
 {
     MatchReport report;
