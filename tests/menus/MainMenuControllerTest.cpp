@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace dz {
 namespace {
@@ -181,6 +182,65 @@ TEST_F(MainMenuTest, AcceptingTheOfferAsksTheAdManagerForARewardedAdThatCountsDo
     ASSERT_TRUE(Click("RemoveAds"));
     ASSERT_TRUE(Click("AcceptButton"));
     EXPECT_TRUE(AdvanceUntil([&] { return world.Prefs().GetInt(keys::kAdsLeftRemoveAds, 5) == 4; }, 30.0));
+}
+
+// Each panel operation shows its panel, hides the ones it names, and only then plays its state, then the click.
+TEST_F(MainMenuTest, EachPanelOperationShowsItsPanelHidesTheOthersAndPlaysItsState)
+{
+    Load();
+    struct Case {
+        const char* button;
+        const char* shown;
+        std::vector<const char*> hidden;
+        const char* state;
+    };
+    const Case cases[] = {
+        {"openOptions", "MainOptionsPanel", {"StartGameOptionsPanel", "ReconfigPanel"}, "buttonTweenAnims_on"},
+        {"openStartGameOptions", "StartGameOptionsPanel", {"MainOptionsPanel", "ReconfigPanel"},
+         "buttonTweenAnims_on"},
+        {"openReconfig", "ReconfigPanel", {"MainOptionsPanel", "StartGameOptionsPanel"}, "OptTweenAnim_off"},
+        {"openOptions_Game", "GamePanel", {"ControlsPanel", "GfxPanel", "LoadGamePanel"}, "OptTweenAnim_on"},
+        {"openOptions_Controls", "ControlsPanel", {"GamePanel", "GfxPanel", "LoadGamePanel"}, "OptTweenAnim_on"},
+        {"openOptions_Gfx", "GfxPanel", {"GamePanel", "ControlsPanel", "LoadGamePanel"}, "OptTweenAnim_on"},
+        {"openContinue_Load", "LoadGamePanel", {"GamePanel", "ControlsPanel", "GfxPanel"}, "OptTweenAnim_on"},
+        {"openMoreGames", "moreGamesPanel", {"MainOptionsPanel", "ReconfigPanel"}, "OpenMoreGames"},
+        {"back_options", nullptr, {}, "buttonTweenAnims_off"},
+        {"back_options_panels", nullptr, {}, "OptTweenAnim_off"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        // Every panel the case names starts the other way round, so each change is seen.
+        if (c.shown != nullptr) {
+            world.Find(c.shown, true)->SetActive(false);
+        }
+        for (const char* hidden : c.hidden) {
+            world.Find(hidden, true)->SetActive(true);
+        }
+        std::size_t before = TimelineLines().size();
+        ASSERT_TRUE(Click(c.button));
+        if (c.shown != nullptr) {
+            EXPECT_TRUE(world.Find(c.shown, true)->ActiveSelf());
+        }
+        for (const char* hidden : c.hidden) {
+            EXPECT_FALSE(world.Find(hidden, true)->ActiveSelf()) << hidden;
+        }
+        std::vector<std::string> order;
+        for (std::size_t i = before; i < TimelineLines().size(); ++i) {
+            const std::string& line = TimelineLines()[i];
+            if (line.find(R"("ev":"active")") != std::string::npos) {
+                order.emplace_back("active");
+            } else if (line.find(R"("ev":"anim")") != std::string::npos) {
+                EXPECT_NE(line.find(std::string(R"("state":")") + c.state + "\""), std::string::npos) << line;
+                order.emplace_back("anim");
+            } else if (line.find(R"("ev":"sound","name":"Click")") != std::string::npos) {
+                order.emplace_back("click");
+            }
+        }
+        std::vector<std::string> expected(c.shown != nullptr ? 1 + c.hidden.size() : 0, "active");
+        expected.emplace_back("anim");
+        expected.emplace_back("click");
+        EXPECT_EQ(order, expected);
+    }
 }
 
 TEST_F(MainMenuTest, NewGameOpensTheLevelListOrLoadsItsSceneAndAlwaysDropsTheSlot)

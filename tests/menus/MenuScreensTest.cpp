@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace dz {
 namespace {
@@ -269,6 +270,48 @@ TEST_F(MenuScreensTest, TheMenuPlaysItsStartSoundOnceAndEachScreensClickByName)
         EXPECT_GE(count("Click"), before + 1);
     }
     EXPECT_EQ(count("MenuStart"), 1);
+}
+
+// Every screen move plays its own transition on the menu animator, then the click; the first frame has written
+// the quick-save slot.
+TEST_F(MenuScreensTest, EachScreenMovePlaysItsOwnTransitionAndAClick)
+{
+    Load();
+    EXPECT_EQ(world.Prefs().GetInt(keys::kQuickSaveSlot, -1), 0);
+    const std::pair<const char*, const char*> moves[] = {
+        {"FromMainMenuToStartMenu", "MainMenuToStartMenu"},
+        {"FromStartMenuToMainMenu", "StartMenuToMainMenu"},
+        {"FromStartMenuToNewGame", "StartMenuToLevelSelectMenu"},
+        {"FromLevelSelectMenuToStartMenu", "LevelSelectMenuToStartMenu"},
+        {"FromStartMenuToLoadSlotMenu", "StartMenuToLoadSlotMenu"},
+        {"FromLoadSlotMenuToStartMenu", "LoadSlotMenuToStartMenu"},
+        {"FromMainMenuToCharMenu", "MainMenuToCharMenu"},
+        {"FromCharMenuToMainMenu", "CharMenuToMainMenu"},
+        {"FromMainMenuToOptionsMenu", "MainMenuToOptionsMenu"},
+        {"FromOptionsMenuToMainMenu", "OptionsMenuToMainMenu"},
+        {"FromOptionsMenuToGameplayMenu", "OptionsMenuToGameplayMenu"},
+        {"FromGameplayMenuToOptionsMenu", "GameplayMenuToOptionsMenu"},
+        {"FromOptionsMenuToGraphicsMenu", "OptionsMenuToGraphicsMenu"},
+        {"FromGraphicsMenuToOptionsMenu", "GraphicsMenuToOptionsMenu"},
+    };
+    for (const auto& [button, state] : moves) {
+        SCOPED_TRACE(button);
+        std::size_t before = TimelineLines().size();
+        Click(button);
+        std::vector<std::string> after(TimelineLines().begin() + static_cast<std::ptrdiff_t>(before),
+                                       TimelineLines().end());
+        std::vector<std::string> kinds;
+        for (const std::string& line : after) {
+            if (line.find(R"("ev":"anim")") != std::string::npos) {
+                kinds.push_back("anim " + line.substr(line.find(R"("state":")") + 9));
+            } else if (line.find(R"("ev":"sound")") != std::string::npos) {
+                kinds.push_back("sound " + line.substr(line.find(R"("name":")") + 8));
+            }
+        }
+        ASSERT_FALSE(kinds.empty());
+        EXPECT_EQ(kinds.front(), std::string("anim ") + state + "\"}");
+        EXPECT_EQ(kinds.back(), "sound Click\"}");
+    }
 }
 
 TEST_F(MenuScreensTest, NewGameFromTheStartScreenOpensTheListOrLoadsTheScene)

@@ -57,6 +57,39 @@ TEST_F(LoadingScreenTest, EmptyOrAbsentOrUnknownSceneLoadsTheMainMenu)
     EXPECT_TRUE(GetLog().Contains("Loading screen: no scene named 'Atlantis', loading MainMenu"));
 }
 
+TEST_F(LoadingScreenTest, ThePictureIsTheFirstRecordForTheSceneElseTheScreensOwn)
+{
+    world.Scenes().AddScene("PicturedLoading", [](World& w) {
+        auto& loader = w.CreateGameObject("Loader").AddComponent<LoadingScreen>();
+        loader.sceneImages = {{"Level", "level_first"}, {"MainMenu", "menu"}, {"Level", "level_second"}};
+    });
+    world.Scenes().AddScene("Bare", [](World& w) { w.CreateGameObject("Nothing"); });
+    struct Case {
+        const char* sceneToLoad;
+        const char* loads;
+        const char* picture;
+    };
+    const Case cases[] = {
+        {"Level", "Level", "level_first"},
+        {"Bare", "Bare", "loading"},
+        // The scene that is loaded decides, also when the key named none.
+        {"Atlantis", "MainMenu", "menu"},
+        {"", "MainMenu", "menu"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sceneToLoad);
+        prefs().SetString("sceneToLoad", c.sceneToLoad);
+        prefs().SetInt("slotLoaded_", -1);
+        world.Scenes().LoadScene("PicturedLoading");
+        Step(2);
+        auto* loader = world.FindObjectOfType<LoadingScreen>();
+        ASSERT_NE(loader, nullptr);
+        EXPECT_EQ(loader->SceneName(), c.loads);
+        EXPECT_EQ(loader->Picture(), c.picture);
+        ASSERT_TRUE(AdvanceUntil([&] { return world.Scenes().ActiveSceneName() == c.loads; }, 5.0));
+    }
+}
+
 TEST_F(LoadingScreenTest, ReadsAndDeletesTheKeyThenLoadsTheLevelFresh)
 {
     prefs().SetString("sceneToLoad", "Level");
