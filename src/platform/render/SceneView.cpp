@@ -4,6 +4,7 @@
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Transform.hpp"
 #include "platform/core/World.hpp"
+#include "platform/effects/ImageEffect.hpp"
 #include "platform/physics/WorldShape.hpp"
 
 #include <algorithm>
@@ -163,7 +164,28 @@ SceneView GatherScene(World& world, float aspect)
     glm::vec3 forward = glm::normalize(glm::vec3(0.0f, -1.0f, 1.0f));
     glm::vec3 up(0.0f, 1.0f, 0.0f);
     float fov = 60.0f;
-    if (Camera* camera = Camera::Main(world)) {
+    Camera* camera = Camera::Main(world);
+    if (camera == nullptr) {
+        std::vector<Camera*> cameras;
+        world.FindObjectsOfType(cameras);
+        auto first = std::find_if(cameras.begin(), cameras.end(), [](Camera* c) { return c->IsActiveAndEnabled(); });
+        camera = first != cameras.end() ? *first : nullptr;
+    }
+    if (camera != nullptr) {
+        std::vector<ImageEffect*> effects;
+        camera->gameObject().GetComponents(effects);
+        for (const ImageEffect* effect : effects) {
+            // Only a material that has been made holds the values the effect last handed it.
+            if (effect->IsActiveAndEnabled() && effect->HasMaterial() &&
+                effect->shader == PostPass::kBrightnessContrast) {
+                PostPass pass;
+                pass.brightness = effect->GetFloat("_Brightness");
+                pass.contrast = effect->GetFloat("_Contrast");
+                if (std::isfinite(pass.brightness) && std::isfinite(pass.contrast)) {
+                    view.post.push_back(pass);
+                }
+            }
+        }
         const Transform& t = camera->gameObject().transform();
         eye = t.Position();
         forward = t.Forward();

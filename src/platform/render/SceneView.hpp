@@ -32,6 +32,14 @@ class ShapeRenderer : public Component {
     glm::vec3 size{1.0f};
 };
 
+// A full-screen effect of the viewing camera that this renderer can draw, with its parameters as its material
+// holds them. Brightness and contrast: colour = (colour x brightness - 0.5) x contrast + 0.5.
+struct PostPass {
+    static constexpr const char* kBrightnessContrast = "BrightnessContrast";
+    float brightness = 1.0f;
+    float contrast = 1.0f;
+};
+
 struct DrawItem {
     UnitMesh mesh = UnitMesh::Cube;
     glm::mat4 model{1.0f};
@@ -48,11 +56,13 @@ struct SceneView {
     // Opaque items grouped by mesh (one instanced draw per run), then see-through ones from far to near.
     std::vector<DrawItem> items;
     std::size_t opaqueCount = 0;
+    // The viewing camera's effects, in their order on it, over the whole picture (interface included).
+    std::vector<PostPass> post;
 };
 
-// Every enabled solid collider and own shape on an active object, seen from the main camera (or, without
-// one, from a fixed point above the origin), batched for drawing. Triggers are volumes the player does not
-// see and are left out; items wholly outside the camera's view are culled.
+// Every enabled solid collider and own shape on an active object, seen from the main camera (or the first
+// active camera, or, without any, from a fixed point above the origin), batched for drawing. Triggers are volumes the
+// player does not see and are left out; items wholly outside the camera's view are culled.
 SceneView GatherScene(World& world, float aspect);
 // The same shapes, seen from nowhere: none left out for lying outside a camera's view, in the scene's order.
 std::vector<DrawItem> GatherShapes(World& world);

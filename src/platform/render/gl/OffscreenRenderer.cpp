@@ -70,6 +70,28 @@ void main() {
 }
 )";
 
+// A triangle that covers the screen, made from the vertex number alone.
+constexpr const char* kPostVertexShader = R"(#version 330 core
+out vec2 at;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    at = corner;
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kBrightnessContrastShader = R"(#version 330 core
+in vec2 at;
+uniform sampler2D picture;
+uniform float brightness;
+uniform float contrast;
+out vec4 fragColor;
+void main() {
+    vec3 c = texture(picture, at).rgb * brightness;
+    fragColor = vec4(clamp((c - 0.5) * contrast + 0.5, 0.0, 1.0), 1.0);
+}
+)";
+
 // One drawn copy of a unit mesh: its model matrix, the matrix that turns its normals, and its colour.
 struct Instance {
     std::array<float, 16> model;
@@ -220,8 +242,13 @@ GLuint Compile(GLenum kind, const char* source, std::string& error)
 struct OffscreenRenderer::Gl {
     EGLDisplay display = EGL_NO_DISPLAY;
     EGLContext context = EGL_NO_CONTEXT;
-    GLuint framebuffer = 0;
-    GLuint colorBuffer = 0;
+    // Two pictures to draw into: the scene and interface go into the first, each post pass reads one and
+    // writes the other.
+    std::array<GLuint, 2> framebuffers{};
+    std::array<GLuint, 2> pictures{};
+    GLuint postProgram = 0;
+    GLint postBrightness = -1, postContrast = -1;
+    GLuint postVao = 0;
     GLuint depthBuffer = 0;
     GLuint program = 0;
     GLint viewProjection = -1;
@@ -247,9 +274,11 @@ struct OffscreenRenderer::Gl {
             glDeleteTextures(1, &atlas);
             glDeleteProgram(uiProgram);
             glDeleteProgram(program);
-            glDeleteRenderbuffers(1, &colorBuffer);
+            glDeleteTextures(2, pictures.data());
+            glDeleteProgram(postProgram);
+            glDeleteVertexArrays(1, &postVao);
             glDeleteRenderbuffers(1, &depthBuffer);
-            glDeleteFramebuffers(1, &framebuffer);
+            glDeleteFramebuffers(2, framebuffers.data());
             eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
             eglDestroyContext(display, context);
         }
@@ -299,12 +328,23 @@ std::unique_ptr<OffscreenRenderer> OffscreenRenderer::Create(int width, int heig
         return nullptr;
     }
 
-    glGenFramebuffers(1, &gl->framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, gl->framebuffer);
-    glGenRenderbuffers(1, &gl->colorBuffer);
-    glBindRenderbuffer(GL_RENDERBUFFER, gl->colorBuffer);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, gl->colorBuffer);
+    glGenFramebuffers(2, gl->framebuffers.data());
+    glGenTextures(2, gl->pictures.data());
+    for (std::size_t i = 0; i < 2; ++i) {
+        glBindTexture(GL_TEXTURE_2D, gl->pictures[i]);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindFramebuffer(GL_FRAMEBUFFER, gl->framebuffers[i]);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gl->pictures[i], 0);
+        if (i == 1 && glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            error = "the offscreen framebuffer is incomplete";
+            return nullptr;
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, gl->framebuffers[0]);
     glGenRenderbuffers(1, &gl->depthBuffer);
     glBindRenderbuffer(GL_RENDERBUFFER, gl->depthBuffer);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
@@ -316,7 +356,8 @@ std::unique_ptr<OffscreenRenderer> OffscreenRenderer::Create(int width, int heig
 
     gl->program = Link(kVertexShader, kFragmentShader, error);
     gl->uiProgram = gl->program ? Link(kUiVertexShader, kUiFragmentShader, error) : 0;
-    if (!gl->program || !gl->uiProgram) {
+    gl->postProgram = gl->uiProgram ? Link(kPostVertexShader, kBrightnessContrastShader, error) : 0;
+    if (!gl->program || !gl->uiProgram || !gl->postProgram) {
         return nullptr;
     }
     gl->viewProjection = glGetUniformLocation(gl->program, "viewProjection");
@@ -325,6 +366,9 @@ std::unique_ptr<OffscreenRenderer> OffscreenRenderer::Create(int width, int heig
     gl->meshes[static_cast<std::size_t>(UnitMesh::Sphere)] = Upload(SphereVertices(12, 24));
     gl->meshes[static_cast<std::size_t>(UnitMesh::Cylinder)] = Upload(CylinderVertices(24));
     gl->uiScreen = glGetUniformLocation(gl->uiProgram, "screen");
+    gl->postBrightness = glGetUniformLocation(gl->postProgram, "brightness");
+    gl->postContrast = glGetUniformLocation(gl->postProgram, "contrast");
+    glGenVertexArrays(1, &gl->postVao);
     glGenVertexArrays(1, &gl->uiVao);
     glBindVertexArray(gl->uiVao);
     glGenBuffers(1, &gl->uiVbo);
@@ -386,7 +430,7 @@ void PointInstances(std::size_t first)
 
 Picture OffscreenRenderer::Draw(const SceneView& view, const UiView* ui)
 {
-    glBindFramebuffer(GL_FRAMEBUFFER, gl_->framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, gl_->framebuffers[0]);
     glViewport(0, 0, width_, height_);
     glClearColor(kSkyColor.r, kSkyColor.g, kSkyColor.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -454,6 +498,25 @@ Picture OffscreenRenderer::Draw(const SceneView& view, const UiView* ui)
         glEnable(GL_DEPTH_TEST);
     }
     glDisable(GL_BLEND);
+
+    std::size_t shown = 0;
+    if (!view.post.empty()) {
+        glDisable(GL_DEPTH_TEST);
+        glUseProgram(gl_->postProgram);
+        glBindVertexArray(gl_->postVao);
+        glActiveTexture(GL_TEXTURE0);
+        for (const PostPass& pass : view.post) {
+            std::size_t into = 1 - shown;
+            glBindFramebuffer(GL_FRAMEBUFFER, gl_->framebuffers[into]);
+            glBindTexture(GL_TEXTURE_2D, gl_->pictures[shown]);
+            glUniform1f(gl_->postBrightness, pass.brightness);
+            glUniform1f(gl_->postContrast, pass.contrast);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            shown = into;
+        }
+        glEnable(GL_DEPTH_TEST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, gl_->framebuffers[shown]);
     glFinish();
 
     Picture picture;
