@@ -6,12 +6,14 @@
 
 namespace {
 
-// Matches per second by worker threads: 16 short battle royales (60 s of game time at 30 frames a second) a batch.
+// Matches per second by worker threads: four short battle royales (60 s of game time at 30 frames a second) for
+// each worker a batch, so that every worker has as much to do and the figure shows how the threads scale, not how
+// a few matches divide among them.
 void BM_BatchMatches(benchmark::State& state)
 {
     dz::app::BatchOptions options;
-    options.matches = 16;
     options.jobs = static_cast<int>(state.range(0));
+    options.matches = 4 * options.jobs;
     options.seconds = 60.0;
     options.fps = 30;
     for (auto _ : state) {

@@ -146,16 +146,18 @@ void MatchReport::AfterFrame(World& world)
             deathAt_ = PointOf(at);
         }
     }
-    if (deathLogged_ && !landing_ && !deathCause_) {
-        if (SkyDiver* diver = SkyDiver::Instance(world)) {
+    if (world.Scenes().ActiveSceneIndex() != sceneIndex_) {
+        sceneIndex_ = world.Scenes().ActiveSceneIndex();
+        diver_ = SkyDiver::Instance(world);
+    }
+    if (SkyDiver* diver = diver_.Get()) {
+        if (deathLogged_ && !landing_ && !deathCause_) {
             deathCause_ = "landing";
             deathAt_ = PointOf(diver->transform().Position());
         }
-    }
-    deathLogged_ = false;
-    if (SkyDiver* diver = SkyDiver::Instance(world)) {
         Check(Finite(diver->transform().Position()), "check failed: the skydiver's position is no number");
     }
+    deathLogged_ = false;
     if (StatusBar* hud = StatusBar::instance(world).Get()) {
         headShots_ = hud->headShoot;
     }

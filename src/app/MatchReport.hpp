@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/Ref.hpp"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -8,6 +10,7 @@
 
 namespace dz {
 class JsonValue;
+class SkyDiver;
 class World;
 } // namespace dz
 
@@ -59,6 +62,9 @@ class MatchReport {
     MapPoint deathAt_;
     std::vector<MapPoint> killPlaces_;
     std::vector<std::uint64_t> deadEnemies_;
+    // Looked up once a scene: a level without one would otherwise be searched for it every frame.
+    Ref<SkyDiver> diver_;
+    int sceneIndex_ = -1;
     std::int64_t slowestFrame_ = 0;
     std::uint64_t slowestCalls_ = 0;
     std::string tripped_;
