@@ -20,7 +20,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <utility>
 #include <vector>
 
@@ -130,13 +129,13 @@ class World {
     {
         auto service = std::make_unique<T>(std::forward<A>(args)...);
         T& ref = *service;
-        InsertService(ServiceEntry{std::type_index(typeid(T)), kServiceOrderOf<T>, std::move(service)});
+        InsertService(ServiceEntry{&kServiceKey<T>, kServiceOrderOf<T>, std::move(service)});
         return ref;
     }
     template <class T> T* GetService() const
     {
         for (const ServiceEntry& s : services_) {
-            if (s.type == std::type_index(typeid(T))) {
+            if (s.key == &kServiceKey<T>) {
                 return static_cast<T*>(s.service.get());
             }
         }
@@ -164,8 +163,13 @@ class World {
     static constexpr std::uint8_t kListWake = 16;
     static constexpr std::uint8_t kListStart = 32;
 
+    // A service is known by the address of a variable made once for its type: looking one up is a few
+    // pointer compares. (Comparing type_index values compares the types' names as strings whenever they
+    // differ, which is at nearly every entry of the scan, and kit code looks services up thousands of times a
+    // frame.)
+    template <class T> static constexpr char kServiceKey = 0;
     struct ServiceEntry {
-        std::type_index type;
+        const void* key;
         ServiceOrder order;
         std::unique_ptr<WorldService> service;
     };
