@@ -25,6 +25,7 @@ void GameObject::SetName(std::string name)
         .Int("id", static_cast<std::int64_t>(id_))
         .Str("value", name);
     name_ = std::move(name);
+    world_->SceneChanged();
 }
 
 void GameObject::SetActive(bool active)
@@ -61,6 +62,7 @@ void GameObject::SetAsLastSibling()
     auto at = std::find(siblings.begin(), siblings.end(), this);
     if (at != siblings.end()) {
         std::rotate(at, at + 1, siblings.end());
+        world_->SceneChanged();
     }
 }
 
@@ -83,6 +85,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays)
     oldSiblings.erase(std::remove(oldSiblings.begin(), oldSiblings.end(), this), oldSiblings.end());
     parent_ = parent;
     (parent_ != nullptr ? parent_->children_ : world_->roots_).push_back(this);
+    world_->SceneChanged();
 
     if (worldPositionStays) {
         transform_.SetPosition(position);

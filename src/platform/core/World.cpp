@@ -122,6 +122,7 @@ void World::Register(Component& component)
     component.registry_ = registry_;
     component.handle_ = registry_->Add(&component);
     components_.push_back(&component);
+    SceneChanged();
     component.listed_ = kListAll | kListWake;
     if (component.usesFixedUpdate_) {
         fixedUpdaters_.push_back(&component);
@@ -207,6 +208,7 @@ void World::Disable(Component& c)
 
 void World::ActivationChanged(GameObject& object, bool nowActive)
 {
+    SceneChanged();
     // Walk by index: a callback may add components to this object.
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
         Component& c = *object.components_[i];
@@ -235,6 +237,7 @@ GameObject& World::CreateGameObject(std::string name, GameObject* parent)
     object.handle_ = registry_->Add(&object);
     object.ownerIndex_ = objects_.size();
     objects_.push_back(std::move(owned));
+    SceneChanged();
     if (parent != nullptr && !parent->destroyed_) {
         object.parent_ = parent;
         parent->children_.push_back(&object);
@@ -281,6 +284,7 @@ void World::Destroy(GameObject& object)
 void World::MarkDestroyed(GameObject& object)
 {
     object.destroyed_ = true;
+    SceneChanged();
     registry_->Kill(object.handle_);
     for (auto& c : object.components_) {
         MarkDestroyed(*c);
@@ -299,6 +303,7 @@ void World::MarkDestroyed(Component& component)
         return;
     }
     component.destroyed_ = true;
+    SceneChanged();
     registry_->Kill(component.handle_);
     scheduler_.StopAll(component);
     scheduler_.CancelInvokes(component);
@@ -363,6 +368,7 @@ void World::FlushDestroys()
     if (!anyDestroyed_) {
         return;
     }
+    SceneChanged();
     // Callbacks here may destroy more; keep going until nothing is left.
     while (!componentDestroyQueue_.empty() || !destroyQueue_.empty()) {
         std::vector<Component*> components;
@@ -445,6 +451,7 @@ void World::CheckUnlisted(Component& c)
     }
     log_.Error("Engine fault: component of " + c.gameObject_->name_ + " freed while still in the frame lists");
     c.destroyed_ = true;
+    SceneChanged();
     for (auto* list : {&components_, &fixedUpdaters_, &updaters_, &lateUpdaters_, &wakeQueue_, &startQueue_}) {
         list->erase(std::remove(list->begin(), list->end(), &c), list->end());
     }
@@ -487,17 +494,27 @@ void World::LoadDueScene()
 
 GameObject* World::Find(std::string_view name, bool includeInactive) const
 {
-    std::vector<GameObject*> stack(roots_.rbegin(), roots_.rend());
-    while (!stack.empty()) {
-        GameObject* o = stack.back();
-        stack.pop_back();
-        if (o->destroyed_ || (!includeInactive && !o->activeInHierarchy_)) {
-            continue;
+    // Depth first, each object before its children, roots and children in their order.
+    for (GameObject* root : roots_) {
+        if (GameObject* found = FindUnder(*root, name, includeInactive)) {
+            return found;
         }
-        if (o->name_ == name) {
-            return o;
+    }
+    return nullptr;
+}
+
+GameObject* World::FindUnder(GameObject& object, std::string_view name, bool includeInactive) const
+{
+    if (object.destroyed_ || (!includeInactive && !object.activeInHierarchy_)) {
+        return nullptr;
+    }
+    if (object.name_ == name) {
+        return &object;
+    }
+    for (GameObject* child : object.children_) {
+        if (GameObject* found = FindUnder(*child, name, includeInactive)) {
+            return found;
         }
-        stack.insert(stack.end(), o->children_.rbegin(), o->children_.rend());
     }
     return nullptr;
 }

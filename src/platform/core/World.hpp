@@ -145,6 +145,11 @@ class World {
     void Quit();
     bool QuitRequested() const { return quitRequested_; }
 
+    // Moves on whenever an object or component is made, destroyed, renamed, moved in the hierarchy, activated
+    // or deactivated: what Find and FindObjectsOfType answer can change only when it does, so a caller that
+    // looks often may keep an answer while it stands still.
+    std::uint64_t SceneVersion() const { return sceneVersion_; }
+
     std::size_t ObjectCount() const { return objects_.size(); }
     std::size_t ComponentCount() const { return components_.size(); }
     // The component calls (starts, fixed updates, updates, late updates) of the last frame: what the frame cost,
@@ -176,6 +181,8 @@ class World {
     void InsertService(ServiceEntry entry);
 
     void ForEachService(void (WorldService::*hook)());
+    void SceneChanged() { ++sceneVersion_; }
+    GameObject* FindUnder(GameObject& object, std::string_view name, bool includeInactive) const;
     void Register(Component& component);
     void WakePending();
     void RunStarts();
@@ -220,6 +227,7 @@ class World {
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     std::uint64_t nextObjectId_ = 1;
+    std::uint64_t sceneVersion_ = 0;
     std::uint64_t frameCalls_ = 0;
     bool quitRequested_ = false;
     bool anyDestroyed_ = false;

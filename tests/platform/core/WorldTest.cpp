@@ -2,6 +2,7 @@
 #include "support/WorldFixture.hpp"
 
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -171,6 +172,45 @@ TEST_F(WorldTest, FindsObjectsByNameAndComponentsByType)
     EXPECT_EQ(b.GetComponentInParent<Recorder>(), &rb);
     EXPECT_EQ(a.FindChild("B"), &b);
     EXPECT_EQ(a.transform().GetChild(1), &b.transform());
+}
+
+// Callers keep Find and FindObjectsOfType answers while the scene version stands still; so every change that can
+// alter an answer must move it on, and a frame in which objects only move must not.
+TEST_F(WorldTest, TheSceneVersionMovesOnWithEveryChangeALookUpCanSee)
+{
+    Journal journal;
+    GameObject& a = world.CreateGameObject("A");
+    GameObject& b = world.CreateGameObject("B", &a);
+    GameObject& c = world.CreateGameObject("C");
+    Recorder& recorder = c.AddComponent<Recorder>(journal, "c");
+    Step();
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    };
+    std::vector<Change> changes = {
+        {"an object made", [&] { world.CreateGameObject("D"); }},
+        {"a component added", [&] { b.AddComponent<Recorder>(journal, "b"); }},
+        {"a rename", [&] { b.SetName("B2"); }},
+        {"a deactivation", [&] { a.SetActive(false); }},
+        {"an activation", [&] { a.SetActive(true); }},
+        {"a new parent", [&] { b.SetParent(&c); }},
+        {"a new place among siblings", [&] { a.SetAsLastSibling(); }},
+        {"a component destroyed", [&] { world.Destroy(recorder); }},
+        {"an object destroyed", [&] { world.Destroy(a); }},
+        {"the destroyed freed at the frame's end", [&] { Step(); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        std::uint64_t before = world.SceneVersion();
+        change.make();
+        EXPECT_NE(world.SceneVersion(), before);
+    }
+    std::uint64_t still = world.SceneVersion();
+    c.transform().SetPosition({1.0f, 2.0f, 3.0f});
+    c.SetName("C");
+    Step(3);
+    EXPECT_EQ(world.SceneVersion(), still);
 }
 
 TEST_F(WorldTest, PrefabCopiesAreWholeTreesPlacedWhereAsked)
