@@ -55,27 +55,6 @@ float Yaw(const glm::vec3& v)
     return glm::degrees(std::atan2(v.x, v.z));
 }
 
-bool EnemyNear(World& world, const glm::vec3& at)
-{
-    std::vector<EnemyDamage*> enemies;
-    world.FindObjectsOfType(enemies);
-    return std::any_of(enemies.begin(), enemies.end(), [&](const EnemyDamage* e) {
-        return !e->Dead() && glm::distance(e->transform().Position(), at) < kSightRange;
-    });
-}
-
-// The campaign objective shown and not yet done; the match shows them one at a time.
-const ObjectiveTrigger* CurrentObjective(World& world)
-{
-    std::vector<ObjectiveTrigger*> objectives;
-    world.FindObjectsOfType(objectives);
-    for (const ObjectiveTrigger* o : objectives) {
-        if (!o->once) {
-            return o;
-        }
-    }
-    return nullptr;
-}
 } // namespace
 
 namespace {
@@ -83,6 +62,50 @@ constexpr const char* kMenuScene = "MainMenu";
 } // namespace
 
 Autoplay::Autoplay(std::uint64_t seed) : random_(seed * 7919u + 17u), parachuteDelay_(random_.Range(2.5f, 4.5f)) {}
+
+template <class T> const std::vector<T*>& Autoplay::All(World& world, Kept<T>& kept)
+{
+    if (kept.version != world.SceneVersion()) {
+        kept.all.clear();
+        world.FindObjectsOfType(kept.all);
+        kept.version = world.SceneVersion();
+    }
+    return kept.all;
+}
+
+GameObject* Autoplay::Find(World& world, std::string_view name, bool includeInactive)
+{
+    for (Named& named : named_) {
+        if (named.includeInactive == includeInactive && named.name == name) {
+            if (named.version != world.SceneVersion()) {
+                named.found = world.Find(name, includeInactive);
+                named.version = world.SceneVersion();
+            }
+            return named.found;
+        }
+    }
+    GameObject* found = world.Find(name, includeInactive);
+    named_.push_back(Named{std::string(name), includeInactive, world.SceneVersion(), found});
+    return found;
+}
+
+bool Autoplay::EnemyNear(World& world, const glm::vec3& at)
+{
+    const std::vector<EnemyDamage*>& enemies = All(world, enemies_);
+    return std::any_of(enemies.begin(), enemies.end(), [&](const EnemyDamage* e) {
+        return !e->Dead() && glm::distance(e->transform().Position(), at) < kSightRange;
+    });
+}
+
+const ObjectiveTrigger* Autoplay::CurrentObjective(World& world)
+{
+    for (const ObjectiveTrigger* o : All(world, objectives_)) {
+        if (!o->once) {
+            return o;
+        }
+    }
+    return nullptr;
+}
 
 void Autoplay::BeforeFrame(World& world)
 {
@@ -100,13 +123,13 @@ void Autoplay::BeforeFrame(World& world)
     LeaveACleanedOutMatch(world);
     // In the battle royale the ground fight starts only after this player's own jump; before the helicopter
     // set wakes the first-person set is merely waiting.
-    bool opening = world.Find("SkyDiver", true) != nullptr && jumpedAt_ < 0.0;
-    GameObject* player = world.Find("Player");
+    bool opening = Find(world, "SkyDiver", true) != nullptr && jumpedAt_ < 0.0;
+    GameObject* player = Find(world, "Player");
     if (!opening && player != nullptr && player->GetComponent<FirstPersonPlayer>() != nullptr) {
         Ground(world, *player);
         return;
     }
-    if (GameObject* skydiver = world.Find("SkyDiver")) {
+    if (GameObject* skydiver = Find(world, "SkyDiver")) {
         Air(world, *skydiver);
     }
 }
@@ -122,9 +145,9 @@ bool Autoplay::Menu(World& world)
     if (shown < 1.0) {
         return true;
     }
-    if (world.Find("PopUp") != nullptr) {
+    if (Find(world, "PopUp") != nullptr) {
         Click(world, "DenyButton");
-    } else if (world.Find("Level 1") != nullptr) {
+    } else if (Find(world, "Level 1") != nullptr) {
         if (Click(world, "Level 1")) {
             fromMenu_ = true;
             // Once: the fade into the loading screen takes a second.
@@ -138,7 +161,7 @@ bool Autoplay::Menu(World& world)
 
 bool Autoplay::EndPanel(World& world)
 {
-    GameObject* back = fromMenu_ ? world.Find("MainMenu") : nullptr;
+    GameObject* back = fromMenu_ ? Find(world, "MainMenu") : nullptr;
     if (back == nullptr || back->GetComponent<Button>() == nullptr) {
         return false;
     }
@@ -160,12 +183,12 @@ void Autoplay::LeaveACleanedOutMatch(World& world)
     }
     // A battle royale has no victory of its own: once every spawn point has had its enemy and none is left,
     // nothing more happens there, so the player ends the match with the game-over key and reads the panel.
-    auto* spawner = world.FindObjectOfType<EnemySpawnerForBattleRoyale>();
+    const std::vector<EnemySpawnerForBattleRoyale*>& spawners = All(world, spawners_);
+    EnemySpawnerForBattleRoyale* spawner = spawners.empty() ? nullptr : spawners.front();
     bool cleared = spawner != nullptr && !spawner->points.empty() &&
                    spawner->count >= static_cast<int>(spawner->points.size());
     if (cleared) {
-        std::vector<EnemyDamage*> enemies;
-        world.FindObjectsOfType(enemies);
+        const std::vector<EnemyDamage*>& enemies = All(world, enemies_);
         cleared = std::none_of(enemies.begin(), enemies.end(), [](const EnemyDamage* e) { return !e->Dead(); });
     }
     double now = world.Clock().UnscaledTime();
@@ -204,7 +227,7 @@ void Autoplay::NewMatch()
 
 bool Autoplay::Click(World& world, const char* name)
 {
-    GameObject* object = world.Find(name);
+    GameObject* object = Find(world, name);
     Button* button = object != nullptr ? object->GetComponent<Button>() : nullptr;
     return button != nullptr && button->IsInteractable() && button->Click();
 }
@@ -214,7 +237,7 @@ bool Autoplay::LootBoxPanels(World& world)
     double now = world.Clock().UnscaledTime();
     // The box the player stands at, as the screen has it.
     LootBoxController* box = nullptr;
-    if (GameObject* screenObject = world.Find("LootBoxScreen")) {
+    if (GameObject* screenObject = Find(world, "LootBoxScreen")) {
         if (auto* screen = screenObject->GetComponent<LootBoxScreen>()) {
             box = screen->currentLootBox.Get();
         }
@@ -225,17 +248,17 @@ bool Autoplay::LootBoxPanels(World& world)
         }
         videoAskedAt_ = -1.0;
     };
-    if (world.Find("pnl_CollectReward") != nullptr) {
+    if (Find(world, "pnl_CollectReward") != nullptr) {
         Click(world, "btn_CollectReward");
         videoAskedAt_ = -1.0;
         return true;
     }
-    if (world.Find("pnl_NoVideo") != nullptr) {
+    if (Find(world, "pnl_NoVideo") != nullptr) {
         giveUp();
         Click(world, "btn_OK");
         return true;
     }
-    if (world.Find("pnl_WatchVideo") != nullptr) {
+    if (Find(world, "pnl_WatchVideo") != nullptr) {
         if (videoAskedAt_ < 0.0) {
             if (Click(world, "btn_WatchVideo")) {
                 videoAskedAt_ = now;
@@ -246,7 +269,7 @@ bool Autoplay::LootBoxPanels(World& world)
         }
         return true;
     }
-    if (box == nullptr || world.Find("btn_OpenBox") == nullptr || GivenUp(*box)) {
+    if (box == nullptr || Find(world, "btn_OpenBox") == nullptr || GivenUp(*box)) {
         return false;
     }
     Click(world, "btn_OpenBox");
@@ -258,10 +281,9 @@ bool Autoplay::GivenUp(const LootBoxController& box) const
     return std::find(givenUpBoxes_.begin(), givenUpBoxes_.end(), box.gameObject().Id()) != givenUpBoxes_.end();
 }
 
-LootBoxController* Autoplay::LootBoxGoal(World& world, const glm::vec3& at) const
+LootBoxController* Autoplay::LootBoxGoal(World& world, const glm::vec3& at)
 {
-    std::vector<LootBoxController*> boxes;
-    world.FindObjectsOfType(boxes);
+    const std::vector<LootBoxController*>& boxes = All(world, boxes_);
     LootBoxController* best = nullptr;
     float nearest = std::numeric_limits<float>::max();
     for (LootBoxController* box : boxes) {
@@ -325,12 +347,12 @@ void Autoplay::Air(World& world, GameObject& skydiver)
         return;
     }
     // Down faster than the default drive, as players do once the canopy is open.
-    if (GameObject* updown = world.Find("UpDownSlider"); updown != nullptr && !descentSet_) {
+    if (GameObject* updown = Find(world, "UpDownSlider"); updown != nullptr && !descentSet_) {
         if (auto* slider = updown->GetComponent<Slider>()) {
             descentSet_ = slider->Slide(4.5f) || slider->Value() == 4.5f;
         }
     }
-    GameObject* safe = world.Find("SafeZone", true);
+    GameObject* safe = Find(world, "SafeZone", true);
     if (safe == nullptr) {
         return;
     }
@@ -364,8 +386,7 @@ void Autoplay::Ground(World& world, GameObject& playerObject)
     Weapon* weapon = player->CurrentWeapon();
     EnemyDamage* target = nullptr;
     if (weapon != nullptr && (weapon->roundsLeft > 0 || weapon->spareAmmo > 0)) {
-        std::vector<EnemyDamage*> enemies;
-        world.FindObjectsOfType(enemies);
+        const std::vector<EnemyDamage*>& enemies = All(world, enemies_);
         float best = kSightRange;
         Physics& physics = Physics::Of(world);
         for (EnemyDamage* enemy : enemies) {
@@ -425,8 +446,7 @@ void Autoplay::Ground(World& world, GameObject& playerObject)
     if (LootBoxController* box = LootBoxGoal(world, at)) {
         goal = box->transform().Position();
     } else {
-        std::vector<Pickup*> pickups;
-        world.FindObjectsOfType(pickups);
+        const std::vector<Pickup*>& pickups = All(world, pickups_);
         float best = std::numeric_limits<float>::max();
         for (Pickup* p : pickups) {
             float d = glm::distance(p->transform().Position(), at);
@@ -439,7 +459,7 @@ void Autoplay::Ground(World& world, GameObject& playerObject)
             closeEnough = 2.0f;
             if (const ObjectiveTrigger* objective = CurrentObjective(world)) {
                 goal = objective->transform().Position();
-            } else if (GameObject* safe = world.Find("SafeZone", true)) {
+            } else if (GameObject* safe = Find(world, "SafeZone", true)) {
                 goal = safe->transform().Position();
             }
         }

@@ -5,12 +5,17 @@
 #include <cstdint>
 #include <glm/vec3.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace dz {
 class World;
 class GameObject;
+class EnemyDamage;
+class EnemySpawnerForBattleRoyale;
 class LootBoxController;
+class ObjectiveTrigger;
+class Pickup;
 } // namespace dz
 
 namespace dz::app {
@@ -45,8 +50,32 @@ class Autoplay {
     // Works the loot-box panels that are up; true while the player should stay at the box.
     bool LootBoxPanels(World& world);
     // The nearest closed loot box not given up on, or null.
-    LootBoxController* LootBoxGoal(World& world, const glm::vec3& at) const;
+    LootBoxController* LootBoxGoal(World& world, const glm::vec3& at);
     bool GivenUp(const LootBoxController& box) const;
+    bool EnemyNear(World& world, const glm::vec3& at);
+    // The campaign objective shown and not yet done; the match shows them one at a time.
+    const ObjectiveTrigger* CurrentObjective(World& world);
+
+    // The player looks at the same lists and names several times a frame, and most frames change none of
+    // them: an answer of the World is kept until its scene changes (World::SceneVersion).
+    template <class T> struct Kept {
+        std::uint64_t version = ~std::uint64_t{0};
+        std::vector<T*> all;
+    };
+    template <class T> static const std::vector<T*>& All(World& world, Kept<T>& kept);
+    GameObject* Find(World& world, std::string_view name, bool includeInactive = false);
+    struct Named {
+        std::string name;
+        bool includeInactive = false;
+        std::uint64_t version = 0;
+        GameObject* found = nullptr;
+    };
+    Kept<EnemyDamage> enemies_;
+    Kept<ObjectiveTrigger> objectives_;
+    Kept<LootBoxController> boxes_;
+    Kept<Pickup> pickups_;
+    Kept<EnemySpawnerForBattleRoyale> spawners_;
+    std::vector<Named> named_;
 
     Random random_;
     float parachuteDelay_;
