@@ -229,7 +229,7 @@ TEST_F(BatchTest, AMatchThatThrowsOrFailsACheckIsAnErrorAndTheBatchGoesOn)
         EXPECT_EQ(*failed.Find("error")->AsString(), c.error);
         // It stopped soon after the landing, not at the end of the time given.
         EXPECT_LT(*failed.Find("time")->AsNumber(), 80.0);
-        for (int i : {0, 2}) {
+        for (std::size_t i : {std::size_t{0}, std::size_t{2}}) {
             EXPECT_EQ(*Parsed(lines[i]).Find("reason")->AsString(), "time") << lines[i];
         }
         EXPECT_NE(summary.str().find("error 1 time 2"), std::string::npos) << summary.str();
