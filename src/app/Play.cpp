@@ -2,12 +2,20 @@
 
 #include "app/Messages.hpp"
 
+#include "app/WindowSession.hpp"
+#include "platform/input/Input.hpp"
+
+#include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <iostream>
 #include <streambuf>
 
 #ifdef DZ_HAVE_RENDER
 #include "platform/render/gl/OffscreenRenderer.hpp"
+#endif
+#ifdef DZ_HAVE_WINDOW
+#include "platform/render/gl/GameWindow.hpp"
 #endif
 
 namespace dz::app {
@@ -23,21 +31,41 @@ class DiscardBuffer : public std::streambuf {
 
 } // namespace
 
-int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err)
+namespace {
+
+bool WriteRecording(const PlayOptions& options, const WindowSession& session, std::ostream& out, std::ostream& err)
 {
-    if (!options.offscreen || !options.screenshot) {
-        err << "dropzone play: only --offscreen --screenshot FILE.png --at S is built so far; the window is not\n";
-        return kExitUsage;
+    if (!options.record) {
+        return true;
     }
-    if (!std::isfinite(options.at) || options.at < 0.0) {
-        err << "dropzone play: --at must be a number not below 0\n";
-        return kExitUsage;
+    // Written beside the target and moved over it, so a failed write leaves an older recording as it was.
+    std::filesystem::path partial = *options.record;
+    partial += ".partial";
+    {
+        std::ofstream file(partial, std::ios::out | std::ios::trunc);
+        file << "# recorded by dropzone play; replay with: dropzone simulate --script FILE\n" << session.Recorded();
+        file.close();
+        if (!file) {
+            std::error_code ignored;
+            std::filesystem::remove(partial, ignored);
+            err << "dropzone play: cannot write " << Quoted(options.record->string()) << "\n";
+            return false;
+        }
     }
-#ifndef DZ_HAVE_RENDER
-    (void)out;
-    err << "dropzone play: this build has no renderer (configured without DZ_BUILD_RENDER)\n";
-    return kExitNoRenderer;
-#else
+    std::error_code ec;
+    std::filesystem::rename(partial, *options.record, ec);
+    if (ec) {
+        std::filesystem::remove(partial, ec);
+        err << "dropzone play: cannot write " << Quoted(options.record->string()) << "\n";
+        return false;
+    }
+    out << "dropzone play: recorded " << Quoted(options.record->string()) << "\n";
+    return true;
+}
+
+#ifdef DZ_HAVE_RENDER
+int RunScreenshot(const PlayOptions& options, std::ostream& out, std::ostream& err)
+{
     std::string problem;
     std::unique_ptr<OffscreenRenderer> renderer = OffscreenRenderer::Create(options.width, options.height, problem);
     if (!renderer) {
@@ -68,7 +96,96 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err)
     }
     out << "dropzone play: wrote " << Quoted(options.screenshot->string()) << "\n";
     return kExitOk;
+}
 #endif
+
+// The window's way of playing: events in, the session's steps on the World, each frame drawn.
+int RunWindowed(const PlayOptions& options, std::ostream& out, std::ostream& err)
+{
+    SimulateOptions game = options.game;
+    game.playOn = true;
+    WindowSession session(options.width, options.height);
+    std::function<std::vector<WindowEvent>(World&)> events = options.events;
+    std::function<void(World&)> draw;
+#ifdef DZ_HAVE_RENDER
+    std::unique_ptr<OffscreenRenderer> offscreen;
+#endif
+#ifdef DZ_HAVE_WINDOW
+    std::unique_ptr<GameWindow> window;
+#endif
+    if (events) {
+#ifdef DZ_HAVE_RENDER
+        std::string problem;
+        offscreen = OffscreenRenderer::Create(options.width, options.height, problem);
+        if (offscreen) {
+            draw = [&](World& world) {
+                SceneView view = GatherScene(world, static_cast<float>(options.width) /
+                                                        static_cast<float>(options.height));
+                UiView ui = BuildUi(world, options.width, options.height, offscreen->Font());
+                offscreen->Draw(view, &ui, false);
+            };
+        }
+#endif
+    } else {
+#ifdef DZ_HAVE_WINDOW
+        std::string problem;
+        window = GameWindow::Open("Drop Zone", options.width, options.height, game.fps, problem);
+        if (!window) {
+            err << "dropzone play: cannot open a window: " << problem << "\n";
+            return kExitNoRenderer;
+        }
+        events = [&](World& world) {
+            window->HoldCursor(Input::Of(world).CursorLocked());
+            return window->Poll();
+        };
+        draw = [&](World& world) { window->Show(world); };
+        // A window plays until it is closed.
+        game.seconds = std::max(game.seconds, 1.0e9);
+#else
+        err << "dropzone play: this build has no window (configured without SDL2: libsdl2-dev)\n";
+        return kExitNoRenderer;
+#endif
+    }
+    game.beforeFrame = [&](World& world) { return session.BeforeFrame(world, events(world)); };
+    if (draw) {
+        game.afterFrame = draw;
+    }
+    DiscardBuffer discard;
+    std::ostream discarded(&discard);
+    int code = RunSimulate(game, game.trace ? out : discarded, err);
+    bool recorded = WriteRecording(options, session, out, err);
+    if (code != kExitOk) {
+        return code;
+    }
+    return recorded ? kExitOk : kExitOutputFailed;
+}
+
+} // namespace
+
+int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err)
+{
+    if (!std::isfinite(options.at) || options.at < 0.0) {
+        err << "dropzone play: --at must be a number not below 0\n";
+        return kExitUsage;
+    }
+    if (options.screenshot && !options.offscreen) {
+        err << "dropzone play: --screenshot takes --offscreen (a picture of a moment, drawn without a window)\n";
+        return kExitUsage;
+    }
+    if (options.offscreen && !options.screenshot && !options.events) {
+        err << "dropzone play: --offscreen draws a picture: give --screenshot FILE.png [--at S]\n";
+        return kExitUsage;
+    }
+    if (options.screenshot) {
+#ifdef DZ_HAVE_RENDER
+        return RunScreenshot(options, out, err);
+#else
+        (void)out;
+        err << "dropzone play: this build has no renderer (configured without DZ_BUILD_RENDER)\n";
+        return kExitNoRenderer;
+#endif
+    }
+    return RunWindowed(options, out, err);
 }
 
 } // namespace dz::app

@@ -2,9 +2,13 @@
 
 #include "app/Simulate.hpp"
 
+#include "platform/render/WindowEvent.hpp"
+
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <optional>
+#include <vector>
 
 namespace dz::app {
 
@@ -16,12 +20,17 @@ struct PlayOptions {
     double at = 0.0;
     int width = 640;
     int height = 360;
+    // The player's input written as an input script when the window closes.
+    std::optional<std::filesystem::path> record;
+    // In place of a window's events: the window's way of playing, with each frame drawn offscreen (tests).
+    std::function<std::vector<WindowEvent>(World&)> events;
 };
 
 inline constexpr int kExitNoRenderer = 5;
 
-// `dropzone play`: the same World on the same frame loop as simulate, drawn. Offscreen it plays headless to
-// `at` seconds of unscaled time and writes a picture of that frame.
+// `dropzone play`: the same World on the same frame loop as simulate, drawn. In a window it plays until the
+// window closes (or the game quits), the player's input played through a WindowSession. Offscreen with a
+// screenshot it plays headless to `at` seconds of unscaled time and writes a picture of that frame.
 int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err);
 
 } // namespace dz::app

@@ -3,6 +3,7 @@
 #include "app/Messages.hpp"
 #include "platform/input/Key.hpp"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -134,8 +135,10 @@ std::optional<Script> Script::Parse(std::string_view source, ScriptParseError& e
                 return fail("no key named " + Quoted(step.name) + " (Escape, End, Return, Space, ...)");
             }
         } else if (verb == "axis") {
-            if (w.size() != 3 || (w[1] != "Horizontal" && w[1] != "Vertical") || !ParseNumber(w[2], step.value)) {
-                return fail("expected: axis Horizontal|Vertical VALUE");
+            bool known = w.size() == 3 && (w[1] == "Horizontal" || w[1] == "Vertical" || w[1] == "LookX" ||
+                                           w[1] == "LookY");
+            if (!known || !ParseNumber(w[2], step.value)) {
+                return fail("expected: axis Horizontal|Vertical|LookX|LookY VALUE");
             }
             if (step.value < -1.0 || step.value > 1.0) {
                 return fail("an axis value is from -1 to 1, not " + Quoted(w[2]));
@@ -163,6 +166,54 @@ std::optional<Script> Script::Parse(std::string_view source, ScriptParseError& e
         script.steps_.push_back(std::move(step));
     }
     return script;
+}
+
+namespace {
+
+// A name as the parser reads it back: quoted when it holds a space, a quote, a backslash or a '#', or is empty.
+std::string Word(const std::string& name)
+{
+    if (!name.empty() && name.find_first_of(" \t\"\\#") == std::string::npos) {
+        return name;
+    }
+    std::string quoted = "\"";
+    for (char c : name) {
+        if (c == '"' || c == '\\') {
+            quoted.push_back('\\');
+        }
+        quoted.push_back(c);
+    }
+    quoted.push_back('"');
+    return quoted;
+}
+
+// The shortest text that reads back as the same double.
+std::string Number(double value)
+{
+    std::array<char, 32> text{};
+    auto result = std::to_chars(text.data(), text.data() + text.size(), value);
+    return std::string(text.data(), result.ptr);
+}
+
+} // namespace
+
+std::string Script::Format(const ScriptStep& step)
+{
+    switch (step.kind) {
+    case ScriptStep::Kind::Wait: return "wait " + Number(step.value);
+    case ScriptStep::Kind::WaitUntilActive:
+        return "wait-until active " + Word(step.name) + " " + Number(step.value);
+    case ScriptStep::Kind::WaitUntilScene: return "wait-until scene " + Word(step.name) + " " + Number(step.value);
+    case ScriptStep::Kind::WaitUntilLog: return "wait-until log " + Word(step.name) + " " + Number(step.value);
+    case ScriptStep::Kind::Click: return "click " + Word(step.name);
+    case ScriptStep::Kind::Key: return "key " + Word(step.name);
+    case ScriptStep::Kind::Axis: return "axis " + step.name + " " + Number(step.value);
+    case ScriptStep::Kind::Hover: return "hover " + Word(step.name);
+    case ScriptStep::Kind::Slider: return "slider " + Word(step.name) + " " + Number(step.value);
+    case ScriptStep::Kind::Background: return "background " + Number(step.value);
+    case ScriptStep::Kind::Quit: return "quit";
+    }
+    return {};
 }
 
 std::string Script::Describe(const ScriptStep& step)

@@ -25,7 +25,8 @@ struct ScriptParseError {
 };
 
 // The input script language: one step a line, '#' starts a comment, blank lines are skipped.
-//   wait S | wait-until active|scene|log NAME [S] | click NAME | key NAME | axis Horizontal|Vertical VALUE
+//   wait S | wait-until active|scene|log NAME [S] | click NAME | key NAME
+//   axis Horizontal|Vertical|LookX|LookY VALUE
 //   hover NAME | slider NAME VALUE | background S | quit
 // A NAME with spaces is written in double quotes ("Enemy 1"); \" and \\ escape inside them.
 class Script {
@@ -37,6 +38,9 @@ class Script {
     const std::vector<ScriptStep>& Steps() const { return steps_; }
     // The step as a short line for the timeline ("click JumpButton").
     static std::string Describe(const ScriptStep& step);
+    // The step as a line this parser reads back as the same step: names quoted where they must be, numbers
+    // written to read back exactly.
+    static std::string Format(const ScriptStep& step);
 
   private:
     std::vector<ScriptStep> steps_;

@@ -50,6 +50,59 @@ bool ScriptRunner::Fail(const ScriptStep& step, const std::string& why)
     return false;
 }
 
+bool ScriptRunner::RunNow(World& world, const ScriptStep& step, std::string& why)
+{
+    using Kind = ScriptStep::Kind;
+    switch (step.kind) {
+    case Kind::Click: {
+        GameObject* object = world.Find(step.name);
+        Button* button = object != nullptr ? object->GetComponent<Button>() : nullptr;
+        if (button == nullptr) {
+            why = "no active button named " + Quoted(step.name);
+            return false;
+        }
+        if (!button->IsInteractable()) {
+            why = Quoted(step.name) + " is not interactable";
+            return false;
+        }
+        button->Click();
+        return true;
+    }
+    case Kind::Key: {
+        Key key = KeyFromName(step.name);
+        if (key == Key::None) {
+            why = "no key named " + Quoted(step.name);
+            return false;
+        }
+        Input::Of(world).PressKey(key);
+        return true;
+    }
+    case Kind::Axis:
+        Input::Of(world).SetAxis(step.name, static_cast<float>(step.value));
+        return true;
+    case Kind::Hover: {
+        GameObject* object = world.Find(step.name);
+        if (object == nullptr) {
+            why = "no active object named " + Quoted(step.name);
+            return false;
+        }
+        Input::Of(world).Hover(*object);
+        return true;
+    }
+    case Kind::Slider: {
+        GameObject* object = world.Find(step.name);
+        Slider* slider = object != nullptr ? object->GetComponent<Slider>() : nullptr;
+        if (slider == nullptr) {
+            why = "no active slider named " + Quoted(step.name);
+            return false;
+        }
+        slider->Slide(static_cast<float>(step.value));
+        return true;
+    }
+    default: why = "not a step that runs at once"; return false;
+    }
+}
+
 bool ScriptRunner::Run(World& world, const ScriptStep& step)
 {
     double elapsed = world.Clock().UnscaledTime() - stepStartTime_;
@@ -80,45 +133,13 @@ bool ScriptRunner::Run(World& world, const ScriptStep& step)
         stepLogMark_ = world.GetLog().Written();
         return timedOut() ? Fail(step, "gave up waiting") : false;
     }
-    case Kind::Click: {
-        GameObject* object = world.Find(step.name);
-        Button* button = object != nullptr ? object->GetComponent<Button>() : nullptr;
-        if (button == nullptr) {
-            return Fail(step, "no active button named " + Quoted(step.name));
-        }
-        if (!button->IsInteractable()) {
-            return Fail(step, Quoted(step.name) + " is not interactable");
-        }
-        button->Click();
-        return true;
-    }
-    case Kind::Key: {
-        Key key = KeyFromName(step.name);
-        if (key == Key::None) {
-            return Fail(step, "no key named " + Quoted(step.name));
-        }
-        Input::Of(world).PressKey(key);
-        return true;
-    }
+    case Kind::Click:
+    case Kind::Key:
     case Kind::Axis:
-        Input::Of(world).SetAxis(step.name, static_cast<float>(step.value));
-        return true;
-    case Kind::Hover: {
-        GameObject* object = world.Find(step.name);
-        if (object == nullptr) {
-            return Fail(step, "no active object named " + Quoted(step.name));
-        }
-        Input::Of(world).Hover(*object);
-        return true;
-    }
+    case Kind::Hover:
     case Kind::Slider: {
-        GameObject* object = world.Find(step.name);
-        Slider* slider = object != nullptr ? object->GetComponent<Slider>() : nullptr;
-        if (slider == nullptr) {
-            return Fail(step, "no active slider named " + Quoted(step.name));
-        }
-        slider->Slide(static_cast<float>(step.value));
-        return true;
+        std::string why;
+        return RunNow(world, step, why) || Fail(step, why);
     }
     case Kind::Background: {
         // Away for the step's time, then back: the app-state notices go out as the device would send them.

@@ -22,6 +22,8 @@ class ScriptRunner {
     // Runs every step that is due now; stops at a wait that is not over. Called once before every frame.
     State BeforeFrame(World& world);
     State Current() const { return state_; }
+    // A click, key, axis, hover or slider step, run now as a script runs it: false, with why, when it cannot.
+    static bool RunNow(World& world, const ScriptStep& step, std::string& why);
     const std::string& Error() const { return error_; }
 
   private:

@@ -222,6 +222,10 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
                 reason = "game-quit";
                 break;
             }
+            if (options.beforeFrame && !options.beforeFrame(world)) {
+                reason = "closed";
+                break;
+            }
             // The script goes first; the bot takes over once it is done.
             bool scripted = false;
             if (runner) {
@@ -243,6 +247,9 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
                 bot->BeforeFrame(world);
             }
             world.Tick(frame);
+            if (options.afterFrame) {
+                options.afterFrame(world);
+            }
             if (options.report) {
                 observe();
                 report.AfterFrame(world);

@@ -42,6 +42,10 @@ struct SimulateOptions {
     bool report = false;
     // Called once the scenes are registered, before the first is loaded: a test changes a level here.
     std::function<void(World&)> setUp;
+    // Called before every frame where a script's steps run (a window's input goes here); false ends the run
+    // with the reason "closed". And after every frame (a window draws it).
+    std::function<bool(World&)> beforeFrame;
+    std::function<void(World&)> afterFrame;
     // Called once the run has stopped, before the "end" event: the World as the last frame left it.
     std::function<void(World&)> atEnd;
 };

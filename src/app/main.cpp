@@ -177,7 +177,8 @@ int Main(int argc, char** argv)
     merge->add_option_function<std::string>(
         "--picture", [&](const std::string& file) { mergePicture = file; }, "PNG of the merged lines");
 
-    CLI::App* play = app.add_subcommand("play", "play a level drawn: --offscreen --screenshot FILE.png --at S");
+    CLI::App* play =
+        app.add_subcommand("play", "play in a window (or --offscreen --screenshot FILE.png --at S for a picture)");
     play->fallthrough();
     dz::app::PlayOptions playOptions;
     play->add_option("--level", playOptions.game.level, "battle-royale or campaign")
@@ -192,6 +193,11 @@ int Main(int argc, char** argv)
     play->add_option("--at", playOptions.at, "seconds of unscaled time to play before the picture (default 0)")
         ->check(kFinite)
         ->check(CLI::Range(0.0, 86400.0));
+    play->add_option_function<std::string>(
+        "--record", [&](const std::string& file) { playOptions.record = file; },
+        "write what the player did as an input script when the window closes");
+    play->add_option_function<std::string>(
+        "--trace", [&](const std::string& file) { playOptions.game.trace = file; }, "write the timeline to FILE");
     play->add_option("--width", playOptions.width, "picture width in pixels (default 640)")->check(CLI::Range(1, 8192));
     play->add_option("--height", playOptions.height, "picture height in pixels (default 360)")
         ->check(CLI::Range(1, 8192));

@@ -129,3 +129,47 @@ TEST(Script, MessagesQuoteBadInputEscapedAndShortened)
 
 } // namespace
 } // namespace dz::app
+
+namespace dz::app {
+namespace {
+
+TEST(Script, AFormattedStepReadsBackAsTheSameStep)
+{
+    auto step = [](ScriptStep::Kind kind, std::string name, double value) {
+        ScriptStep s;
+        s.kind = kind;
+        s.name = std::move(name);
+        s.value = value;
+        return s;
+    };
+    const ScriptStep steps[] = {
+        step(Kind::Wait, "", 0.1 + 0.2),
+        step(Kind::Wait, "", 1.0 / 60.0),
+        step(Kind::Click, "Main Menu", 0),
+        step(Kind::Click, R"(odd "name" \ #1)", 0),
+        step(Kind::Key, "Escape", 0),
+        step(Kind::Axis, "LookY", static_cast<float>(-0.3)),
+        step(Kind::Hover, "#first", 0),
+        step(Kind::Slider, "BrightnessSlider", static_cast<float>(0.7)),
+        step(Kind::WaitUntilActive, "JumpButton", 12.5),
+        step(Kind::Background, "", 2.25),
+        step(Kind::Quit, "", 0),
+    };
+    std::string text;
+    for (const ScriptStep& s : steps) {
+        text += Script::Format(s) + "\n";
+    }
+    ScriptParseError error;
+    std::optional<Script> back = Script::Parse(text, error);
+    ASSERT_TRUE(back) << error.message << " at line " << error.line << " of\n" << text;
+    ASSERT_EQ(back->Steps().size(), std::size(steps));
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(back->Steps()[i].kind, steps[i].kind) << i;
+        EXPECT_EQ(back->Steps()[i].name, steps[i].name) << i;
+        EXPECT_EQ(back->Steps()[i].value, steps[i].value) << i;
+    }
+}
+
+} // namespace
+} // namespace dz::app

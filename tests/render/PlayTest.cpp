@@ -38,12 +38,17 @@ TEST(PlayTest, OffscreenScreenshotOfARealLevelShowsItsObjects)
     EXPECT_GT(colours.size(), 5u);
 }
 
-TEST(PlayTest, WithoutOffscreenAndAPictureItSaysWhatIsBuilt)
+TEST(PlayTest, OffscreenWantsAPictureAndAPictureWantsOffscreen)
 {
     PlayOptions options;
+    options.offscreen = true;
     std::ostringstream out, err;
     EXPECT_EQ(RunPlay(options, out, err), kExitUsage);
-    EXPECT_NE(err.str().find("--offscreen --screenshot"), std::string::npos);
+    EXPECT_NE(err.str().find("--screenshot"), std::string::npos);
+    options.offscreen = false;
+    options.screenshot = "shot.png";
+    EXPECT_EQ(RunPlay(options, out, err), kExitUsage);
+    EXPECT_NE(err.str().find("takes --offscreen"), std::string::npos);
 }
 
 TEST(PlayTest, AnUnwritablePictureIsAFailure)

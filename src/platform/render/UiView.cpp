@@ -177,7 +177,8 @@ class Builder {
             // A button with no text of its own shows the name the scene gave it.
             Label(o.Name(), r, kLabel, alpha);
         }
-        if (button != nullptr || slider != nullptr || o.GetComponent<PointerEvents>() != nullptr) {
+        if (button != nullptr || slider != nullptr || o.GetComponent<PointerEvents>() != nullptr ||
+            o.GetComponent<Joystick>() != nullptr) {
             if (CanvasGroup::AllowsRaycasts(o)) {
                 glm::vec2 a = ToPixel(r.min);
                 glm::vec2 b = ToPixel(r.max);

@@ -20,7 +20,8 @@ struct UiVertex {
     glm::vec4 color{1.0f};
 };
 
-// An element the pointer can reach (a button, a slider, an element with pointer listeners), where it was drawn.
+// An element the pointer can reach (a button, a slider, a joystick, an element with pointer listeners), where it
+// was drawn.
 struct UiTarget {
     Ref<GameObject> object;
     glm::vec2 min{0.0f};

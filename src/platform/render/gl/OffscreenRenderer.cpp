@@ -260,10 +260,12 @@ struct OffscreenRenderer::Gl {
     GLuint atlas = 0;
     std::array<Mesh, 3> meshes{};
     std::vector<Instance> staged;
+    // Whether the GL objects above were made (in EGL's context, or in one a window made current).
+    bool made = false;
 
     ~Gl()
     {
-        if (context != EGL_NO_CONTEXT) {
+        if (made) {
             for (Mesh& m : meshes) {
                 glDeleteBuffers(1, &m.vbo);
                 glDeleteVertexArrays(1, &m.vao);
@@ -279,6 +281,8 @@ struct OffscreenRenderer::Gl {
             glDeleteVertexArrays(1, &postVao);
             glDeleteRenderbuffers(1, &depthBuffer);
             glDeleteFramebuffers(2, framebuffers.data());
+        }
+        if (context != EGL_NO_CONTEXT) {
             eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
             eglDestroyContext(display, context);
         }
@@ -328,6 +332,68 @@ std::unique_ptr<OffscreenRenderer> OffscreenRenderer::Create(int width, int heig
         return nullptr;
     }
 
+    return Build(width, height, std::move(gl), error);
+}
+
+std::unique_ptr<OffscreenRenderer> OffscreenRenderer::CreateInCurrentContext(int width, int height, std::string& error)
+{
+    if (width <= 0 || height <= 0 || width > 8192 || height > 8192) {
+        error = "a picture is from 1x1 to 8192x8192 pixels";
+        return nullptr;
+    }
+    return Build(width, height, std::make_unique<Gl>(), error);
+}
+
+namespace {
+
+// The pictures' storage at a size: both colour textures and the depth buffer.
+bool SizePictures(const std::array<GLuint, 2>& framebuffers, const std::array<GLuint, 2>& pictures, GLuint depthBuffer,
+                  int width, int height)
+{
+    for (std::size_t i = 0; i < 2; ++i) {
+        glBindTexture(GL_TEXTURE_2D, pictures[i]);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffers[i]);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            return false;
+        }
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffers[0]);
+    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+} // namespace
+
+bool OffscreenRenderer::Resize(int width, int height)
+{
+    if (width <= 0 || height <= 0 || width > 8192 || height > 8192) {
+        return false;
+    }
+    if (width == width_ && height == height_) {
+        return true;
+    }
+    if (!SizePictures(gl_->framebuffers, gl_->pictures, gl_->depthBuffer, width, height)) {
+        return false;
+    }
+    width_ = width;
+    height_ = height;
+    return true;
+}
+
+void OffscreenRenderer::Present(int windowWidth, int windowHeight)
+{
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, gl_->framebuffers[shown_]);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, gl_->framebuffers[0]);
+}
+
+std::unique_ptr<OffscreenRenderer> OffscreenRenderer::Build(int width, int height, std::unique_ptr<Gl> gl,
+                                                            std::string& error)
+{
+    gl->made = true;
     glGenFramebuffers(2, gl->framebuffers.data());
     glGenTextures(2, gl->pictures.data());
     for (std::size_t i = 0; i < 2; ++i) {
@@ -428,7 +494,7 @@ void PointInstances(std::size_t first)
 
 } // namespace
 
-Picture OffscreenRenderer::Draw(const SceneView& view, const UiView* ui)
+Picture OffscreenRenderer::Draw(const SceneView& view, const UiView* ui, bool readBack)
 {
     glBindFramebuffer(GL_FRAMEBUFFER, gl_->framebuffers[0]);
     glViewport(0, 0, width_, height_);
@@ -516,7 +582,11 @@ Picture OffscreenRenderer::Draw(const SceneView& view, const UiView* ui)
         }
         glEnable(GL_DEPTH_TEST);
     }
+    shown_ = shown;
     glBindFramebuffer(GL_FRAMEBUFFER, gl_->framebuffers[shown]);
+    if (!readBack) {
+        return Picture{};
+    }
     glFinish();
 
     Picture picture;

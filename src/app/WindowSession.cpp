@@ -1,0 +1,281 @@
+#include "app/WindowSession.hpp"
+
+#include "app/ScriptRunner.hpp"
+#include "platform/core/GameObject.hpp"
+#include "platform/core/World.hpp"
+#include "platform/input/Input.hpp"
+#include "platform/input/Joystick.hpp"
+#include "platform/input/PointerEvents.hpp"
+#include "platform/log/Log.hpp"
+#include "platform/trace/Timeline.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Slider.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace dz::app {
+
+namespace {
+
+constexpr const char* kFireButton = "FireButton";
+constexpr const char* kReloadButton = "ReloadButton";
+
+bool IsKeyStep(const std::string& key)
+{
+    return key == "Escape" || key == "End" || key == "Return" || key == "Space" || key == "Tab" ||
+           key == "Backspace" || key == "Up" || key == "Down" || key == "Left" || key == "Right";
+}
+
+// The script's name of a window key.
+std::string KeyStepName(const std::string& key)
+{
+    if (key == "Up" || key == "Down" || key == "Left" || key == "Right") {
+        return key + "Arrow";
+    }
+    return key;
+}
+
+// A button the World can find by name, so that the step names it and nothing else.
+bool Findable(World& world, const GameObject& object)
+{
+    return world.Find(object.Name()) == &object;
+}
+
+} // namespace
+
+void WindowSession::Run(World& world, ScriptStep step)
+{
+    double now = world.Clock().UnscaledTime();
+    if (!lastStepTime_) {
+        lastStepTime_ = 0.0;
+    }
+    std::string why;
+    if (!ScriptRunner::RunNow(world, step, why)) {
+        world.GetLog().Warning("window input not played: " + why);
+        return;
+    }
+    // Steps in the same frame follow each other at once; a later frame's wait for the time between them.
+    if (now > *lastStepTime_) {
+        ScriptStep wait;
+        wait.kind = ScriptStep::Kind::Wait;
+        wait.value = now - *lastStepTime_;
+        script_ += Script::Format(wait) + "\n";
+        ++lines_;
+        lastStepTime_ = now;
+    }
+    script_ += Script::Format(step) + "\n";
+    ++lines_;
+    world.GetTimeline().Record("input").Str("name", "window").Str("value", Script::Describe(step)).Int("line",
+                                                                                                       lines_);
+}
+
+void WindowSession::SetAxis(World& world, const char* axis, float value, float& held)
+{
+    if (value == held) {
+        return;
+    }
+    held = value;
+    ScriptStep step;
+    step.kind = ScriptStep::Kind::Axis;
+    step.name = axis;
+    step.value = value;
+    Run(world, step);
+}
+
+void WindowSession::Keys(World& world)
+{
+    auto down = [&](const char* a, const char* b) { return held_.count(a) != 0 || held_.count(b) != 0 ? 1.0f : 0.0f; };
+    if (!stickMoves_) {
+        SetAxis(world, "Horizontal", down("D", "Right") - down("A", "Left"), horizontal_);
+        SetAxis(world, "Vertical", down("W", "Up") - down("S", "Down"), vertical_);
+    }
+}
+
+void WindowSession::SlideTo(World& world, GameObject& object, const UiTarget& target, float x)
+{
+    const Slider* slider = object.GetComponent<Slider>();
+    float width = target.max.x - target.min.x;
+    if (slider == nullptr || width <= 0.0f || !Findable(world, object)) {
+        return;
+    }
+    float t = std::clamp((x - target.min.x) / width, 0.0f, 1.0f);
+    float value = slider->MinValue() + t * (slider->MaxValue() - slider->MinValue());
+    if (value == slider->Value()) {
+        return;
+    }
+    ScriptStep step;
+    step.kind = ScriptStep::Kind::Slider;
+    step.name = object.Name();
+    step.value = value;
+    Run(world, step);
+}
+
+void WindowSession::Press(World& world, const UiView& ui, glm::vec2 at, bool fireWhenNothing)
+{
+    const UiTarget* target = ui.HitTest(at);
+    GameObject* object = target != nullptr ? target->object.Get() : nullptr;
+    if (object == nullptr) {
+        GameObject* fire = fireWhenNothing ? world.Find(kFireButton) : nullptr;
+        if (fire != nullptr && fire->GetComponent<Button>() != nullptr) {
+            ScriptStep step;
+            step.kind = ScriptStep::Kind::Click;
+            step.name = kFireButton;
+            Run(world, step);
+        }
+        return;
+    }
+    if (object->GetComponent<Slider>() != nullptr) {
+        dragging_ = *object;
+        dragTarget_ = *target;
+        SlideTo(world, *object, *target, at.x);
+        return;
+    }
+    const Button* button = object->GetComponent<Button>();
+    if (button == nullptr || !button->IsInteractable()) {
+        return;
+    }
+    if (!Findable(world, *object)) {
+        // A script names what it clicks; another active object of the same name would take this click.
+        world.GetLog().Warning("window input not played: another object is also named " + object->Name());
+        return;
+    }
+    ScriptStep step;
+    step.kind = ScriptStep::Kind::Click;
+    step.name = object->Name();
+    Run(world, step);
+}
+
+void WindowSession::Stick(World& world, glm::vec2 at)
+{
+    glm::vec2 middle = (stick_.min + stick_.max) * 0.5f;
+    glm::vec2 half = (stick_.max - stick_.min) * 0.5f;
+    if (half.x <= 0.0f || half.y <= 0.0f) {
+        return;
+    }
+    glm::vec2 push = glm::clamp((at - middle) / half, glm::vec2(-1.0f), glm::vec2(1.0f));
+    // Picture rows run down; pushing up is forward.
+    SetAxis(world, "Horizontal", push.x, horizontal_);
+    SetAxis(world, "Vertical", -push.y, vertical_);
+}
+
+bool WindowSession::BeforeFrame(World& world, const std::vector<WindowEvent>& events)
+{
+    if (!lastStepTime_) {
+        lastStepTime_ = world.Clock().UnscaledTime();
+    }
+    UiView ui = BuildUi(world, width_, height_, nullptr);
+    Input& input = Input::Of(world);
+    glm::vec2 look(0.0f);
+    bool open = true;
+    for (const WindowEvent& e : events) {
+        using Kind = WindowEvent::Kind;
+        switch (e.kind) {
+        case Kind::Close: open = false; break;
+        case Kind::Resized:
+            if (e.width > 0 && e.height > 0) {
+                width_ = e.width;
+                height_ = e.height;
+                ui = BuildUi(world, width_, height_, nullptr);
+            }
+            break;
+        case Kind::KeyDown: {
+            bool fresh = held_.insert(e.key).second;
+            if (fresh && IsKeyStep(e.key)) {
+                ScriptStep step;
+                step.kind = ScriptStep::Kind::Key;
+                step.name = KeyStepName(e.key);
+                Run(world, step);
+            }
+            if (fresh && e.key == "R") {
+                if (GameObject* reload = world.Find(kReloadButton); reload && reload->GetComponent<Button>()) {
+                    ScriptStep step;
+                    step.kind = ScriptStep::Kind::Click;
+                    step.name = kReloadButton;
+                    Run(world, step);
+                }
+            }
+            if (fresh && e.key == "F") {
+                Press(world, UiView{}, e.at, true);
+            }
+            Keys(world);
+            break;
+        }
+        case Kind::KeyUp:
+            held_.erase(e.key);
+            Keys(world);
+            break;
+        case Kind::MouseMove: {
+            if (GameObject* dragged = dragging_.Get()) {
+                SlideTo(world, *dragged, dragTarget_, e.at.x);
+            }
+            if (input.CursorLocked() || looking_) {
+                look += e.motion;
+            }
+            const UiTarget* over = ui.HitTest(e.at);
+            GameObject* object = over != nullptr ? over->object.Get() : nullptr;
+            if (object != nullptr && object != hovered_.Get() && object->GetComponent<PointerEvents>() != nullptr &&
+                Findable(world, *object)) {
+                ScriptStep step;
+                step.kind = ScriptStep::Kind::Hover;
+                step.name = object->Name();
+                Run(world, step);
+            }
+            hovered_ = object;
+            break;
+        }
+        case Kind::MouseDown:
+            if (e.button == 3) {
+                looking_ = true;
+            } else if (e.button == 1) {
+                Press(world, ui, e.at, true);
+            }
+            break;
+        case Kind::MouseUp:
+            if (e.button == 3) {
+                looking_ = false;
+            } else if (e.button == 1) {
+                dragging_.Reset();
+            }
+            break;
+        case Kind::FingerDown: {
+            const UiTarget* over = ui.HitTest(e.at);
+            GameObject* object = over != nullptr ? over->object.Get() : nullptr;
+            if (object != nullptr && object->GetComponent<Joystick>() != nullptr && !stickFinger_) {
+                stickFinger_ = e.finger;
+                stick_ = *over;
+                stickMoves_ = true;
+                Stick(world, e.at);
+            } else {
+                Press(world, ui, e.at, false);
+            }
+            break;
+        }
+        case Kind::FingerMove:
+            if (stickFinger_ && *stickFinger_ == e.finger) {
+                Stick(world, e.at);
+            } else if (GameObject* dragged = dragging_.Get()) {
+                SlideTo(world, *dragged, dragTarget_, e.at.x);
+            }
+            break;
+        case Kind::FingerUp:
+            if (stickFinger_ && *stickFinger_ == e.finger) {
+                stickFinger_.reset();
+                stickMoves_ = false;
+                SetAxis(world, "Horizontal", 0.0f, horizontal_);
+                SetAxis(world, "Vertical", 0.0f, vertical_);
+                Keys(world);
+            } else {
+                dragging_.Reset();
+            }
+            break;
+        }
+    }
+    // Mouse look is this frame's movement; no movement is no look.
+    SetAxis(world, "LookX", std::clamp(look.x / kLookPixels, -1.0f, 1.0f), lookX_);
+    // Moving the mouse up looks up: the pitch counts up as positive.
+    SetAxis(world, "LookY", std::clamp(-look.y / kLookPixels, -1.0f, 1.0f) + 0.0f, lookY_);
+    return open;
+}
+
+} // namespace dz::app

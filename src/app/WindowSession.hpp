@@ -1,0 +1,65 @@
+#pragma once
+
+#include "app/Script.hpp"
+#include "platform/core/Ref.hpp"
+#include "platform/render/UiView.hpp"
+#include "platform/render/WindowEvent.hpp"
+
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace dz {
+class GameObject;
+class World;
+} // namespace dz
+
+namespace dz::app {
+
+// What a player does in the window, played into the World as the steps of an input script, and written down
+// as one: keys W A S D and the arrows move (the arrows are also keys for the menus), the mouse looks while
+// the game holds the cursor or the right button is down, a left click presses the interface element under it
+// or, over none, the fire button; R reloads; Escape, End, Return, Space, Tab and Backspace are keys; a finger
+// on the joystick moves, elsewhere it presses like a click. Each step runs exactly as the script runner runs
+// it, and the script written plays the same game again under `simulate --script`. Owned by the play loop.
+class WindowSession {
+  public:
+    // Full mouse-look input is reached at this many pixels of movement in one frame.
+    static constexpr float kLookPixels = 20.0f;
+
+    WindowSession(int width, int height) : width_(width), height_(height) {}
+
+    // Runs this frame's events on the World before the frame; false once the window is closed.
+    bool BeforeFrame(World& world, const std::vector<WindowEvent>& events);
+    // The input script of everything done so far.
+    const std::string& Recorded() const { return script_; }
+
+  private:
+    void Run(World& world, ScriptStep step);
+    void Press(World& world, const UiView& ui, glm::vec2 at, bool fireWhenNothing);
+    void SlideTo(World& world, GameObject& object, const UiTarget& target, float x);
+    void SetAxis(World& world, const char* axis, float value, float& held);
+    void Keys(World& world);
+    void Stick(World& world, glm::vec2 at);
+
+    int width_;
+    int height_;
+    std::string script_;
+    int lines_ = 0;
+    std::optional<double> lastStepTime_;
+    std::set<std::string> held_;
+    float horizontal_ = 0.0f;
+    float vertical_ = 0.0f;
+    float lookX_ = 0.0f;
+    float lookY_ = 0.0f;
+    bool looking_ = false;
+    Ref<GameObject> hovered_;
+    Ref<GameObject> dragging_;
+    UiTarget dragTarget_;
+    std::optional<std::int64_t> stickFinger_;
+    UiTarget stick_;
+    bool stickMoves_ = false;
+};
+
+} // namespace dz::app

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <glm/vec2.hpp>
+#include <string>
+
+namespace dz {
+
+// What a window saw happen, in terms of no windowing library: keys by name ("W", "Escape", "Up"), the pointer
+// and fingers in picture pixels from the top left. Made by the window (or a test) and handed to whoever plays.
+struct WindowEvent {
+    enum class Kind { KeyDown, KeyUp, MouseMove, MouseDown, MouseUp, FingerDown, FingerMove, FingerUp, Resized, Close };
+
+    Kind kind = Kind::Close;
+    std::string key;
+    glm::vec2 at{0.0f};
+    // Pointer movement since the last event, in pixels (mouse look).
+    glm::vec2 motion{0.0f};
+    // 1 the left mouse button, 3 the right one.
+    int button = 1;
+    std::int64_t finger = 0;
+    // The new size of a resized window.
+    int width = 0;
+    int height = 0;
+};
+
+} // namespace dz

@@ -1,0 +1,205 @@
+#include "platform/render/gl/GameWindow.hpp"
+
+#include "platform/render/SceneView.hpp"
+#include "platform/render/UiView.hpp"
+#include "platform/render/gl/OffscreenRenderer.hpp"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+namespace dz {
+
+namespace {
+
+// The session's names of the keys it plays; others are left out.
+const char* KeyName(SDL_Keycode key)
+{
+    switch (key) {
+    case SDLK_w: return "W";
+    case SDLK_a: return "A";
+    case SDLK_s: return "S";
+    case SDLK_d: return "D";
+    case SDLK_r: return "R";
+    case SDLK_f: return "F";
+    case SDLK_UP: return "Up";
+    case SDLK_DOWN: return "Down";
+    case SDLK_LEFT: return "Left";
+    case SDLK_RIGHT: return "Right";
+    case SDLK_ESCAPE: return "Escape";
+    case SDLK_END: return "End";
+    case SDLK_RETURN: return "Return";
+    case SDLK_SPACE: return "Space";
+    case SDLK_TAB: return "Tab";
+    case SDLK_BACKSPACE: return "Backspace";
+    default: return nullptr;
+    }
+}
+
+} // namespace
+
+struct GameWindow::Sdl {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    bool initialised = false;
+    Uint64 nextFrame = 0;
+
+    ~Sdl()
+    {
+        if (context != nullptr) {
+            SDL_GL_DeleteContext(context);
+        }
+        if (window != nullptr) {
+            SDL_DestroyWindow(window);
+        }
+        if (initialised) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        }
+    }
+};
+
+std::unique_ptr<GameWindow> GameWindow::Open(const std::string& title, int width, int height, int fps,
+                                             std::string& error)
+{
+    if (width <= 0 || height <= 0 || width > 8192 || height > 8192 || fps <= 0) {
+        error = "a window is from 1x1 to 8192x8192 pixels at a frame rate above 0";
+        return nullptr;
+    }
+    auto sdl = std::make_unique<Sdl>();
+    // A finger is a finger: no mouse clicks made up from touches, and no touches from the mouse.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("SDL video: ") + SDL_GetError();
+        return nullptr;
+    }
+    sdl->initialised = true;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    sdl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                   SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (sdl->window == nullptr) {
+        error = std::string("SDL window: ") + SDL_GetError();
+        return nullptr;
+    }
+    sdl->context = SDL_GL_CreateContext(sdl->window);
+    if (sdl->context == nullptr) {
+        error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+        return nullptr;
+    }
+    // Vsync where the driver offers it; the frame wait below keeps the game's rate either way.
+    SDL_GL_SetSwapInterval(1);
+    int drawableWidth = width;
+    int drawableHeight = height;
+    SDL_GL_GetDrawableSize(sdl->window, &drawableWidth, &drawableHeight);
+    std::unique_ptr<GameWindow> window(new GameWindow(std::move(sdl), fps));
+    window->renderer_ = OffscreenRenderer::CreateInCurrentContext(drawableWidth, drawableHeight, error);
+    if (!window->renderer_) {
+        return nullptr;
+    }
+    window->width_ = drawableWidth;
+    window->height_ = drawableHeight;
+    return window;
+}
+
+GameWindow::GameWindow(std::unique_ptr<Sdl> sdl, int fps) : sdl_(std::move(sdl)), fps_(fps) {}
+
+GameWindow::~GameWindow()
+{
+    // The renderer's GL objects go while their context is still there.
+    renderer_.reset();
+}
+
+void GameWindow::HoldCursor(bool held)
+{
+    if (held != held_) {
+        held_ = held;
+        SDL_SetRelativeMouseMode(held ? SDL_TRUE : SDL_FALSE);
+    }
+}
+
+std::vector<WindowEvent> GameWindow::Poll()
+{
+    std::vector<WindowEvent> out;
+    int windowWidth = 1;
+    int windowHeight = 1;
+    SDL_GetWindowSize(sdl_->window, &windowWidth, &windowHeight);
+    // Window coordinates to drawable pixels (they differ on high-density screens).
+    float sx = static_cast<float>(width_) / static_cast<float>(std::max(windowWidth, 1));
+    float sy = static_cast<float>(height_) / static_cast<float>(std::max(windowHeight, 1));
+    SDL_Event e;
+    while (SDL_PollEvent(&e) != 0) {
+        WindowEvent w;
+        switch (e.type) {
+        case SDL_QUIT: w.kind = WindowEvent::Kind::Close; break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event != SDL_WINDOWEVENT_SIZE_CHANGED) {
+                continue;
+            }
+            SDL_GL_GetDrawableSize(sdl_->window, &w.width, &w.height);
+            if (!renderer_->Resize(w.width, w.height)) {
+                continue;
+            }
+            width_ = w.width;
+            height_ = w.height;
+            w.kind = WindowEvent::Kind::Resized;
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const char* name = KeyName(e.key.keysym.sym);
+            if (name == nullptr || (e.type == SDL_KEYDOWN && e.key.repeat != 0)) {
+                continue;
+            }
+            w.kind = e.type == SDL_KEYDOWN ? WindowEvent::Kind::KeyDown : WindowEvent::Kind::KeyUp;
+            w.key = name;
+            break;
+        }
+        case SDL_MOUSEMOTION:
+            w.kind = WindowEvent::Kind::MouseMove;
+            w.at = {static_cast<float>(e.motion.x) * sx, static_cast<float>(e.motion.y) * sy};
+            w.motion = {static_cast<float>(e.motion.xrel) * sx, static_cast<float>(e.motion.yrel) * sy};
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            w.kind = e.type == SDL_MOUSEBUTTONDOWN ? WindowEvent::Kind::MouseDown : WindowEvent::Kind::MouseUp;
+            w.at = {static_cast<float>(e.button.x) * sx, static_cast<float>(e.button.y) * sy};
+            w.button = e.button.button == SDL_BUTTON_RIGHT ? 3 : (e.button.button == SDL_BUTTON_LEFT ? 1 : 2);
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            w.kind = e.type == SDL_FINGERDOWN
+                         ? WindowEvent::Kind::FingerDown
+                         : (e.type == SDL_FINGERUP ? WindowEvent::Kind::FingerUp : WindowEvent::Kind::FingerMove);
+            w.at = {e.tfinger.x * static_cast<float>(width_), e.tfinger.y * static_cast<float>(height_)};
+            w.finger = static_cast<std::int64_t>(e.tfinger.fingerId);
+            break;
+        default: continue;
+        }
+        out.push_back(std::move(w));
+    }
+    return out;
+}
+
+void GameWindow::Show(World& world)
+{
+    SceneView view = GatherScene(world, static_cast<float>(width_) / static_cast<float>(std::max(height_, 1)));
+    UiView ui = BuildUi(world, width_, height_, renderer_->Font());
+    renderer_->Draw(view, &ui, false);
+    renderer_->Present(width_, height_);
+    SDL_GL_SwapWindow(sdl_->window);
+    Uint64 frequency = SDL_GetPerformanceFrequency();
+    Uint64 frame = frequency / static_cast<Uint64>(fps_);
+    Uint64 now = SDL_GetPerformanceCounter();
+    if (sdl_->nextFrame == 0 || now > sdl_->nextFrame + 4 * frame) {
+        // The first frame, or one that fell far behind: the turns start again from now rather than racing.
+        sdl_->nextFrame = now;
+    }
+    sdl_->nextFrame += frame;
+    if (now < sdl_->nextFrame) {
+        SDL_Delay(static_cast<Uint32>((sdl_->nextFrame - now) * 1000 / frequency));
+    }
+}
+
+} // namespace dz

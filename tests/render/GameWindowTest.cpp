@@ -1,0 +1,38 @@
+#include "platform/camera/Camera.hpp"
+#include "platform/core/GameObject.hpp"
+#include "platform/physics/BoxCollider.hpp"
+#include "platform/render/gl/GameWindow.hpp"
+#include "support/WorldFixture.hpp"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+namespace dz {
+namespace {
+
+// The real window on SDL's display-less driver, as CI runs it: it opens, shows frames and reports no events.
+class GameWindowTest : public test::WorldFixture {};
+
+TEST_F(GameWindowTest, OpensShowsFramesAndPollsWithoutADisplay)
+{
+    // Only where nobody chose a driver: on a desktop the window would flash up otherwise.
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    std::string problem;
+    std::unique_ptr<GameWindow> window = GameWindow::Open("test", 320, 180, 240, problem);
+    if (!window) {
+        GTEST_SKIP() << "no window on this machine: " << problem;
+    }
+    EXPECT_EQ(window->Width(), 320);
+    EXPECT_EQ(window->Height(), 180);
+    world.CreateGameObject("Ground").AddComponent<BoxCollider>().size = {100, 1, 100};
+    Step();
+    for (int i = 0; i < 3; ++i) {
+        window->Show(world);
+        EXPECT_TRUE(window->Poll().empty());
+    }
+    window->HoldCursor(true);
+    window->HoldCursor(false);
+}
+
+} // namespace
+} // namespace dz

@@ -1,0 +1,146 @@
+#include "app/Play.hpp"
+#include "app/Simulate.hpp"
+#include "platform/core/GameObject.hpp"
+#include "platform/core/World.hpp"
+#include "platform/render/UiView.hpp"
+#include "support/TempDir.hpp"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace dz::app {
+namespace {
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 180;
+
+// The timeline without the lines that say where input came from (the window's or the script's own): those
+// differ by design, everything the game did must not.
+std::vector<std::string> GameLines(const std::filesystem::path& file)
+{
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        bool fromInput = line.find("\"ev\":\"input\"") != std::string::npos &&
+                         (line.find("\"name\":\"window\"") != std::string::npos ||
+                          line.find("\"name\":\"script\"") != std::string::npos);
+        bool end = line.find("\"ev\":\"end\"") != std::string::npos;
+        if (!fromInput && !end) {
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
+// Where the first active object of that name was drawn, in picture pixels.
+std::optional<glm::vec2> Middle(World& world, const char* name)
+{
+    UiView ui = BuildUi(world, kWidth, kHeight, nullptr);
+    for (const UiTarget& t : ui.targets) {
+        if (t.object && t.object->Name() == name) {
+            return (t.min + t.max) * 0.5f;
+        }
+    }
+    return std::nullopt;
+}
+
+WindowEvent Event(WindowEvent::Kind kind, glm::vec2 at = glm::vec2(0.0f), std::string key = {})
+{
+    WindowEvent e;
+    e.kind = kind;
+    e.at = at;
+    e.key = std::move(key);
+    return e;
+}
+
+TEST(RecordReplayTest, AGamePlayedThroughTheWindowPlaysTheSameFromItsRecordedScript)
+{
+    test::TempDir dir;
+    PlayOptions play;
+    play.width = kWidth;
+    play.height = kHeight;
+    play.game.seconds = 40.0;
+    play.game.trace = dir.Path() / "window.jsonl";
+    play.record = dir.Path() / "recorded.txt";
+    int frame = 0;
+    int jumpedAt = -1;
+    bool chute = false;
+    using Kind = WindowEvent::Kind;
+    play.events = [&](World& world) {
+        std::vector<WindowEvent> events;
+        ++frame;
+        if (frame == 20) {
+            events.push_back(Event(Kind::KeyDown, {}, "W"));
+        }
+        if (frame == 50) {
+            events.push_back(Event(Kind::KeyUp, {}, "W"));
+            WindowEvent look = Event(Kind::MouseDown, {10, 10});
+            look.button = 3;
+            events.push_back(look);
+            WindowEvent move = Event(Kind::MouseMove, {30, 10});
+            move.motion = {20, -5};
+            events.push_back(move);
+        }
+        if (frame == 51) {
+            WindowEvent up = Event(Kind::MouseUp, {30, 10});
+            up.button = 3;
+            events.push_back(up);
+        }
+        // The jump as soon as its button shows, and the parachute three seconds later: clicks at their pixels.
+        if (jumpedAt < 0) {
+            if (std::optional<glm::vec2> jump = Middle(world, "JumpButton")) {
+                events.push_back(Event(Kind::MouseDown, *jump));
+                events.push_back(Event(Kind::MouseUp, *jump));
+                jumpedAt = frame;
+            }
+        } else if (!chute && frame > jumpedAt + 180) {
+            if (std::optional<glm::vec2> open = Middle(world, "ParachuteButton")) {
+                events.push_back(Event(Kind::MouseDown, *open));
+                events.push_back(Event(Kind::MouseUp, *open));
+                chute = true;
+            }
+        }
+        if (frame == 1500) {
+            events.push_back(Event(Kind::KeyDown, {}, "Escape"));
+            events.push_back(Event(Kind::KeyUp, {}, "Escape"));
+        }
+        if (frame == 1560) {
+            events.push_back(Event(Kind::KeyDown, {}, "Escape"));
+            events.push_back(Event(Kind::KeyUp, {}, "Escape"));
+        }
+        return events;
+    };
+    std::ostringstream out, err;
+    ASSERT_EQ(RunPlay(play, out, err), kExitOk) << err.str();
+    EXPECT_GT(jumpedAt, 0) << "the jump button showed";
+    EXPECT_TRUE(chute) << "and then the parachute's";
+
+    std::ifstream recorded(*play.record);
+    std::stringstream script;
+    script << recorded.rdbuf();
+    for (const char* step : {"axis Vertical 1", "click JumpButton", "click ParachuteButton", "key Escape",
+                             "axis LookX 1", "axis LookY 0.25"}) {
+        EXPECT_NE(script.str().find(step), std::string::npos) << step << " in\n" << script.str();
+    }
+
+    SimulateOptions replay;
+    replay.seconds = 40.0;
+    replay.playOn = true;
+    replay.script = *play.record;
+    replay.trace = dir.Path() / "replay.jsonl";
+    std::ostringstream out2, err2;
+    ASSERT_EQ(RunSimulate(replay, out2, err2), kExitOk) << err2.str();
+    std::vector<std::string> window = GameLines(*play.game.trace);
+    std::vector<std::string> again = GameLines(*replay.trace);
+    ASSERT_GT(window.size(), 100u);
+    ASSERT_EQ(window.size(), again.size());
+    for (std::size_t i = 0; i < window.size(); ++i) {
+        ASSERT_EQ(window[i], again[i]) << "line " << i;
+    }
+}
+
+} // namespace
+} // namespace dz::app
