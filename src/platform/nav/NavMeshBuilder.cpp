@@ -6,6 +6,7 @@
 #include <Recast.h>
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <glm/geometric.hpp>
@@ -13,6 +14,8 @@
 #include <glm/trigonometric.hpp>
 #include <glm/vec4.hpp>
 #include <limits>
+#include <system_error>
+#include <thread>
 
 namespace dz {
 
@@ -26,6 +29,8 @@ constexpr float kMaxHeightCells = 8000.0f;
 constexpr float kMinRegionArea = 4.0f;
 // A box axis shorter than this is taken as flat, and given this thickness.
 constexpr float kFlatAxis = 1e-3f;
+// Threads that make tiles at once: a level has a few dozen tiles, and batch runs build on many Worlds at once.
+constexpr unsigned int kMaxBuildThreads = 8;
 
 // Keeps the first error Recast reports; its timers stay off, as nothing here may read a clock.
 class BuildContext : public rcContext {
@@ -282,12 +287,30 @@ NavMeshBuilder::Result NavMeshBuilder::Build(const Settings& settings) const
         result.error = "Detour could not set up the mesh";
         return result;
     }
-    for (int z = 0; z < tilesZ; ++z) {
-        for (int x = 0; x < tilesX; ++x) {
-            if (!BuildTile(settings, x, z, params.maxPolys, *mesh, result.error)) {
-                return result;
-            }
+    // Tiles are independent: they are made on a few threads, then added one by one in row order, so the mesh
+    // and its polygon ids are the same whatever the threads did first. The first failed tile in that order
+    // names the error, as if they had been made one after another.
+    std::vector<Tile> made(tiles);
+    MakeTiles(settings, tilesX, params.maxPolys, made);
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        Tile& tile = made[i];
+        if (!tile.error.empty()) {
+            result.error = std::move(tile.error);
+            break;
         }
+        if (tile.data != nullptr) {
+            if (dtStatusFailed(mesh->addTile(tile.data, tile.size, DT_TILE_FREE_DATA, 0, nullptr))) {
+                result.error = "Detour could not add a tile";
+                break;
+            }
+            tile.data = nullptr; // the mesh owns it now
+        }
+    }
+    for (Tile& tile : made) {
+        dtFree(tile.data);
+    }
+    if (!result.error.empty()) {
+        return result;
     }
     const dtNavMesh& built = *mesh;
     for (int i = 0; i < built.getMaxTiles(); ++i) {
@@ -301,9 +324,52 @@ NavMeshBuilder::Result NavMeshBuilder::Build(const Settings& settings) const
     return result;
 }
 
-bool NavMeshBuilder::BuildTile(const Settings& settings, int tileX, int tileZ, int maxPolys, dtNavMesh& mesh,
-                               std::string& error) const
+std::uint64_t NavMeshBuilder::Fingerprint(const dtNavMesh& mesh)
 {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (int i = 0; i < mesh.getMaxTiles(); ++i) {
+        const dtMeshTile* tile = mesh.getTile(i);
+        if (tile == nullptr || tile->header == nullptr) {
+            continue;
+        }
+        dtTileRef ref = mesh.getTileRef(tile);
+        Mix(hash, &i, sizeof i);
+        Mix(hash, &ref, sizeof ref);
+        Mix(hash, tile->data, static_cast<std::size_t>(tile->dataSize));
+    }
+    return hash;
+}
+
+void NavMeshBuilder::MakeTiles(const Settings& settings, int tilesX, int maxPolys, std::vector<Tile>& tiles) const
+{
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i; (i = next.fetch_add(1)) < tiles.size();) {
+            int x = static_cast<int>(i % static_cast<std::size_t>(tilesX));
+            int z = static_cast<int>(i / static_cast<std::size_t>(tilesX));
+            MakeTile(settings, x, z, maxPolys, tiles[i]);
+        }
+    };
+    unsigned int helpers = std::min({std::max(1u, std::thread::hardware_concurrency()), kMaxBuildThreads,
+                                     static_cast<unsigned int>(tiles.size())}) -
+                           1;
+    std::vector<std::thread> pool;
+    for (unsigned int i = 0; i < helpers; ++i) {
+        try {
+            pool.emplace_back(work);
+        } catch (const std::system_error&) {
+            break; // no more threads to be had: this one and those started share the work
+        }
+    }
+    work();
+    for (std::thread& thread : pool) {
+        thread.join();
+    }
+}
+
+bool NavMeshBuilder::MakeTile(const Settings& settings, int tileX, int tileZ, int maxPolys, Tile& out) const
+{
+    std::string& error = out.error;
     BuildContext ctx;
     rcConfig cfg{};
     cfg.cs = settings.cellSize;
@@ -442,15 +508,9 @@ bool NavMeshBuilder::BuildTile(const Settings& settings, int tileX, int tileZ, i
     params.ch = cfg.ch;
     params.buildBvTree = true;
 
-    unsigned char* data = nullptr;
-    int size = 0;
-    if (!dtCreateNavMeshData(&params, &data, &size)) {
+    if (!dtCreateNavMeshData(&params, &out.data, &out.size)) {
+        out.data = nullptr;
         error = "Detour could not pack a tile";
-        return false;
-    }
-    if (dtStatusFailed(mesh.addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
-        dtFree(data);
-        error = "Detour could not add a tile";
         return false;
     }
     return true;

@@ -57,6 +57,9 @@ class NavMeshBuilder {
 
     // No geometry gives no mesh and no error.
     Result Build(const Settings& settings) const;
+    // A hash of every tile of a mesh, in tile order, with its id and its packed data (polygons, links, height
+    // detail): two meshes with the same fingerprint answer every query alike.
+    static std::uint64_t Fingerprint(const dtNavMesh& mesh);
 
   private:
     // A box as the points p whose three slab coordinates dot(normals[i], p - center) all lie in [-1, 1].
@@ -67,9 +70,17 @@ class NavMeshBuilder {
         glm::vec3 max;
     };
 
+    // One tile's packed Detour data (null for a tile with nothing walkable), or why it could not be made.
+    struct Tile {
+        unsigned char* data = nullptr;
+        int size = 0;
+        std::string error;
+    };
+
     static bool Voxelize(rcContext& ctx, const Solid& box, float cosSlope, int mergeClimb, rcHeightfield& hf);
-    bool BuildTile(const Settings& settings, int tileX, int tileZ, int maxPolys, dtNavMesh& mesh,
-                   std::string& error) const;
+    // Every tile, in row order, made on a few threads; each reads only this builder and writes only its Tile.
+    void MakeTiles(const Settings& settings, int tilesX, int maxPolys, std::vector<Tile>& tiles) const;
+    bool MakeTile(const Settings& settings, int tileX, int tileZ, int maxPolys, Tile& out) const;
 
     std::vector<Solid> boxes_;
     glm::vec3 min_{0.0f};

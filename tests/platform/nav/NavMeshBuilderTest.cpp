@@ -47,6 +47,34 @@ TEST_F(NavMeshBuilderTest, AWallThinnerThanACellSplitsTheGround)
     EXPECT_LT(agent.transform().Position().x, -0.3f);
 }
 
+// Tiles are made on several threads; whichever finishes first, each build of the same level is the same mesh to
+// the byte, links and polygon ids included, since those depend on the order the tiles are added in.
+TEST(NavMeshBuilder, TilesMadeOnThreadsGiveTheSameMeshEveryTime)
+{
+    auto build = [] {
+        NavMeshBuilder builder;
+        builder.AddBox(glm::mat4(1.0f), {0.0f, -0.5f, 0.0f}, {240.0f, 1.0f, 240.0f});
+        for (int i = 0; i < 40; ++i) {
+            float x = -100.0f + static_cast<float>((i * 37) % 200);
+            float z = -100.0f + static_cast<float>((i * 53) % 200);
+            glm::mat4 at = glm::rotate(glm::translate(glm::mat4(1.0f), {x, 1.5f, z}), glm::radians(7.0f * static_cast<float>(i)),
+                                       glm::vec3(0.0f, 1.0f, 0.0f));
+            builder.AddBox(at, glm::vec3(0.0f), {3.0f + static_cast<float>(i % 5), 3.0f, 2.0f});
+        }
+        return builder.Build(NavMeshBuilder::Settings{});
+    };
+    NavMeshBuilder::Result first = build();
+    ASSERT_TRUE(first.error.empty()) << first.error;
+    ASSERT_GT(first.tileCount, 16);
+    for (int again = 0; again < 3; ++again) {
+        NavMeshBuilder::Result next = build();
+        ASSERT_TRUE(next.error.empty()) << next.error;
+        ASSERT_EQ(next.tileCount, first.tileCount);
+        ASSERT_EQ(next.polygonCount, first.polygonCount);
+        EXPECT_EQ(NavMeshBuilder::Fingerprint(*next.mesh), NavMeshBuilder::Fingerprint(*first.mesh));
+    }
+}
+
 TEST(NavMeshBuilder, BadBoxesAndSettingsAreRefusedWithoutAMesh)
 {
     NavMeshBuilder builder;
