@@ -13,6 +13,20 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kHalf = 190.0f;
 
+// A random place on the open ground, as a match spawns its enemies and sends them: not inside a building, where
+// an agent is off the mesh and every try at a destination would only make a warning line.
+glm::vec3 GroundPoint(dz::World& world)
+{
+    dz::Navigation& nav = dz::Navigation::Of(world);
+    for (;;) {
+        float x = world.Rand().Range(-kHalf, kHalf);
+        float z = world.Rand().Range(-kHalf, kHalf);
+        if (auto onMesh = nav.SamplePosition({x, 0.0f, z}); onMesh && onMesh->y < 0.5f) {
+            return *onMesh;
+        }
+    }
+}
+
 // Walks its agent to random points of the level, a new one each time it arrives.
 class Wanderer : public dz::Component {
   public:
@@ -33,9 +47,7 @@ class Wanderer : public dz::Component {
     void Pick()
     {
         if (dz::NavMeshAgent* agent = agent_.Get()) {
-            float x = Rand().Range(-kHalf, kHalf);
-            float z = Rand().Range(-kHalf, kHalf);
-            agent->SetDestination({x, 0.0f, z});
+            agent->SetDestination(GroundPoint(GetWorld()));
         }
     }
     dz::Ref<dz::NavMeshAgent> agent_;
@@ -63,7 +75,8 @@ dz::GameObject& StaticBox(dz::World& world, const char* name, glm::vec3 at, glm:
 }
 
 // One frame of a match-sized world: N enemy capsules on nav agents over a 400 x 400 level, each carrying a
-// trigger, inside and outside one shrinking zone trigger, plus 30 other triggers.
+// trigger, inside and outside one shrinking zone trigger, plus 30 other triggers. The enemies stand and walk on
+// open ground only. log_lines is the log lines a frame writes: none, as in a match.
 void BM_MatchWorldFrame(benchmark::State& state)
 {
     dz::World world(dz::WorldOptions::Quiet());
@@ -84,9 +97,7 @@ void BM_MatchWorldFrame(benchmark::State& state)
     }
     for (int i = 0; i < state.range(0); ++i) {
         dz::GameObject& enemy = world.CreateGameObject("Enemy");
-        float x = world.Rand().Range(-kHalf, kHalf);
-        float z = world.Rand().Range(-kHalf, kHalf);
-        enemy.transform().SetPosition({x, 0, z});
+        enemy.transform().SetPosition(GroundPoint(world));
         enemy.AddComponent<dz::Rigidbody>().isKinematic = true;
         auto& capsule = enemy.AddComponent<dz::CapsuleCollider>();
         capsule.isTrigger = true;
@@ -97,9 +108,12 @@ void BM_MatchWorldFrame(benchmark::State& state)
     for (int i = 0; i < 120; ++i) {
         world.Tick(kFrame);
     }
+    std::uint64_t logged = world.GetLog().Written();
     for (auto _ : state) {
         world.Tick(kFrame);
     }
+    state.counters["log_lines"] = benchmark::Counter(static_cast<double>(world.GetLog().Written() - logged) /
+                                                     static_cast<double>(state.iterations()));
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_MatchWorldFrame)->Arg(71)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond)->Complexity();
