@@ -113,10 +113,12 @@ void MatchReport::Check(bool ok, std::string_view what)
 
 void MatchReport::AfterFrame(World& world)
 {
-    if (world.FrameCalls() > slowestCalls_) {
+    // The first frame of a scene starts everything the scene built: the same load for every seed, not play.
+    if (!sceneStarting_ && world.FrameCalls() > slowestCalls_) {
         slowestCalls_ = world.FrameCalls();
         slowestFrame_ = world.Clock().FrameCount();
     }
+    sceneStarting_ = world.Scenes().ActiveSceneIndex() != sceneIndex_;
     myGameManager* manager = myGameManager::Instance(world).Get();
     FirstPersonPlayer* player = manager != nullptr ? manager->firstPersonPlayer.Get() : nullptr;
     if (player == nullptr) {

@@ -65,6 +65,7 @@ class MatchReport {
     // Looked up once a scene: a level without one would otherwise be searched for it every frame.
     Ref<SkyDiver> diver_;
     int sceneIndex_ = -1;
+    bool sceneStarting_ = false;
     std::int64_t slowestFrame_ = 0;
     std::uint64_t slowestCalls_ = 0;
     std::string tripped_;
