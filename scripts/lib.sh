@@ -13,7 +13,7 @@ DZ_PACKAGES=(
     libcli11-dev libspdlog-dev libgtest-dev libbenchmark-dev
     libcurl4-openssl-dev libcpp-httplib-dev libstb-dev
     clang-14 libclang-rt-14-dev
-    libepoxy-dev libegl-mesa0 libgl1-mesa-dri fonts-dejavu-core
+    libepoxy-dev libegl-mesa0 libgl1-mesa-dri fonts-dejavu-core libsdl2-dev libsdl2-mixer-dev
 )
 
 # What only a test needs, installed by scripts/test and .ci/run: GNU parallel for the test of the README's

@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
+// Only in builds with SDL2.
+#ifdef DZ_HAVE_WINDOW
+
 namespace dz {
 namespace {
 
@@ -36,3 +39,5 @@ TEST_F(GameWindowTest, OpensShowsFramesAndPollsWithoutADisplay)
 
 } // namespace
 } // namespace dz
+
+#endif

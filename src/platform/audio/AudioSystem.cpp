@@ -27,6 +27,9 @@ void AudioSystem::Output(std::string_view name, float volume)
     ++played_;
     lastVolume_ = volume;
     world_->GetTimeline().Record("sound").Str("name", name);
+    if (sink_) {
+        sink_(name, volume);
+    }
 }
 
 } // namespace dz

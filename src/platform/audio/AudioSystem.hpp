@@ -4,6 +4,7 @@
 #include "platform/core/World.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 namespace dz {
@@ -17,8 +18,12 @@ class AudioSystem : public WorldService {
     static AudioSystem& Of(World& world);
     explicit AudioSystem(World& world) : world_(&world) {}
 
+    // Hears every sound sent: a window's speakers. Headless there is none.
+    using Sink = std::function<void(std::string_view name, float volume)>;
+
     // Sends one sound to the output at volume (0 to 1).
     void Output(std::string_view name, float volume);
+    void SetSink(Sink sink) { sink_ = std::move(sink); }
     std::uint64_t SoundsPlayed() const { return played_; }
     // The volume of the last sound sent; 0 before any.
     float LastVolume() const { return lastVolume_; }
@@ -31,6 +36,7 @@ class AudioSystem : public WorldService {
     Ref<SoundPlayer> soundPlayer_;
     std::uint64_t played_ = 0;
     float lastVolume_ = 0.0f;
+    Sink sink_;
 };
 
 } // namespace dz

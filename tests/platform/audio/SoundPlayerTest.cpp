@@ -87,5 +87,21 @@ TEST_F(SoundPlayerTest, ABrokenTemplateStillYieldsAPlayer)
     EXPECT_TRUE(Events("sound").empty());
 }
 
+TEST_F(SoundPlayerTest, ASinkHearsEverySoundAtItsVolume)
+{
+    SoundPlayer& player = SoundPlayer::FindOrCreate(world, counted);
+    Step();
+    std::vector<std::pair<std::string, float>> heard;
+    AudioSystem::Of(world).SetSink([&heard](std::string_view name, float volume) { heard.emplace_back(name, volume); });
+    player.Play("Click");
+    player.FindSound("Hover")->volume = 0.25f;
+    player.Play("Hover");
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[0].first, "Click");
+    EXPECT_FLOAT_EQ(heard[0].second, 0.8f);
+    EXPECT_EQ(heard[1].first, "Hover");
+    EXPECT_FLOAT_EQ(heard[1].second, 0.25f);
+}
+
 } // namespace
 } // namespace dz
