@@ -230,6 +230,22 @@ std::string Duration(double seconds)
     return std::to_string(whole / 3600) + " h " + std::to_string(whole % 3600 / 60) + " min";
 }
 
+// A file to be written once every match is played must have a folder to go in before the first one is.
+bool HasFolder(const std::optional<std::filesystem::path>& file, const char* option, const char* command,
+               std::ostream& err)
+{
+    if (!file) {
+        return true;
+    }
+    std::filesystem::path folder = file->parent_path();
+    std::error_code ec;
+    if (file->filename().empty() || (!folder.empty() && !std::filesystem::is_directory(folder, ec))) {
+        err << command << ": " << option << " " << Quoted(file->string()) << " is not a file in an existing folder\n";
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 std::string ProgressLine(std::size_t done, std::size_t total, double elapsed)
@@ -293,6 +309,10 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err)
         err << "dropzone batch: --shard must be K/N with 1 <= K <= N\n";
         return kExitUsage;
     }
+    if (!HasFolder(options.out, "--out", "dropzone batch", err) ||
+        !HasFolder(options.picture, "--picture", "dropzone batch", err)) {
+        return kExitUsage;
+    }
     // The last seed must be a seed too: the range does not wrap round past 2^64-1.
     if (static_cast<std::uint64_t>(options.matches - 1) >
         std::numeric_limits<std::uint64_t>::max() - options.firstSeed) {
@@ -342,6 +362,10 @@ int RunBatchMerge(const std::vector<std::filesystem::path>& files, const std::op
     std::string level;
     if (files.empty()) {
         err << "dropzone batch merge: name the shards' line files\n";
+        return kExitUsage;
+    }
+    if (!HasFolder(outFile, "--out", "dropzone batch merge", err) ||
+        !HasFolder(picture, "--picture", "dropzone batch merge", err)) {
         return kExitUsage;
     }
     std::vector<Line> lines;

@@ -178,6 +178,9 @@ TEST_F(BatchTest, BadOptionsAreUsageErrors)
         {"fps", [](BatchOptions& o) { o.fps = 10; }},
         {"seconds", [](BatchOptions& o) { o.seconds = -1; }},
         {"shard", [](BatchOptions& o) { o.shard = 4, o.shards = 3; }},
+        {"seed range", [](BatchOptions& o) { o.firstSeed = std::numeric_limits<std::uint64_t>::max(), o.matches = 2; }},
+        {"out folder", [](BatchOptions& o) { o.out = "/nonexistent-folder/lines.jsonl"; }},
+        {"picture folder", [](BatchOptions& o) { o.picture = "/nonexistent-folder/map.png"; }},
     };
     for (const Case& c : cases) {
         BatchOptions options = Options(1, 1, "x.jsonl");
