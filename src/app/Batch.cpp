@@ -40,6 +40,8 @@ std::string PlayOne(const BatchOptions& options, std::uint64_t seed)
     sim.report = true;
     sim.stopSignal = options.stopSignal;
     sim.setUp = options.setUp;
+    // The workers keep the cores busy; a level's mesh built on helper threads as well would only crowd them.
+    sim.buildThreads = 1;
     std::ostringstream text;
     std::ostringstream problems;
     int code = kExitOk;

@@ -10,6 +10,7 @@
 #include "content/BuildList.hpp"
 #include "platform/ads/AdRuntime.hpp"
 #include "platform/core/World.hpp"
+#include "platform/nav/Navigation.hpp"
 #include "platform/prefs/PreferenceStore.hpp"
 #include "platform/web/Reachability.hpp"
 #include "progression/MissionSettings.hpp"
@@ -145,6 +146,7 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
 
     int exitCode = kExitOk;
     content::RegisterScenes(world);
+    Navigation::Of(world).buildSettings.maxThreads = options.buildThreads;
     if (options.setUp) {
         options.setUp(world);
     }

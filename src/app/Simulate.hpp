@@ -38,6 +38,8 @@ struct SimulateOptions {
     std::string consent = "not-required";
     // The scene of the build list to begin with, by name; empty for the level path (through "LoadingScreen").
     std::string start;
+    // Threads a level's navigation mesh is built on (see NavMeshBuilder::Settings::maxThreads); 0 for the default.
+    unsigned int buildThreads = 0;
     // Write one line of what the match came to (see MatchReport) in place of the timeline.
     bool report = false;
     // Called once the scenes are registered, before the first is loaded: a test changes a level here.

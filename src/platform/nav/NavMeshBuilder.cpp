@@ -350,9 +350,10 @@ void NavMeshBuilder::MakeTiles(const Settings& settings, int tilesX, int maxPoly
             MakeTile(settings, x, z, maxPolys, tiles[i]);
         }
     };
-    unsigned int helpers = std::min({std::max(1u, std::thread::hardware_concurrency()), kMaxBuildThreads,
-                                     static_cast<unsigned int>(tiles.size())}) -
-                           1;
+    unsigned int threads = settings.maxThreads > 0
+                               ? settings.maxThreads
+                               : std::min(std::max(1u, std::thread::hardware_concurrency()), kMaxBuildThreads);
+    unsigned int helpers = std::min(threads, std::max(1u, static_cast<unsigned int>(tiles.size()))) - 1;
     std::vector<std::thread> pool;
     for (unsigned int i = 0; i < helpers; ++i) {
         try {

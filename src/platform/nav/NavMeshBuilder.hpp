@@ -32,6 +32,10 @@ class NavMeshBuilder {
         float cellHeight = 0.1f;
         // Cells along a side of one tile; a tile is also the unit of work of the build.
         int tileSize = 64;
+        // Threads the build may use, the calling one included; 0 for one per core, up to eight. Worlds played
+        // side by side on worker threads build on their own thread each: the cores are busy already. The mesh
+        // is the same whatever the number.
+        unsigned int maxThreads = 0;
     };
 
     // Polygon flags of the built mesh.

@@ -51,23 +51,26 @@ TEST_F(NavMeshBuilderTest, AWallThinnerThanACellSplitsTheGround)
 // the byte, links and polygon ids included, since those depend on the order the tiles are added in.
 TEST(NavMeshBuilder, TilesMadeOnThreadsGiveTheSameMeshEveryTime)
 {
-    auto build = [] {
+    auto build = [](unsigned int threads) {
         NavMeshBuilder builder;
         builder.AddBox(glm::mat4(1.0f), {0.0f, -0.5f, 0.0f}, {240.0f, 1.0f, 240.0f});
         for (int i = 0; i < 40; ++i) {
             float x = -100.0f + static_cast<float>((i * 37) % 200);
             float z = -100.0f + static_cast<float>((i * 53) % 200);
-            glm::mat4 at = glm::rotate(glm::translate(glm::mat4(1.0f), {x, 1.5f, z}), glm::radians(7.0f * static_cast<float>(i)),
-                                       glm::vec3(0.0f, 1.0f, 0.0f));
+            glm::mat4 at = glm::rotate(glm::translate(glm::mat4(1.0f), {x, 1.5f, z}),
+                                       glm::radians(7.0f * static_cast<float>(i)), glm::vec3(0.0f, 1.0f, 0.0f));
             builder.AddBox(at, glm::vec3(0.0f), {3.0f + static_cast<float>(i % 5), 3.0f, 2.0f});
         }
-        return builder.Build(NavMeshBuilder::Settings{});
+        NavMeshBuilder::Settings settings;
+        settings.maxThreads = threads;
+        return builder.Build(settings);
     };
-    NavMeshBuilder::Result first = build();
+    NavMeshBuilder::Result first = build(0);
     ASSERT_TRUE(first.error.empty()) << first.error;
     ASSERT_GT(first.tileCount, 16);
-    for (int again = 0; again < 3; ++again) {
-        NavMeshBuilder::Result next = build();
+    // Again on the default threads, then on one thread alone and on three.
+    for (unsigned int threads : {0u, 0u, 1u, 3u}) {
+        NavMeshBuilder::Result next = build(threads);
         ASSERT_TRUE(next.error.empty()) << next.error;
         ASSERT_EQ(next.tileCount, first.tileCount);
         ASSERT_EQ(next.polygonCount, first.polygonCount);
