@@ -355,19 +355,22 @@ const WorldShape& Physics::ShapeOf(ColliderProxy& proxy)
         const GameObject& object = proxy.collider->gameObject();
         const Transform& transform = object.transform();
         bool root = object.Parent() == nullptr;
+        bool finite = false;
         // A walking unit only moves: its axes, sizes and offset stay what they were.
         if (root && proxy.shapeFromRoot && proxy.shapeFinite && proxy.shapeParamsVersion == proxy.paramsVersion &&
             SameBits(transform.LocalRotation(), proxy.shapeRotation) &&
             SameBits(transform.LocalScale(), proxy.shapeScale)) {
             proxy.shape.MoveTo(transform.LocalPosition());
+            // Only its place changed, and the rest was finite.
+            finite = proxy.shape.PlaceIsFinite();
         } else {
             proxy.shape = WorldShape::Make(proxy.params, WorldShape::Placement::Of(object));
             proxy.shapeParamsVersion = proxy.paramsVersion;
             proxy.shapeFromRoot = root;
             proxy.shapeRotation = transform.LocalRotation();
             proxy.shapeScale = transform.LocalScale();
+            finite = proxy.shape.IsFinite() && ParamsFinite(proxy.params);
         }
-        bool finite = proxy.shape.IsFinite() && ParamsFinite(proxy.params);
         if (!finite && proxy.shapeFinite && ParamsFinite(proxy.params)) {
             Warn(object, "Collider placement is not a finite number; left out until fixed");
         }

@@ -337,6 +337,11 @@ bool WorldShape::IsFinite() const
            std::isfinite(rotation_.w) && Finite(glm::vec3(rotation_.x, rotation_.y, rotation_.z));
 }
 
+bool WorldShape::PlaceIsFinite() const
+{
+    return Finite(center_) && Finite(segmentA_) && Finite(segmentB_);
+}
+
 bool WorldShape::Overlaps(const WorldShape& other) const
 {
     // Order the pair so that each combination is written once: box < sphere < capsule by kind below.

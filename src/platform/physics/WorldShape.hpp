@@ -61,6 +61,8 @@ class WorldShape {
     bool SameSize(const WorldShape& other) const;
     void Bounds(glm::vec3& min, glm::vec3& max) const;
     bool IsFinite() const;
+    // The numbers MoveTo changes: the centre and a capsule's end caps.
+    bool PlaceIsFinite() const;
     // Touching counts as overlapping.
     bool Overlaps(const WorldShape& other) const;
     // The nearest point where a ray (unit direction) enters this shape within maxDistance. A ray that starts

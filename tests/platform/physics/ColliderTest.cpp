@@ -221,5 +221,28 @@ TEST_F(ColliderTest, NumbersThatAreNotFiniteLeaveTheColliderOutUntilFixed)
     EXPECT_NEAR(hit.point.y, 1.0f, 1e-4f) << "a capsule of height 2 along y";
 }
 
+// A unit that only walks has its shape moved rather than made again; a walk to a place that is not a number
+// must still leave it out, once warned, and a walk back bring it in again.
+TEST_F(ColliderTest, AUnitMovedToAPlaceThatIsNotANumberIsLeftOutUntilMovedBack)
+{
+    SphereCollider& zone = Zone(3.0f);
+    auto& log = zone.gameObject().AddComponent<StepLog>();
+    GameObject& unit = world.CreateGameObject("Unit");
+    unit.transform().SetPosition({1, 0, 0});
+    unit.AddComponent<Rigidbody>().isKinematic = true;
+    unit.AddComponent<CapsuleCollider>();
+    Step();
+    unit.transform().SetPosition({1.5f, 0, 0});
+    Step();
+    ASSERT_EQ(log.lines, (std::vector<std::string>{"enter Unit @1"}));
+    unit.transform().SetPosition({std::nanf(""), 0, 0});
+    Step(3);
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"enter Unit @1", "exit Unit @3"}));
+    EXPECT_EQ(GetLog().Count("Collider placement is not a finite number; left out until fixed: Unit"), 1u);
+    unit.transform().SetPosition({1, 0, 0});
+    Step();
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"enter Unit @1", "exit Unit @3", "enter Unit @6"}));
+}
+
 } // namespace
 } // namespace dz
