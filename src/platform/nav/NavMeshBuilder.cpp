@@ -29,8 +29,10 @@ constexpr float kMaxHeightCells = 8000.0f;
 constexpr float kMinRegionArea = 4.0f;
 // A box axis shorter than this is taken as flat, and given this thickness.
 constexpr float kFlatAxis = 1e-3f;
-// Threads that make tiles at once: a level has a few dozen tiles, and batch runs build on many Worlds at once.
-constexpr unsigned int kMaxBuildThreads = 8;
+// Threads that make tiles at once. Each holds one tile's height fields while it works, about 0.15 MB that its
+// allocator keeps: four bring a level's start to a third of one thread's time for half a megabyte at the peak,
+// and eight take little more time off for as much memory again. Batch runs build on many Worlds at once too.
+constexpr unsigned int kMaxBuildThreads = 4;
 
 // Keeps the first error Recast reports; its timers stay off, as nothing here may read a clock.
 class BuildContext : public rcContext {
