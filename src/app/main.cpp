@@ -194,6 +194,10 @@ int Main(int argc, char** argv)
         ->check(kFinite)
         ->check(CLI::Range(0.0, 86400.0));
     play->add_option_function<std::string>(
+        "--script", [&](const std::string& file) { playOptions.game.script = file; },
+        "input script played first (for a picture of a scripted moment)");
+    play->add_flag("--autoplay", playOptions.game.autoplay, "the seeded bot plays (after the script)");
+    play->add_option_function<std::string>(
         "--record", [&](const std::string& file) { playOptions.record = file; },
         "write what the player did as an input script when the window closes");
     play->add_option_function<std::string>(

@@ -15,6 +15,7 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Image.hpp"
+#include "platform/ui/RectTransform.hpp"
 #include "platform/ui/Text.hpp"
 
 #include <string>
@@ -57,7 +58,7 @@ GameGifts AmmoGift(int slot, int min, int max)
 Button& AddButton(World& world, const char* name, GameObject& parent, const char* label)
 {
     GameObject& o = world.CreateGameObject(name, &parent);
-    o.AddComponent<Image>();
+    o.AddComponent<Image>().color = {0.20f, 0.42f, 0.80f, 1.0f};
     world.CreateGameObject(std::string(name) + "Text", &o).AddComponent<Text>().SetText(label);
     return o.AddComponent<Button>();
 }
@@ -65,7 +66,8 @@ Button& AddButton(World& world, const char* name, GameObject& parent, const char
 GameObject& Panel(World& world, const char* name, GameObject& parent)
 {
     GameObject& o = world.CreateGameObject(name, &parent);
-    o.AddComponent<Image>();
+    // Clear: the frame behind it is the panel's look.
+    o.AddComponent<Image>().color = {0.0f, 0.0f, 0.0f, 0.0f};
     o.SetActive(false);
     return o;
 }
@@ -127,7 +129,9 @@ LootBoxScreen& BuildLootBoxScreen(World& world)
     GameObject& backdrop = world.CreateGameObject("Backdrop", &root);
     backdrop.AddComponent<Image>().color = {0, 0, 0, 0.6f};
     GameObject& frame = world.CreateGameObject("PanelFrame", &backdrop);
-    frame.AddComponent<Image>();
+    frame.AddComponent<Image>().color = {0.14f, 0.16f, 0.21f, 0.95f};
+    // A panel in the middle of the screen over the darkened match.
+    frame.AddComponent<RectTransform>().sizeDelta = {640.0f, 420.0f};
 
     GameObject& watch = Panel(world, "pnl_WatchVideo", frame);
     Button& watchButton = AddButton(world, "btn_WatchVideo", watch, "Watch a video to open the box");

@@ -18,6 +18,15 @@ class GameWindowTest : public test::WorldFixture {};
 
 TEST_F(GameWindowTest, OpensShowsFramesAndPollsWithoutADisplay)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "SDL unloads the GL driver when the window closes, and LeakSanitizer then cannot tell what the "
+                    "driver kept from a leak of ours";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "SDL unloads the GL driver when the window closes, and LeakSanitizer then cannot tell what the "
+                    "driver kept from a leak of ours";
+#endif
+#endif
     // Only where nobody chose a driver: on a desktop the window would flash up otherwise.
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     std::string problem;

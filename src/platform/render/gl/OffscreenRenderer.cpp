@@ -286,9 +286,8 @@ struct OffscreenRenderer::Gl {
             eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
             eglDestroyContext(display, context);
         }
-        if (display != EGL_NO_DISPLAY) {
-            eglTerminate(display);
-        }
+        // The display is not terminated: EGL gives every renderer of the process the same one, and ending it
+        // with one renderer would pull it from under the others. Mesa's driver then stays loaded to the end.
     }
 };
 
@@ -380,6 +379,11 @@ bool OffscreenRenderer::Resize(int width, int height)
     width_ = width;
     height_ = height;
     return true;
+}
+
+void OffscreenRenderer::Finish()
+{
+    glFinish();
 }
 
 void OffscreenRenderer::Present(int windowWidth, int windowHeight)

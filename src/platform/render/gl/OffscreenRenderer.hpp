@@ -43,6 +43,8 @@ class OffscreenRenderer {
     Picture Draw(const SceneView& view, const UiView* ui = nullptr, bool readBack = true);
     // New sizes for the pictures drawn from now on; false (and the old size kept) for one out of range.
     bool Resize(int width, int height);
+    // Waits until everything drawn so far is done (for measuring a frame).
+    void Finish();
     // Copies the last drawn picture onto the current context's own framebuffer (a window's), scaled to it.
     void Present(int windowWidth, int windowHeight);
     // The interface's typeface; nullptr when no font could be read, and texts are then left out.
