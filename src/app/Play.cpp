@@ -211,6 +211,10 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err)
         err << "dropzone play: --screenshot takes --offscreen (a picture of a moment, drawn without a window)\n";
         return kExitUsage;
     }
+    if (options.screenshot && options.record) {
+        err << "dropzone play: --record writes what a player did in the window; a picture has no player\n";
+        return kExitUsage;
+    }
     if (options.offscreen && !options.screenshot && !options.events) {
         err << "dropzone play: --offscreen draws a picture: give --screenshot FILE.png [--at S]\n";
         return kExitUsage;

@@ -1,6 +1,7 @@
 #include "app/Play.hpp"
 #include "support/TempDir.hpp"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <set>
 #include <sstream>
@@ -49,6 +50,11 @@ TEST(PlayTest, OffscreenWantsAPictureAndAPictureWantsOffscreen)
     options.screenshot = "shot.png";
     EXPECT_EQ(RunPlay(options, out, err), kExitUsage);
     EXPECT_NE(err.str().find("takes --offscreen"), std::string::npos);
+    options.offscreen = true;
+    options.record = "mine.txt";
+    EXPECT_EQ(RunPlay(options, out, err), kExitUsage);
+    EXPECT_NE(err.str().find("a picture has no player"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists("mine.txt"));
 }
 
 TEST(PlayTest, AnUnwritablePictureIsAFailure)
@@ -64,6 +70,35 @@ TEST(PlayTest, AnUnwritablePictureIsAFailure)
     }
     EXPECT_EQ(code, kExitOutputFailed);
     EXPECT_NE(err.str().find("cannot write"), std::string::npos);
+}
+
+TEST(PlayTest, ClosingTheWindowEndsThePlayAndARecordingThatCannotBeWrittenIsAFailure)
+{
+    test::TempDir dir;
+    PlayOptions options;
+    options.width = 160;
+    options.height = 90;
+    options.record = dir.Path() / "missing" / "mine.txt";
+    int frames = 0;
+    options.events = [&frames](World&) {
+        std::vector<WindowEvent> events;
+        if (++frames == 3) {
+            events.emplace_back();
+            events.back().kind = WindowEvent::Kind::Close;
+        }
+        return events;
+    };
+    std::ostringstream out, err;
+    EXPECT_EQ(RunPlay(options, out, err), kExitOutputFailed);
+    EXPECT_EQ(frames, 3) << "the frame loop stopped at the close";
+    EXPECT_NE(err.str().find("cannot write"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+
+    options.record = dir.Path() / "mine.txt";
+    frames = 0;
+    EXPECT_EQ(RunPlay(options, out, err), kExitOk) << err.str();
+    EXPECT_TRUE(std::filesystem::exists(dir.Path() / "mine.txt"));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "mine.txt.partial"));
 }
 
 } // namespace
