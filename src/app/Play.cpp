@@ -144,9 +144,21 @@ int RunWindowed(const PlayOptions& options, std::ostream& out, std::ostream& err
             err << "dropzone play: cannot open a window: " << problem << "\n";
             return kExitNoRenderer;
         }
-        events = [&](World& world) {
+        bool sized = false;
+        events = [&window, sized](World& world) mutable {
             window->HoldCursor(Input::Of(world).CursorLocked());
-            return window->Poll();
+            std::vector<WindowEvent> polled = window->Poll();
+            if (!sized) {
+                // The window's pixels can outnumber the size asked for (a high-density screen): the session
+                // hit-tests in the pixels the window reports.
+                sized = true;
+                WindowEvent size;
+                size.kind = WindowEvent::Kind::Resized;
+                size.width = window->Width();
+                size.height = window->Height();
+                polled.insert(polled.begin(), size);
+            }
+            return polled;
         };
         draw = [&](World& world) { window->Show(world); };
 #ifdef DZ_HAVE_SOUND
