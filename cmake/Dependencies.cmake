@@ -43,3 +43,16 @@ if(DZ_BUILD_RENDER)
     find_package(SDL2 CONFIG QUIET)
     find_package(SDL2_mixer CONFIG QUIET)
 endif()
+
+# Sound (dropzone play's speakers): SDL2_mixer over SDL2. Optional and apart from the renderer; the headless
+# commands never open it.
+find_package(SDL2 CONFIG QUIET)
+find_package(SDL2_mixer CONFIG QUIET)
+set(DZ_SOUND_DEFAULT OFF)
+if(TARGET SDL2::SDL2 AND TARGET SDL2_mixer::SDL2_mixer)
+    set(DZ_SOUND_DEFAULT ON)
+endif()
+option(DZ_BUILD_SOUND "Build the sound output of dropzone play (needs SDL2 and SDL2_mixer)" ${DZ_SOUND_DEFAULT})
+if(DZ_BUILD_SOUND AND NOT (TARGET SDL2::SDL2 AND TARGET SDL2_mixer::SDL2_mixer))
+    message(FATAL_ERROR "DZ_BUILD_SOUND needs SDL2 and SDL2_mixer (libsdl2-dev libsdl2-mixer-dev)")
+endif()

@@ -3,6 +3,7 @@
 #include "content/Layers.hpp"
 #include "match/myGameManager.hpp"
 #include "platform/anim/Animator.hpp"
+#include "platform/audio/AudioSource.hpp"
 #include "platform/camera/Camera.hpp"
 #include "platform/camera/FollowCamera.hpp"
 #include "platform/core/World.hpp"
@@ -125,6 +126,11 @@ SkydiveRig BuildSkydiveRig(World& world, myGameManager& manager, GameObject& fir
     Shape(leftDoor, ShapeRenderer::Shape::Box, {0.1f, 1.8f, 1.6f}, {0.22f, 0.27f, 0.20f, 1.0f}, {0, 0, 0.8f});
     rightDoor.transform().SetLocalPosition({1.55f, 1.5f, -1.0f});
     Shape(rightDoor, ShapeRenderer::Shape::Box, {0.1f, 1.8f, 1.6f}, {0.22f, 0.27f, 0.20f, 1.0f}, {0, 0, 0.8f});
+    auto& rotorSound = h.AddComponent<AudioSource>();
+    rotorSound.clip = "Helicopter";
+    rotorSound.loop = true;
+    rotorSound.worldSound = true;
+    rotorSound.volume = 0.8f;
     auto& heli = h.AddComponent<SkyDiverHelicopter>();
     heli.targetPostion = target;
     heli.playerHoldingPoint = seat;

@@ -2,6 +2,7 @@
 
 #include "match/myGameManager.hpp"
 #include "platform/anim/Animator.hpp"
+#include "platform/audio/AudioSource.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/World.hpp"
 #include "skydive/SkyDiver.hpp"
@@ -30,6 +31,15 @@ void SkyDiverHelicopter::WingsRotation(bool isTrue)
 {
     isWingsRotate = isTrue;
     StartSequence(&SkyDiverHelicopter::Rotation);
+    // The rotor's sound, where the helicopter has one, runs with the rotor; switching the object off at
+    // touch-down silences it too.
+    if (AudioSource* rotor = GetComponent<AudioSource>()) {
+        if (!isTrue) {
+            rotor->Stop();
+        } else if (!rotor->IsPlaying()) {
+            rotor->Play();
+        }
+    }
 }
 
 void SkyDiverHelicopter::WingsRotation()

@@ -18,8 +18,25 @@ void AudioSource::Play()
     if (mute) {
         return;
     }
+    Stop();
     float level = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
-    AudioSystem::Of(GetWorld()).Output(clip.empty() ? gameObject().Name() : clip, level);
+    SoundRequest sound{clip.empty() ? gameObject().Name() : clip, level, loop, worldSound};
+    std::uint64_t voice = AudioSystem::Of(GetWorld()).Output(sound);
+    if (loop) {
+        voice_ = voice;
+    }
+}
+
+void AudioSource::Stop()
+{
+    if (voice_ == 0) {
+        return;
+    }
+    // Looked up, not made: a source stopping as its World closes finds no audio left to stop.
+    if (AudioSystem* audio = GetWorld().GetService<AudioSystem>()) {
+        audio->Stop(voice_);
+    }
+    voice_ = 0;
 }
 
 } // namespace dz

@@ -1,6 +1,9 @@
 #include "platform/audio/AudioSystem.hpp"
 
+#include "platform/audio/AudioSink.hpp"
 #include "platform/audio/SoundPlayer.hpp"
+
+#include <utility>
 
 namespace dz {
 
@@ -12,6 +15,10 @@ AudioSystem& AudioSystem::Of(World& world)
     return world.AddService<AudioSystem>(world);
 }
 
+AudioSystem::AudioSystem(World& world) : world_(&world) {}
+
+AudioSystem::~AudioSystem() = default;
+
 SoundPlayer* AudioSystem::LiveSoundPlayer() const
 {
     return soundPlayer_.Get();
@@ -22,13 +29,34 @@ void AudioSystem::SetLiveSoundPlayer(SoundPlayer* player)
     soundPlayer_ = Ref<SoundPlayer>(player);
 }
 
+void AudioSystem::SetSink(std::unique_ptr<AudioSink> sink)
+{
+    sink_ = std::move(sink);
+}
+
 void AudioSystem::Output(std::string_view name, float volume)
 {
+    Output(SoundRequest{name, volume});
+}
+
+std::uint64_t AudioSystem::Output(const SoundRequest& sound)
+{
     ++played_;
-    lastVolume_ = volume;
-    world_->GetTimeline().Record("sound").Str("name", name);
+    lastVolume_ = sound.volume;
+    std::uint64_t voice = ++lastVoice_;
+    if (!sound.worldSound) {
+        world_->GetTimeline().Record("sound").Str("name", sound.name);
+    }
     if (sink_) {
-        sink_(name, volume);
+        sink_->Play(voice, sound.name, sound.volume, sound.loop, sound.worldSound);
+    }
+    return voice;
+}
+
+void AudioSystem::Stop(std::uint64_t voice)
+{
+    if (sink_ && voice != 0) {
+        sink_->Stop(voice);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/kit/EnemyAttack.hpp"
 
+#include "platform/audio/AudioSystem.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/kit/CombatKit.hpp"
 #include "platform/kit/EnemyAgent.hpp"
@@ -44,6 +45,9 @@ void EnemyAttack::Update()
         if (distance > 1e-3f && Physics::Of(GetWorld()).Raycast(eye, to / distance, distance, sightBlockers, hit)) {
             return;
         }
+    }
+    if (std::string_view sound = AttackSound(); !sound.empty()) {
+        AudioSystem::Of(GetWorld()).Output(SoundRequest{sound, 0.7f, false, true});
     }
     if (accuracy < 1.0f && Rand().Value() > accuracy) {
         return;

@@ -1,5 +1,6 @@
 #include "platform/kit/FirstPersonPlayer.hpp"
 
+#include "platform/audio/AudioSystem.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/kit/CombatKit.hpp"
 #include "platform/kit/EnemyAttack.hpp"
@@ -111,6 +112,11 @@ bool FirstPersonPlayer::Fire()
     if (IsDead() || switching_ || weapon == nullptr || !weapon->TryFire()) {
         return false;
     }
+    std::string_view sound = weapon->fireSound;
+    if (sound.empty()) {
+        sound = weapon->isGrenade ? "Explosion" : "Shot";
+    }
+    AudioSystem::Of(GetWorld()).Output(SoundRequest{sound, 1.0f, false, true});
     glm::vec3 eye = transform().Position() + glm::vec3(0, eyeHeight, 0);
     glm::vec3 aim = transform().Forward();
     if (const Walker* walker = GetComponent<Walker>()) {

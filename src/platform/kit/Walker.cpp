@@ -1,5 +1,6 @@
 #include "platform/kit/Walker.hpp"
 
+#include "platform/audio/AudioSystem.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/physics/Physics.hpp"
@@ -78,6 +79,13 @@ void Walker::Update()
         next.y = ground.point.y;
     }
     transform().SetPosition(next);
+    stride_ += glm::length(glm::vec2(step.x, step.z));
+    if (stepLength > 0.0f && stride_ >= stepLength) {
+        stride_ = std::fmod(stride_, stepLength);
+        if (!stepSound.empty()) {
+            AudioSystem::Of(GetWorld()).Output(SoundRequest{stepSound, 0.6f, false, true});
+        }
+    }
 }
 
 } // namespace dz

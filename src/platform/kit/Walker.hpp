@@ -4,6 +4,8 @@
 #include "platform/core/Ref.hpp"
 #include "platform/physics/LayerMask.hpp"
 
+#include <string>
+
 namespace dz {
 
 class GameObject;
@@ -29,6 +31,9 @@ class Walker : public Component {
     // The view's pitch in degrees, up positive, turned by the "LookY" axis; shots follow it.
     float pitch = 0.0f;
     float maxPitch = 60.0f;
+    // A footstep sound every stepLength metres walked (a world sound); an empty name walks silently.
+    float stepLength = 1.6f;
+    std::string stepSound = "Footstep";
     // The eyes (the first-person camera's object): tilted to the pitch, so the view looks where shots go.
     Ref<GameObject> view;
 
@@ -37,6 +42,10 @@ class Walker : public Component {
 
     void Awake() override;
     void Update() override;
+
+  private:
+    // Metres walked since the last footstep.
+    float stride_ = 0.0f;
 };
 
 } // namespace dz
