@@ -38,10 +38,9 @@ option(DZ_BUILD_RENDER "Build the renderer of dropzone play (needs libepoxy)" ${
 if(DZ_BUILD_RENDER AND NOT EPOXY_FOUND)
     message(FATAL_ERROR "DZ_BUILD_RENDER needs libepoxy (libepoxy-dev)")
 endif()
-# The window itself (SDL2) and its sound (SDL2_mixer): optional on top of the renderer.
+# The window itself (SDL2): optional on top of the renderer.
 if(DZ_BUILD_RENDER)
     find_package(SDL2 CONFIG QUIET)
-    find_package(SDL2_mixer CONFIG QUIET)
 endif()
 
 # Sound (dropzone play's speakers): SDL2_mixer over SDL2. Optional and apart from the renderer; the headless

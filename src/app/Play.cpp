@@ -2,6 +2,7 @@
 
 #include "app/Messages.hpp"
 
+#include "app/SoundOutput.hpp"
 #include "app/WindowSession.hpp"
 #include "platform/input/Input.hpp"
 
@@ -16,13 +17,6 @@
 #endif
 #ifdef DZ_HAVE_WINDOW
 #include "platform/render/gl/GameWindow.hpp"
-#endif
-#ifdef DZ_HAVE_SOUND
-#include "boot/PrefKeys.hpp"
-#include "platform/audio/AudioSystem.hpp"
-#include "platform/prefs/PreferenceStore.hpp"
-#include "platform/render/SoundCues.hpp"
-#include "platform/render/gl/SoundOut.hpp"
 #endif
 
 namespace dz::app {
@@ -120,9 +114,6 @@ int RunWindowed(const PlayOptions& options, std::ostream& out, std::ostream& err
 #ifdef DZ_HAVE_WINDOW
     std::unique_ptr<GameWindow> window;
 #endif
-#ifdef DZ_HAVE_SOUND
-    std::unique_ptr<SoundOut> sound;
-#endif
     if (events) {
 #ifdef DZ_HAVE_RENDER
         std::string problem;
@@ -161,13 +152,13 @@ int RunWindowed(const PlayOptions& options, std::ostream& out, std::ostream& err
             return polled;
         };
         draw = [&](World& world) { window->Show(world); };
-#ifdef DZ_HAVE_SOUND
-        // SDL_AUDIODRIVER=dummy stands in for a machine without speakers; with no driver at all it plays silent.
-        sound = SoundOut::Open(problem);
-        if (!sound) {
-            err << "dropzone play: playing without sound: " << problem << "\n";
-        }
-#endif
+        // Heard from the first frame on, where the menu's start sound plays; without audio it plays on silent.
+        game.setUp = [&err, setUp = game.setUp](World& world) {
+            AttachMixerOutput(world, err);
+            if (setUp) {
+                setUp(world);
+            }
+        };
         // A window plays until it is closed.
         game.seconds = std::max(game.seconds, 1.0e9);
 #else
@@ -176,28 +167,6 @@ int RunWindowed(const PlayOptions& options, std::ostream& out, std::ostream& err
 #endif
     }
     game.beforeFrame = [&](World& world) { return session.BeforeFrame(world, events(world)); };
-#ifdef DZ_HAVE_SOUND
-    SoundCues cues;
-    if (sound) {
-        std::function<void(World&)> setUp = game.setUp;
-        game.setUp = [&sound, setUp](World& world) {
-            AudioSystem::Of(world).SetSink([&sound](std::string_view name, float volume) { sound->Play(name, volume); });
-            if (setUp) {
-                setUp(world);
-            }
-        };
-        std::function<void(World&)> drawOnly = draw;
-        draw = [&sound, &cues, drawOnly](World& world) {
-            float volume = world.Prefs().GetFloat(keys::kSoundsValue, keys::kDefaultSounds);
-            cues.AfterFrame(
-                world, volume, [&](std::string_view name, float v) { sound->Play(name, v); },
-                [&](std::string_view name, bool on, float v) { sound->Loop(name, on, v); });
-            if (drawOnly) {
-                drawOnly(world);
-            }
-        };
-    }
-#endif
     if (draw) {
         game.afterFrame = draw;
     }

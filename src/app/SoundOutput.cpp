@@ -26,7 +26,7 @@ bool AttachMixerOutput(World& world, std::ostream& err)
         return false;
     }
     // Read at every play: the volume slider may move at any moment.
-    output->SetWorldLevel([&world] { return world.Prefs().GetFloat(keys::kSoundsValue, 1.0f); });
+    output->SetWorldLevel([&world] { return world.Prefs().GetFloat(keys::kSoundsValue, keys::kDefaultSounds); });
     AudioSystem::Of(world).SetSink(std::move(output));
     return true;
 #else

@@ -116,7 +116,7 @@ TEST_F(MixerOutputTest, WorldSoundsPlayAtTheVolumeSettingAndALoopStopsWithItsSou
 {
     MixerOutput& output = Attach();
     world.Prefs().SetFloat(keys::kSoundsValue, 0.5f);
-    output.SetWorldLevel([this] { return world.Prefs().GetFloat(keys::kSoundsValue, 1.0f); });
+    output.SetWorldLevel([this] { return world.Prefs().GetFloat(keys::kSoundsValue, keys::kDefaultSounds); });
     AudioSource& rotor = Source("Helicopter", 0.6f, true, true);
     Step();
     rotor.Play();

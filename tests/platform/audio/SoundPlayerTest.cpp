@@ -1,8 +1,10 @@
 #include "platform/audio/SoundPlayer.hpp"
+#include "platform/audio/AudioSink.hpp"
 #include "platform/audio/AudioSystem.hpp"
 #include "support/WorldFixture.hpp"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 
 namespace dz {
@@ -92,7 +94,20 @@ TEST_F(SoundPlayerTest, ASinkHearsEverySoundAtItsVolume)
     SoundPlayer& player = SoundPlayer::FindOrCreate(world, counted);
     Step();
     std::vector<std::pair<std::string, float>> heard;
-    AudioSystem::Of(world).SetSink([&heard](std::string_view name, float volume) { heard.emplace_back(name, volume); });
+    // Hears what the speakers would.
+    class Ears : public AudioSink {
+      public:
+        explicit Ears(std::vector<std::pair<std::string, float>>& heard) : heard_(&heard) {}
+        void Play(std::uint64_t, std::string_view name, float volume, bool, bool) override
+        {
+            heard_->emplace_back(name, volume);
+        }
+        void Stop(std::uint64_t) override {}
+
+      private:
+        std::vector<std::pair<std::string, float>>* heard_;
+    };
+    AudioSystem::Of(world).SetSink(std::make_unique<Ears>(heard));
     player.Play("Click");
     player.FindSound("Hover")->volume = 0.25f;
     player.Play("Hover");
