@@ -1,3 +1,4 @@
+#include "platform/audio/mixer/MixerOutput.hpp"
 #include "app/Simulate.hpp"
 #include "app/SoundOutput.hpp"
 #include "boot/PrefKeys.hpp"
@@ -6,7 +7,6 @@
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/audio/SoundPlayer.hpp"
 #include "platform/audio/SoundSynth.hpp"
-#include "platform/audio/mixer/MixerOutput.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/prefs/PreferenceStore.hpp"
 #include "support/WorldFixture.hpp"
@@ -178,6 +178,7 @@ class NameSink : public AudioSink {
         names_->insert(std::string(name));
         if (loop) {
             loops_->insert(std::string(name));
+            open_.insert(voice);
         }
         if (mixer_) {
             mixer_->Play(voice, name, volume, loop, worldSound);
@@ -185,6 +186,7 @@ class NameSink : public AudioSink {
     }
     void Stop(std::uint64_t voice) override
     {
+        open_.erase(voice);
         if (mixer_) {
             mixer_->Stop(voice);
         }
@@ -194,6 +196,10 @@ class NameSink : public AudioSink {
     std::set<std::string>* names_;
     std::set<std::string>* loops_;
     std::unique_ptr<MixerOutput> mixer_;
+
+  public:
+    // The loops started and not yet stopped.
+    std::set<std::uint64_t> open_;
 };
 
 TEST(GameSoundsTest, EverySoundTheGamePlaysHasAVoiceAndTheTimelineIsTheSameHeardOrNot)
@@ -210,20 +216,22 @@ TEST(GameSoundsTest, EverySoundTheGamePlaysHasAVoiceAndTheTimelineIsTheSameHeard
         std::ostringstream silent;
         std::ostringstream err;
         ASSERT_EQ(app::RunSimulate(options, silent, err), app::kExitOk) << err.str();
-        options.setUp = [&](World& world) {
-            AudioSystem::Of(world).SetSink(std::make_unique<NameSink>(names, loops));
+        std::size_t open = 0;
+        options.setUp = [&](World& world) { AudioSystem::Of(world).SetSink(std::make_unique<NameSink>(names, loops)); };
+        // The rotor is long stopped once the player is on the ground.
+        options.atEnd = [&](World& world) {
+            open = static_cast<NameSink*>(AudioSystem::Of(world).Sink())->open_.size();
         };
         std::ostringstream heard;
         ASSERT_EQ(app::RunSimulate(options, heard, err), app::kExitOk) << err.str();
         EXPECT_EQ(heard.str(), silent.str());
+        EXPECT_EQ(open, 0u);
     }
     {
         app::SimulateOptions options;
         options.start = std::string(scenes::kMainMenu);
         options.seconds = 5.0;
-        options.setUp = [&](World& world) {
-            AudioSystem::Of(world).SetSink(std::make_unique<NameSink>(names, loops));
-        };
+        options.setUp = [&](World& world) { AudioSystem::Of(world).SetSink(std::make_unique<NameSink>(names, loops)); };
         std::ostringstream out;
         std::ostringstream err;
         app::RunSimulate(options, out, err);

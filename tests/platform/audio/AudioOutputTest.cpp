@@ -173,9 +173,9 @@ TEST(SoundSynthTest, EveryVoiceIsHeardAndOfItsLength)
     };
     // Interface sounds short enough not to blur one press into the next, shots and steps a beat, the rotor a loop.
     const Case cases[] = {
-        {"Click", 0.01, 0.1},     {"ButtonClick", 0.01, 0.1}, {"Hover", 0.02, 0.1},  {"MenuStart", 0.3, 1.0},
-        {"Shot", 0.1, 0.5},       {"EnemyShot", 0.1, 0.5},    {"Explosion", 0.5, 1.5}, {"Bite", 0.1, 0.5},    {"Footstep", 0.05, 0.3},
-        {"Helicopter", 0.5, 2.0},
+        {"Click", 0.01, 0.1},    {"ButtonClick", 0.01, 0.1}, {"Hover", 0.02, 0.1},    {"MenuStart", 0.3, 1.0},
+        {"Shot", 0.1, 0.5},      {"EnemyShot", 0.1, 0.5},    {"Explosion", 0.5, 1.5}, {"Bite", 0.1, 0.5},
+        {"Footstep", 0.05, 0.3}, {"Helicopter", 0.5, 2.0},
     };
     ASSERT_EQ(std::size(cases), VoicedSoundNames().size());
     for (const Case& c : cases) {
