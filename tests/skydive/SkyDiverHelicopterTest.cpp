@@ -4,6 +4,7 @@
 #include "boot/FadeInOut.hpp"
 #include "match/myGameManager.hpp"
 #include "platform/anim/Animator.hpp"
+#include "platform/audio/AudioSource.hpp"
 #include "platform/ui/CanvasGroup.hpp"
 #include "support/WorldFixture.hpp"
 
@@ -153,7 +154,14 @@ TEST_F(SkyDiverHelicopterTest, BehindTheFadeItJumpsToTheDropPointStopsTheRotorAn
     SkyDiverHelicopter& heli = Heli();
     GameObject& rotor = world.CreateGameObject("Rotor", &heli.gameObject());
     heli.wings.push_back({"main", rotor, {0.0f, 90.0f, 0.0f}});
+    auto& engine = heli.gameObject().AddComponent<AudioSource>();
+    engine.loop = true;
+    engine.worldSound = true;
     heli.WingsRotation(true);
+    // Starting a turning rotor again keeps its sound going rather than starting it over.
+    heli.WingsRotation(true);
+    EXPECT_TRUE(engine.IsPlaying());
+    EXPECT_EQ(engine.PlayCount(), 1);
     heli.Fly();
     ASSERT_TRUE(AdvanceUntil([&] { return fader->targetAlpha == 1.0f; }, 15.0));
     const double fadedAt = Now();
@@ -166,6 +174,7 @@ TEST_F(SkyDiverHelicopterTest, BehindTheFadeItJumpsToTheDropPointStopsTheRotorAn
     EXPECT_NEAR(Now() - fadedAt, 1.2, 0.02);
     EXPECT_EQ(fader->targetAlpha, 0.0f);
     EXPECT_FALSE(heli.isWingsRotate);
+    EXPECT_FALSE(engine.IsPlaying()) << "the engine's sound stops with the rotor";
 
     // One last rotor step, then the rotor and the flight stand still.
     Step();
