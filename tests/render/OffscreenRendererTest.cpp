@@ -6,7 +6,7 @@
 #include "platform/physics/SphereCollider.hpp"
 #include "platform/render/gl/OffscreenRenderer.hpp"
 #include "support/TempDir.hpp"
-#include "support/WorldFixture.hpp"
+#include "render/RendererFixture.hpp"
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
@@ -15,8 +15,6 @@
 namespace dz {
 namespace {
 
-constexpr int kWidth = 160;
-constexpr int kHeight = 90;
 const glm::vec4 kGround{0.2f, 0.6f, 0.2f, 1.0f};
 const glm::vec4 kRed{0.9f, 0.1f, 0.1f, 1.0f};
 
@@ -36,14 +34,13 @@ bool Reddish(glm::vec3 c)
 }
 
 // A flat ground and a main camera standing above it, looking level along +z.
-class OffscreenRendererTest : public test::WorldFixture {
+class OffscreenRendererTest : public test::RendererFixture<160, 90> {
   protected:
     void SetUp() override
     {
-        std::string problem;
-        renderer = OffscreenRenderer::Create(kWidth, kHeight, problem);
-        if (!renderer) {
-            GTEST_SKIP() << "no OpenGL context without a display on this machine: " << problem;
+        RendererFixture::SetUp();
+        if (IsSkipped()) {
+            return;
         }
         GameObject& ground = world.CreateGameObject("Ground");
         ground.AddComponent<BoxCollider>().size = {400.0f, 1.0f, 400.0f};
@@ -57,7 +54,6 @@ class OffscreenRendererTest : public test::WorldFixture {
 
     Picture Shot() { return renderer->Draw(GatherScene(world, static_cast<float>(kWidth) / kHeight)); }
 
-    std::unique_ptr<OffscreenRenderer> renderer;
     GameObject* camera = nullptr;
 };
 

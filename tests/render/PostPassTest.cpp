@@ -6,7 +6,7 @@
 #include "platform/prefs/PreferenceStore.hpp"
 #include "platform/render/gl/OffscreenRenderer.hpp"
 #include "platform/ui/Slider.hpp"
-#include "support/WorldFixture.hpp"
+#include "render/RendererFixture.hpp"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -14,8 +14,6 @@
 namespace dz {
 namespace {
 
-constexpr int kWidth = 320;
-constexpr int kHeight = 180;
 
 float MeanLuminance(const Picture& p)
 {
@@ -29,25 +27,9 @@ float MeanLuminance(const Picture& p)
     return static_cast<float>(sum / (p.width * p.height));
 }
 
-class PostPassTest : public test::WorldFixture {
+class PostPassTest : public test::RendererFixture<320, 180> {
   protected:
-    void SetUp() override
-    {
-        std::string problem;
-        renderer = OffscreenRenderer::Create(kWidth, kHeight, problem);
-        if (!renderer) {
-            GTEST_SKIP() << "no OpenGL context without a display on this machine: " << problem;
-        }
-    }
-
-    Picture Shot()
-    {
-        SceneView view = GatherScene(world, static_cast<float>(kWidth) / kHeight);
-        UiView ui = BuildUi(world, kWidth, kHeight, renderer->Font());
-        return renderer->Draw(view, &ui);
-    }
-
-    std::unique_ptr<OffscreenRenderer> renderer;
+    Picture Shot() { return SceneAndUi(); }
 };
 
 TEST_F(PostPassTest, TheCameraEffectsBrightnessAndContrastChangeThePicture)

@@ -10,7 +10,7 @@
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/Slider.hpp"
 #include "platform/ui/Text.hpp"
-#include "support/WorldFixture.hpp"
+#include "render/RendererFixture.hpp"
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
@@ -19,25 +19,14 @@ namespace dz {
 namespace {
 
 // 640 x 360 pixels: half a canvas unit a pixel on the 720-unit reference screen.
-constexpr int kWidth = 640;
-constexpr int kHeight = 360;
 
 bool Near(glm::vec3 a, glm::vec3 b, float within = 0.06f)
 {
     return glm::length(a - b) < within;
 }
 
-class UiViewTest : public test::WorldFixture {
+class UiViewTest : public test::RendererFixture<640, 360> {
   protected:
-    void SetUp() override
-    {
-        std::string problem;
-        renderer = OffscreenRenderer::Create(kWidth, kHeight, problem);
-        if (!renderer) {
-            GTEST_SKIP() << "no OpenGL context without a display on this machine: " << problem;
-        }
-    }
-
     UiView Ui() { return BuildUi(world, kWidth, kHeight, renderer->Font()); }
     Picture Shot()
     {
@@ -62,7 +51,6 @@ class UiViewTest : public test::WorldFixture {
         return rect;
     }
 
-    std::unique_ptr<OffscreenRenderer> renderer;
 };
 
 TEST_F(UiViewTest, AnImageIsDrawnInItsRectInItsColourAndFillsLeftToRight)

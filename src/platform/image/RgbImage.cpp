@@ -56,15 +56,15 @@ void RgbImage::FillRect(int x0, int y0, int x1, int y1, Rgb colour)
     }
 }
 
-bool RgbImage::WritePng(const std::filesystem::path& file, std::string& why) const
+bool WriteRgbPng(const std::filesystem::path& file, int width, int height, const std::uint8_t* rgb, std::string& why)
 {
-    if (width_ == 0 || height_ == 0) {
+    if (width <= 0 || height <= 0) {
         why = "an empty picture";
         return false;
     }
     std::filesystem::path partial = file;
     partial += ".partial";
-    if (stbi_write_png(partial.c_str(), width_, height_, 3, rgb_.data(), width_ * 3) == 0) {
+    if (stbi_write_png(partial.c_str(), width, height, 3, rgb, width * 3) == 0) {
         std::error_code ignored;
         std::filesystem::remove(partial, ignored);
         why = "cannot write " + partial.string();
@@ -78,6 +78,11 @@ bool RgbImage::WritePng(const std::filesystem::path& file, std::string& why) con
         return false;
     }
     return true;
+}
+
+bool RgbImage::WritePng(const std::filesystem::path& file, std::string& why) const
+{
+    return WriteRgbPng(file, width_, height_, rgb_.data(), why);
 }
 
 std::optional<RgbImage> RgbImage::ReadPng(const std::filesystem::path& file, std::string& why)

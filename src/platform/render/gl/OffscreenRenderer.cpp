@@ -1,5 +1,6 @@
 #include "platform/render/gl/OffscreenRenderer.hpp"
 
+#include "platform/image/RgbImage.hpp"
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -8,7 +9,6 @@
 #include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat3x3.hpp>
-#include <stb/stb_image_write.h>
 #include <system_error>
 
 namespace dz {
@@ -624,21 +624,11 @@ glm::vec3 Picture::At(int x, int y) const
 
 bool Picture::WritePng(const std::filesystem::path& file) const
 {
-    // Written beside the target and moved over it, so a failed write leaves an older picture as it was.
-    std::filesystem::path partial = file;
-    partial += ".partial";
-    if (!stbi_write_png(partial.c_str(), width, height, 3, rgb.data(), width * 3)) {
-        std::error_code ignored;
-        std::filesystem::remove(partial, ignored);
+    if (rgb.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3) {
         return false;
     }
-    std::error_code ec;
-    std::filesystem::rename(partial, file, ec);
-    if (ec) {
-        std::filesystem::remove(partial, ec);
-        return false;
-    }
-    return true;
+    std::string why;
+    return WriteRgbPng(file, width, height, rgb.data(), why);
 }
 
 } // namespace dz

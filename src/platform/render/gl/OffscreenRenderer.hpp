@@ -19,7 +19,7 @@ struct Picture {
     std::vector<std::uint8_t> rgb;
 
     glm::vec3 At(int x, int y) const;
-    // PNG through stb_image_write; false (and the file not left half written) when it cannot be written.
+    // A PNG as WriteRgbPng writes it; false (and the file not left half written) when it cannot be written.
     bool WritePng(const std::filesystem::path& file) const;
 };
 
