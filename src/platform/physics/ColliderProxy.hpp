@@ -56,8 +56,10 @@ struct ColliderProxy {
     glm::quat shapeRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 shapeScale{1.0f};
 
-    // Trigger space: a leaf of its tree, or for a very large volume an entry of its short list.
+    // Trigger space: a leaf of one of its trees, or for a very large volume an entry of its short list.
     btDbvtNode* leaf = nullptr;
+    bool resting = false;          // the leaf is in the tree of members at rest
+    std::uint32_t activeIndex = 0; // else its entry in the list of moving members
     bool large = false;
     std::uint32_t largeIndex = 0;
     glm::vec3 boundsMin{0.0f};

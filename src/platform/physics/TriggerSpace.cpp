@@ -20,6 +20,10 @@ constexpr float kMargin = 1.0f;
 constexpr float kSlack = 4.0f * kMargin;
 // Volumes wider than this along any axis go in the short list rather than the tree.
 constexpr float kLargeExtent = 40.0f;
+// A member not placed for this many passes (half a second of fixed steps) moves to the tree of members at rest.
+// Long enough that a unit pausing between legs of its walk stays put: each move between the trees is a removal
+// and an insertion, and may allocate tree nodes.
+constexpr std::uint64_t kRestAfter = 30;
 
 btDbvtVolume Volume(const glm::vec3& min, const glm::vec3& max)
 {
@@ -55,7 +59,7 @@ struct Collect : btDbvt::ICollide {
 
 } // namespace
 
-TriggerSpace::TriggerSpace() : tree_(std::make_unique<btDbvt>()) {}
+TriggerSpace::TriggerSpace() : tree_(std::make_unique<btDbvt>()), resting_(std::make_unique<btDbvt>()) {}
 
 TriggerSpace::~TriggerSpace() = default;
 
@@ -92,8 +96,14 @@ void TriggerSpace::Unplace(ColliderProxy& proxy)
         while (!proxy.near.empty()) {
             DropNear(proxy, *proxy.near.back());
         }
-        tree_->remove(proxy.leaf);
+        if (proxy.resting) {
+            resting_->remove(proxy.leaf);
+        } else {
+            tree_->remove(proxy.leaf);
+            Deactivate(proxy);
+        }
         proxy.leaf = nullptr;
+        proxy.resting = false;
     }
     if (proxy.large) {
         ColliderProxy* last = large_.back();
@@ -127,17 +137,54 @@ void TriggerSpace::Place(ColliderProxy& proxy)
         Unplace(proxy);
     }
     btDbvtVolume tight = TightVolume(proxy);
-    if (proxy.leaf != nullptr && proxy.leaf->volume.Contain(tight) && !TooLoose(proxy.leaf->volume, tight)) {
-        return;
+    if (proxy.leaf != nullptr) {
+        if (proxy.resting) {
+            Wake(proxy);
+        }
+        active_[proxy.activeIndex].pass = pass_;
+        if (proxy.leaf->volume.Contain(tight) && !TooLoose(proxy.leaf->volume, tight)) {
+            return;
+        }
     }
     btDbvtVolume fat = tight;
     fat.Expand(btVector3(kMargin, kMargin, kMargin));
     if (proxy.leaf == nullptr) {
         proxy.leaf = tree_->insert(fat, &proxy);
+        proxy.activeIndex = static_cast<std::uint32_t>(active_.size());
+        active_.push_back(Active{&proxy, pass_});
     } else {
         tree_->update(proxy.leaf, fat);
     }
     Relink(proxy);
+}
+
+void TriggerSpace::Wake(ColliderProxy& proxy)
+{
+    // Same box, so the lists of neighbours stay true.
+    btDbvtVolume box = proxy.leaf->volume;
+    resting_->remove(proxy.leaf);
+    proxy.leaf = tree_->insert(box, &proxy);
+    proxy.resting = false;
+    proxy.activeIndex = static_cast<std::uint32_t>(active_.size());
+    active_.push_back(Active{&proxy, pass_});
+}
+
+void TriggerSpace::Deactivate(const ColliderProxy& proxy)
+{
+    std::uint32_t index = proxy.activeIndex;
+    active_[index] = active_.back();
+    active_[index].proxy->activeIndex = index;
+    active_.pop_back();
+}
+
+void TriggerSpace::Rest(std::size_t activeIndex)
+{
+    ColliderProxy& proxy = *active_[activeIndex].proxy;
+    btDbvtVolume box = proxy.leaf->volume;
+    tree_->remove(proxy.leaf);
+    Deactivate(proxy);
+    proxy.leaf = resting_->insert(box, &proxy);
+    proxy.resting = true;
 }
 
 void TriggerSpace::Relink(ColliderProxy& proxy)
@@ -152,6 +199,7 @@ void TriggerSpace::Relink(ColliderProxy& proxy)
     candidates_.clear();
     Collect collect(candidates_);
     tree_->collideTV(tree_->m_root, box, collect);
+    resting_->collideTV(resting_->m_root, box, collect);
     for (ColliderProxy* other : candidates_) {
         if (other != &proxy && std::find(proxy.near.begin(), proxy.near.end(), other) == proxy.near.end()) {
             proxy.near.push_back(other);
@@ -183,8 +231,16 @@ void TriggerSpace::Candidates(ColliderProxy& proxy)
 {
     candidates_.clear();
     if (proxy.large) {
+        // Decided after every member placed in this pass: only those at rest and the moving ones that stood
+        // still can still have a pair to decide with it.
+        btDbvtVolume tight = TightVolume(proxy);
         Collect collect(candidates_);
-        tree_->collideTV(tree_->m_root, TightVolume(proxy), collect);
+        resting_->collideTV(resting_->m_root, tight, collect);
+        for (const Active& a : active_) {
+            if (a.pass != pass_ && Intersect(a.proxy->leaf->volume, tight)) {
+                candidates_.push_back(a.proxy);
+            }
+        }
     } else {
         candidates_.insert(candidates_.end(), proxy.near.begin(), proxy.near.end());
     }
@@ -195,49 +251,70 @@ void TriggerSpace::Candidates(ColliderProxy& proxy)
     }
 }
 
-void TriggerSpace::Update(std::uint64_t step)
+void TriggerSpace::Decide(ColliderProxy& m, std::uint64_t step)
 {
-    for (ColliderProxy* m : moved_) {
-        if (m->leaf != nullptr || m->large) {
-            Candidates(*m);
-            for (ColliderProxy* c : candidates_) {
-                // A candidate placed earlier in this pass has already decided its pair with m.
-                if (c == m || c->processed) {
-                    continue;
-                }
-                std::uint32_t index = FindPair(*m, *c);
-                bool overlapping = MayPair(*m, *c) && m->shape.Overlaps(c->shape);
-                if (overlapping && index == kNoPair) {
-                    AddPair(*m, *c, step);
-                    Queue(true, *m, *c, true, true);
-                } else if (overlapping) {
-                    pairs_[index].seen = step;
-                } else if (index != kNoPair) {
-                    Queue(false, *m, *c, true, true);
-                    RemovePair(index);
-                }
+    if (m.leaf != nullptr || m.large) {
+        Candidates(m);
+        for (ColliderProxy* c : candidates_) {
+            // A candidate placed earlier in this pass has already decided its pair with m.
+            if (c == &m || c->processed) {
+                continue;
             }
-        }
-        // Pairs the query did not reach are no longer overlapping, not even as boxes.
-        for (std::size_t i = m->pairs.size(); i-- > 0;) {
-            std::uint32_t index = m->pairs[i];
-            if (pairs_[index].seen != step) {
-                const Pair& pair = pairs_[index];
-                Queue(false, *pair.a, *pair.b, true, true);
+            std::uint32_t index = FindPair(m, *c);
+            bool overlapping = MayPair(m, *c) && m.shape.Overlaps(c->shape);
+            if (overlapping && index == kNoPair) {
+                AddPair(m, *c, step);
+                Queue(true, m, *c, true, true);
+            } else if (overlapping) {
+                pairs_[index].seen = step;
+            } else if (index != kNoPair) {
+                Queue(false, m, *c, true, true);
                 RemovePair(index);
             }
         }
-        m->processed = true;
+    }
+    // Pairs the query did not reach are no longer overlapping, not even as boxes.
+    for (std::size_t i = m.pairs.size(); i-- > 0;) {
+        std::uint32_t index = m.pairs[i];
+        if (pairs_[index].seen != step) {
+            const Pair& pair = pairs_[index];
+            Queue(false, *pair.a, *pair.b, true, true);
+            RemovePair(index);
+        }
+    }
+    m.processed = true;
+}
+
+void TriggerSpace::Update(std::uint64_t step)
+{
+    // Members in the trees first, each deciding its pairs with the large volumes too, so that a large volume
+    // that changed is left only the members that did not move.
+    for (ColliderProxy* m : moved_) {
+        if (!m->large) {
+            Decide(*m, step);
+        }
+    }
+    for (ColliderProxy* m : moved_) {
+        if (m->large) {
+            Decide(*m, step);
+        }
     }
     for (ColliderProxy* m : moved_) {
         m->moved = false;
         m->processed = false;
     }
+    for (std::size_t i = active_.size(); i-- > 0;) {
+        if (pass_ - active_[i].pass >= kRestAfter) {
+            Rest(i);
+        }
+    }
     if (!moved_.empty() && ++passesSinceOptimize_ >= 8) {
         passesSinceOptimize_ = 0;
         tree_->optimizeIncremental(1 + static_cast<int>(moved_.size() / 32));
+        resting_->optimizeIncremental(1);
     }
     moved_.clear();
+    ++pass_;
 }
 
 std::uint32_t TriggerSpace::FindPair(const ColliderProxy& a, const ColliderProxy& b) const
@@ -348,7 +425,10 @@ bool TriggerSpace::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     candidates_.clear();
     Collect collect(candidates_);
     glm::vec3 to = origin + direction * maxDistance;
-    btDbvt::rayTest(tree_->m_root, btVector3(origin.x, origin.y, origin.z), btVector3(to.x, to.y, to.z), collect);
+    btVector3 from(origin.x, origin.y, origin.z);
+    btVector3 end(to.x, to.y, to.z);
+    btDbvt::rayTest(tree_->m_root, from, end, collect);
+    btDbvt::rayTest(resting_->m_root, from, end, collect);
     candidates_.insert(candidates_.end(), large_.begin(), large_.end());
     bool found = false;
     float best = maxDistance;
@@ -362,7 +442,9 @@ bool TriggerSpace::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
         }
         float d = 0.0f;
         glm::vec3 n{0.0f};
-        if (c->shape.Raycast(origin, direction, best, d, n) && (!found || d < best)) {
+        // Two trees list their members in no set order: a tie goes to the older collider.
+        if (c->shape.Raycast(origin, direction, best, d, n) &&
+            (!found || d < best || (d == best && c->serial < hit->serial))) {
             found = true;
             best = d;
             hit = c;

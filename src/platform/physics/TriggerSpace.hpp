@@ -16,11 +16,15 @@ struct ColliderProxy;
 
 // Finds which colliders start and stop overlapping: every trigger, and every solid carried by a Rigidbody,
 // sits as a box in a Bullet dynamic AABB tree, a little larger than the collider so that it need not follow
-// every small move. Each member keeps the list of members whose boxes overlap its own, renewed from the tree
+// every small move. Each member keeps the list of members whose boxes overlap its own, renewed from the trees
 // only when its box is moved; so each fixed step the colliders whose geometry changed look only at that list,
 // and only those candidate pairs are decided, exactly, on their world shapes. Pairs of colliders that did not
 // move keep their state for free. Volumes far larger than a unit (a zone that covers the map) are kept in a
-// short list beside the tree instead, looked at by every query: in the tree they would sit in everyone's list.
+// short list beside the trees instead, looked at by every query: in a tree they would sit in everyone's list.
+// Members that moved lately sit in one tree, members at rest in another: a large volume that changes (the
+// shrinking zone) is decided last in a pass, after every moving member has decided its pair with it, so it
+// looks only at the members at rest, found in their own tree, and the few lately moving ones that stood still
+// this pass, instead of walking every member of the map each step.
 // Queues the resulting enter and leave events until the Physics service, its owner, delivers them.
 class TriggerSpace {
   public:
@@ -51,6 +55,12 @@ class TriggerSpace {
   private:
     static constexpr std::uint32_t kNoPair = 0xFFFFFFFFu;
 
+    // A member of the moving tree and the last pass that placed it.
+    struct Active {
+        ColliderProxy* proxy = nullptr;
+        std::uint64_t pass = 0;
+    };
+
     struct Pair {
         ColliderProxy* a = nullptr;
         ColliderProxy* b = nullptr;
@@ -70,8 +80,15 @@ class TriggerSpace {
     void Unplace(ColliderProxy& proxy);
     void Relink(ColliderProxy& proxy);
     void Candidates(ColliderProxy& proxy);
+    void Decide(ColliderProxy& m, std::uint64_t step);
+    void Wake(ColliderProxy& proxy);
+    void Rest(std::size_t activeIndex);
+    void Deactivate(const ColliderProxy& proxy);
 
-    std::unique_ptr<btDbvt> tree_;
+    std::unique_ptr<btDbvt> tree_;    // members placed in the last kRestAfter passes
+    std::unique_ptr<btDbvt> resting_; // the others
+    std::vector<Active> active_;      // the members of tree_
+    std::uint64_t pass_ = 1;          // the number of the coming Update
     std::vector<Pair> pairs_;
     std::vector<std::uint32_t> freePairs_;
     std::vector<ColliderProxy*> large_;

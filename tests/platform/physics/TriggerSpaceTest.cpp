@@ -32,7 +32,8 @@ class Partners : public Component {
 };
 
 // Many colliders of every kind moving, teleporting, resizing and switching on and off at random, under one
-// huge shrinking zone: after every step the pairs that the callbacks report as overlapping are exactly those
+// huge shrinking zone, a quarter of them standing still for long stretches (long enough to count as at rest)
+// between walks: after every step the pairs that the callbacks report as overlapping are exactly those
 // that a check of every pair against the rule and the exact shapes finds.
 class TriggerSpaceTest : public test::WorldFixture {
   protected:
@@ -99,9 +100,14 @@ TEST_F(TriggerSpaceTest, ReportedOverlapsMatchABruteForceCheckAfterEveryStep)
     std::size_t seen = 0;
     for (int step = 0; step < 400; ++step) {
         SCOPED_TRACE(step);
-        for (Unit& u : units) {
+        bool standing = (step / 70) % 2 == 0;
+        for (std::size_t i = 0; i < units.size(); ++i) {
+            Unit& u = units[i];
             Transform& t = u.object->transform();
             float roll = unit(rng);
+            if (standing && i % 4 == 3) {
+                continue;
+            }
             if (roll < 0.01f) {
                 t.SetPosition({spread(50), spread(2), spread(50)}); // teleport
             } else if (roll < 0.015f) {
