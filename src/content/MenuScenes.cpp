@@ -25,11 +25,15 @@
 #include "platform/ui/CanvasGroup.hpp"
 #include "platform/ui/EventSystem.hpp"
 #include "platform/ui/Image.hpp"
+#include "platform/ui/RectTransform.hpp"
 #include "platform/ui/Slider.hpp"
 #include "platform/ui/SpriteRenderer.hpp"
 #include "platform/ui/Text.hpp"
 
+#include <initializer_list>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace dz::content {
 
@@ -63,18 +67,84 @@ GameObject& AddPanel(World& world, const std::string& name, GameObject& parent, 
     return panel;
 }
 
-// The list entry as the item template builds it: its button presses loadThisLevel.
-GameObject& LevelItemTemplate(World& world)
+// The menu is laid out on the 1280 x 720 reference canvas: an element is placed by its centre, measured from an
+// anchor point of its parent (0,0 lower left, 1,1 upper right).
+RectTransform& Place(GameObject& o, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size)
+{
+    auto* rect = o.GetComponent<RectTransform>();
+    if (rect == nullptr) {
+        rect = &o.AddComponent<RectTransform>();
+    }
+    rect->anchorMin = rect->anchorMax = anchor;
+    rect->pivot = glm::vec2(0.5f);
+    rect->anchoredPosition = offset;
+    rect->sizeDelta = size;
+    return *rect;
+}
+
+constexpr glm::vec2 kCentre{0.5f, 0.5f};
+constexpr glm::vec2 kTop{0.5f, 1.0f};
+constexpr glm::vec2 kBottom{0.5f, 0.0f};
+constexpr glm::vec2 kMainButton{380.0f, 64.0f};
+constexpr glm::vec4 kBackdrop{0.06f, 0.08f, 0.12f, 1.0f};
+constexpr glm::vec4 kAccent{0.95f, 0.70f, 0.20f, 1.0f};
+
+// Over the whole of its parent.
+void Stretch(GameObject& o)
+{
+    auto* rect = o.GetComponent<RectTransform>();
+    if (rect == nullptr) {
+        rect = &o.AddComponent<RectTransform>();
+    }
+    rect->anchorMin = glm::vec2(0.0f);
+    rect->anchorMax = glm::vec2(1.0f);
+    rect->anchoredPosition = glm::vec2(0.0f);
+    rect->sizeDelta = glm::vec2(0.0f);
+}
+
+// The words a player reads on a button, on the button itself: its object keeps the operation's name.
+void Caption(GameObject& o, std::string_view words)
+{
+    auto* text = o.GetComponent<Text>();
+    if (text == nullptr) {
+        text = &o.AddComponent<Text>();
+    }
+    text->SetText(words);
+}
+
+Text& Heading(World& world, const std::string& name, GameObject& parent, std::string_view words, float y = -90.0f)
+{
+    Text& text = AddText(world, name, parent, words);
+    Place(text.gameObject(), kTop, {0.0f, y}, {900.0f, 80.0f});
+    text.color = kAccent;
+    return text;
+}
+
+// The list entry as the item template builds it: its button presses loadThisLevel. Entries are cards side by
+// side, the count-th of count centred on the row.
+GameObject& LevelItemCard(World& world, int index, int count)
 {
     GameObject& entry = world.CreateGameObject("LevelItem");
     auto& item = entry.AddComponent<LevelSelectItem>();
     entry.AddComponent<Button>().onClick.AddPersistentListener(
         BindRef(Ref<LevelSelectItem>(item), &LevelSelectItem::loadThisLevel));
+    float x = (static_cast<float>(index) - static_cast<float>(count - 1) * 0.5f) * 360.0f;
+    Place(entry, kCentre, {x, 0.0f}, {330.0f, 340.0f});
     item.LevelImage = AddWidget(world, "LevelImage", entry).AddComponent<Image>();
+    Place(item.LevelImage.Get()->gameObject(), kTop, {0.0f, -95.0f}, {300.0f, 170.0f});
     item.levelCount = AddText(world, "levelCount", entry);
+    Place(item.levelCount.Get()->gameObject(), {0.0f, 1.0f}, {44.0f, -40.0f}, {60.0f, 60.0f});
+    item.levelCount.Get()->color = kAccent;
     item.levelName = AddText(world, "levelName", entry);
+    Place(item.levelName.Get()->gameObject(), kBottom, {0.0f, 105.0f}, {300.0f, 56.0f});
     item.levelSubName = AddText(world, "levelSubName", entry);
-    item.lockIcon = AddWidget(world, "lockIcon", entry);
+    Place(item.levelSubName.Get()->gameObject(), kBottom, {0.0f, 50.0f}, {300.0f, 40.0f});
+    item.levelSubName.Get()->color = {0.75f, 0.80f, 0.88f, 1.0f};
+    GameObject& lock = AddWidget(world, "lockIcon", entry);
+    Place(lock, kTop, {0.0f, -95.0f}, {300.0f, 170.0f});
+    lock.AddComponent<Image>().color = {0.0f, 0.0f, 0.0f, 0.65f};
+    lock.AddComponent<Text>().SetText("LOCKED");
+    item.lockIcon = lock;
     return entry;
 }
 
@@ -211,6 +281,229 @@ void BuildBackground(World& world, GameObject& buttons)
     AddButton(world, "OnClick", buttons, changer, &BackgroundChanger::OnClick);
 }
 
+// The menu's screens as the player sees them. A screen is the set of canvas groups it shows; the animator state
+// of each move fades its screen in and every other one out, as the menu's tweens would. Only the opacity is
+// animated: every button stays where it is and keeps taking clicks by name, so scripts play as they always did,
+// while the window neither draws nor offers to the pointer a screen faded out.
+struct Screens {
+    std::vector<Ref<CanvasGroup>> main, start, browser, load, character, options, gameplay, graphics;
+
+    std::vector<Ref<CanvasGroup>>* All(int i)
+    {
+        std::vector<Ref<CanvasGroup>>* all[] = {&main,      &start,   &browser,  &load,
+                                                &character, &options, &gameplay, &graphics};
+        return i < 8 ? all[i] : nullptr;
+    }
+
+    // Entering state shows only screen (none: the level list, which covers them all).
+    void ShowOn(AnimatorState& state, const std::vector<Ref<CanvasGroup>>* screen)
+    {
+        for (int i = 0; auto* each = All(i); ++i) {
+            for (const Ref<CanvasGroup>& group : *each) {
+                state.SetAlpha(group, each == screen ? 1.0f : 0.0f);
+            }
+        }
+    }
+
+    // As the menu opens: on its main screen.
+    void ShowMain()
+    {
+        for (int i = 0; auto* each = All(i); ++i) {
+            for (const Ref<CanvasGroup>& group : *each) {
+                if (CanvasGroup* g = group.Get()) {
+                    g->SetAlpha(each == &main ? 1.0f : 0.0f);
+                }
+            }
+        }
+    }
+};
+
+CanvasGroup& GroupOf(GameObject& o)
+{
+    if (auto* group = o.GetComponent<CanvasGroup>()) {
+        return *group;
+    }
+    return o.AddComponent<CanvasGroup>();
+}
+
+// Lays the built menu out and ties its screens to the animator. New objects (titles, slider labels) are made
+// here, after everything else, so that the objects the scene had before keep their places in it.
+void LayOutMenu(World& world, GameObject& root, Animator& anim)
+{
+    Screens screens;
+    auto find = [&](std::string_view path) -> GameObject& {
+        GameObject* o = root.FindChild(path);
+        // The builder above made every one of these; a miss is a mistake in this file.
+        return o != nullptr ? *o : root;
+    };
+    auto member = [&](std::vector<Ref<CanvasGroup>>& screen, GameObject& o) { screen.emplace_back(GroupOf(o)); };
+    auto button = [&](std::vector<Ref<CanvasGroup>>* screen, std::string_view path, std::string_view words,
+                      glm::vec2 anchor, glm::vec2 at, glm::vec2 size = kMainButton) {
+        GameObject& o = find(path);
+        Caption(o, words);
+        Place(o, anchor, at, size);
+        if (screen != nullptr) {
+            member(*screen, o);
+        }
+    };
+    const glm::vec2 backAt{140.0f, 56.0f};
+    const glm::vec2 backSize{220.0f, 56.0f};
+    const glm::vec2 corner{0.0f, 0.0f};
+
+    // Main screen: the title, the column of the game's own buttons, the store's row along the bottom.
+    GameObject& mainButtons = find("MainButtons");
+    Stretch(mainButtons);
+    Stretch(find("NavigationButtons"));
+    Stretch(find("Panels"));
+    button(&screens.main, "MainButtons/newGame", "Play", kCentre, {0.0f, 110.0f});
+    button(&screens.main, "NavigationButtons/FromMainMenuToStartMenu", "Start game", kCentre, {0.0f, 30.0f});
+    button(&screens.main, "NavigationButtons/FromMainMenuToCharMenu", "Characters", kCentre, {0.0f, -50.0f});
+    button(&screens.main, "NavigationButtons/FromMainMenuToOptionsMenu", "Options", kCentre, {0.0f, -130.0f});
+    button(&screens.main, "MainButtons/Quit", "Quit", kCentre, {0.0f, -210.0f});
+    const glm::vec2 small{240.0f, 48.0f};
+    button(&screens.main, "MainButtons/RateUs", "Rate us", kBottom, {-390.0f, 44.0f}, small);
+    button(&screens.main, "MainButtons/RemoveAds", "Remove ads", kBottom, {-130.0f, 44.0f}, small);
+    button(&screens.main, "MainButtons/MoreGames", "More games", kBottom, {130.0f, 44.0f}, small);
+    button(&screens.main, "MainButtons/PrivacyPolicy", "Privacy policy", kBottom, {390.0f, 44.0f}, small);
+    button(&screens.main, "MainButtons/OnClick", "Next background", {1.0f, 1.0f}, {-130.0f, -40.0f}, {220.0f, 44.0f});
+    Text& title = Heading(world, "Title", mainButtons, "DROP ZONE", -120.0f);
+    Place(title.gameObject(), kTop, {0.0f, -120.0f}, {900.0f, 110.0f});
+    member(screens.main, title.gameObject());
+    Text& tagline = AddText(world, "Tagline", mainButtons, "Jump. Land. Be the last one standing.");
+    Place(tagline.gameObject(), kTop, {0.0f, -185.0f}, {900.0f, 40.0f});
+    member(screens.main, tagline.gameObject());
+    // The controller's own panel switches and the interstitial have no place on these screens; they stay in the
+    // scene for the scripts and bindings that press them.
+    for (const char* unseen : {"ShowAD", "openOptions", "openStartGameOptions", "openReconfig", "openOptions_Game",
+                               "openOptions_Controls", "openOptions_Gfx", "openContinue_Load", "openMoreGames",
+                               "CloseMoreGames", "back_options", "back_options_panels"}) {
+        GameObject& o = find(std::string("MainButtons/") + unseen);
+        Place(o, corner, glm::vec2(0.0f), glm::vec2(0.0f));
+        GroupOf(o).SetAlpha(0.0f);
+    }
+
+    // Start screen: a new game through the card browser, or a saved one.
+    GameObject& navigation = find("NavigationButtons");
+    member(screens.start, Heading(world, "StartTitle", navigation, "START").gameObject());
+    button(&screens.start, "NavigationButtons/FromStartMenuToNewGame", "New game", kCentre, {0.0f, 60.0f});
+    button(&screens.start, "NavigationButtons/FromStartMenuToLoadSlotMenu", "Load game", kCentre, {0.0f, -20.0f});
+    button(&screens.start, "NavigationButtons/FromStartMenuToMainMenu", "Back", corner, backAt, backSize);
+
+    // Card browser: one level at a time, its picture, name and line.
+    GameObject& browser = find("LevelBrowser");
+    Stretch(browser);
+    member(screens.browser, browser);
+    Place(find("LevelBrowser/LevelTitleText"), kTop, {0.0f, -80.0f}, {900.0f, 80.0f});
+    find("LevelBrowser/LevelTitleText").GetComponent<Text>()->color = kAccent;
+    Place(find("LevelBrowser/LevelImage"), kCentre, {0.0f, 50.0f}, {512.0f, 288.0f});
+    Place(find("LevelBrowser/LevelDescriptionText"), kCentre, {0.0f, -135.0f}, {900.0f, 44.0f});
+    button(nullptr, "LevelBrowser/ChangeLevel", "Next level", kCentre, {-200.0f, -225.0f}, {300.0f, 64.0f});
+    button(nullptr, "LevelBrowser/PlayLevel", "Play", kCentre, {200.0f, -225.0f}, {300.0f, 64.0f});
+    button(&screens.browser, "NavigationButtons/FromLevelSelectMenuToStartMenu", "Back", corner, backAt, backSize);
+
+    // Saved games: the slots are the platform's; this build has none to show.
+    member(screens.load, Heading(world, "LoadTitle", navigation, "SAVED GAMES").gameObject());
+    Text& noSaves = AddText(world, "LoadSlotsText", navigation, "No saved games yet");
+    Place(noSaves.gameObject(), kCentre, {0.0f, 20.0f}, {700.0f, 48.0f});
+    member(screens.load, noSaves.gameObject());
+    button(&screens.load, "NavigationButtons/FromLoadSlotMenuToStartMenu", "Back", corner, backAt, backSize);
+
+    // Character select: the name shown, the next one, and the choice.
+    GameObject& characters = find("CharacterSelect");
+    Stretch(characters);
+    member(screens.character, characters);
+    member(screens.character, Heading(world, "CharacterTitle", characters, "CHOOSE YOUR CHARACTER").gameObject());
+    Place(find("CharacterSelect/CharacterNameText"), kCentre, {0.0f, 60.0f}, {600.0f, 90.0f});
+    button(nullptr, "CharacterSelect/SelectNextCharacter", "Next", kCentre, {-170.0f, -90.0f}, {300.0f, 64.0f});
+    // Its words are the controller's ("Select" or "Selected").
+    Place(find("CharacterSelect/SelectCharacter"), kCentre, {170.0f, -90.0f}, {300.0f, 64.0f});
+    button(&screens.character, "NavigationButtons/FromCharMenuToMainMenu", "Back", corner, backAt, backSize);
+
+    // Options: the gameplay settings and the graphics screen.
+    member(screens.options, Heading(world, "OptionsTitle", navigation, "OPTIONS").gameObject());
+    button(&screens.options, "NavigationButtons/FromOptionsMenuToGameplayMenu", "Gameplay", kCentre, {0.0f, 40.0f});
+    button(&screens.options, "NavigationButtons/FromOptionsMenuToGraphicsMenu", "Graphics", kCentre, {0.0f, -40.0f});
+    button(&screens.options, "NavigationButtons/FromOptionsMenuToMainMenu", "Back", corner, backAt, backSize);
+
+    // Gameplay settings: a label left of each slider.
+    GameObject& settings = find("GameplayMenu");
+    Stretch(settings);
+    member(screens.gameplay, settings);
+    member(screens.gameplay, Heading(world, "GameplayTitle", settings, "GAMEPLAY").gameObject());
+    float y = 80.0f;
+    for (auto [slider, words] : {std::pair{"BrightnessSlider", "Brightness"}, std::pair{"ContrastSlider", "Contrast"},
+                                 std::pair{"SoundSlider", "Sound"}}) {
+        Place(find(std::string("GameplayMenu/") + slider), kCentre, {150.0f, y}, {460.0f, 48.0f});
+        Text& label = AddText(world, std::string(slider) + "Label", settings, words);
+        Place(label.gameObject(), kCentre, {-240.0f, y}, {260.0f, 48.0f});
+        y -= 90.0f;
+    }
+    button(&screens.gameplay, "NavigationButtons/FromGameplayMenuToOptionsMenu", "Back", corner, backAt, backSize);
+
+    // Graphics: the platform's screen; the picture's brightness is a gameplay setting here.
+    member(screens.graphics, Heading(world, "GraphicsTitle", navigation, "GRAPHICS").gameObject());
+    Text& quality = AddText(world, "GraphicsText", navigation, "Quality: automatic");
+    Place(quality.gameObject(), kCentre, {0.0f, 20.0f}, {700.0f, 48.0f});
+    member(screens.graphics, quality.gameObject());
+    button(&screens.graphics, "NavigationButtons/FromGraphicsMenuToOptionsMenu", "Back", corner, backAt, backSize);
+
+    // The level list, over every screen while it is open; closing it comes back to the main screen.
+    GameObject& list = find("LevelSelectMenu");
+    Stretch(list);
+    list.AddComponent<Image>().color = kBackdrop;
+    Heading(world, "LevelListTitle", list, "CHOOSE A MISSION");
+    Place(find("LevelSelectMenu/levelItemsContainer"), kCentre, {0.0f, 10.0f}, {1100.0f, 360.0f});
+    button(nullptr, "LevelSelectMenu/closeLevelSelect", "Back", corner, backAt, backSize);
+    button(nullptr, "LevelSelectMenu/moreMissionOpen", "More missions", {1.0f, 0.0f}, {-170.0f, 56.0f},
+           {280.0f, 56.0f});
+    screens.ShowOn(anim.AddState("LevelSelect_on"), nullptr);
+    screens.ShowOn(anim.AddState("LevelSelect_off"), &screens.main);
+
+    // The more-missions panel, over the list when opened.
+    GameObject& missions = find("MoreMissionPanel");
+    Stretch(missions);
+    missions.AddComponent<Image>().color = kBackdrop;
+    Heading(world, "MoreMissionTitle", missions, "MORE MISSIONS");
+    Place(find("MoreMissionPanel/pnl_MissionItemsContainer"), kCentre, {0.0f, 0.0f}, {900.0f, 420.0f});
+    button(nullptr, "MoreMissionPanel/moreMissionClose", "Close", corner, backAt, backSize);
+
+    // The popup: a box in the middle, its message above its two buttons.
+    GameObject& popup = find("PopUp");
+    Place(popup, kCentre, {0.0f, 0.0f}, {760.0f, 320.0f});
+    popup.AddComponent<Image>().color = {0.16f, 0.19f, 0.27f, 0.97f};
+    Place(find("PopUp/detailText"), kTop, {0.0f, -100.0f}, {700.0f, 60.0f});
+    button(nullptr, "PopUp/AcceptButton", "YES", kBottom, {-150.0f, 70.0f}, {240.0f, 64.0f});
+    // The deny button's words are the popup's ("NO", or the notice's own).
+    Place(find("PopUp/DenyButton"), kBottom, {150.0f, 70.0f}, {240.0f, 64.0f});
+
+    GameObject& loading = find("DummyLoading");
+    Stretch(loading);
+    loading.AddComponent<Image>().color = kBackdrop;
+    Place(find("DummyLoading/DummyLoadingText"), kCentre, {0.0f, 0.0f}, {600.0f, 60.0f});
+
+    // The navigation's moves, each onto its screen.
+    const MenuNavigationController* nav = root.GetComponent<MenuNavigationController>();
+    const std::pair<const std::string*, std::vector<Ref<CanvasGroup>>*> moves[] = {
+        {&nav->MainMenuToStartMenu, &screens.start},          {&nav->StartMenuToMainMenu, &screens.main},
+        {&nav->StartMenuToLevelSelectMenu, &screens.browser}, {&nav->LevelSelectMenuToStartMenu, &screens.start},
+        {&nav->StartMenuToLoadSlotMenu, &screens.load},       {&nav->LoadSlotMenuToStartMenu, &screens.start},
+        {&nav->MainMenuToCharMenu, &screens.character},       {&nav->CharMenuToMainMenu, &screens.main},
+        {&nav->MainMenuToOptionsMenu, &screens.options},      {&nav->OptionsMenuToMainMenu, &screens.main},
+        {&nav->OptionsMenuToGameplayMenu, &screens.gameplay}, {&nav->GameplayMenuToOptionsMenu, &screens.options},
+        {&nav->OptionsMenuToGraphicsMenu, &screens.graphics}, {&nav->GraphicsMenuToOptionsMenu, &screens.options},
+    };
+    for (const auto& [state, screen] : moves) {
+        screens.ShowOn(anim.AddState(*state), screen);
+    }
+    screens.ShowMain();
+
+    // The popup comes up over every screen and over the level list (its notice about missing missions), so it is
+    // drawn after them; the loading overlay and the fader stay over it.
+    popup.SetAsLastSibling();
+    loading.SetAsLastSibling();
+    find("Fader").SetAsLastSibling();
+}
+
 } // namespace
 
 void BuildBoot(World& world)
@@ -286,7 +579,8 @@ void BuildMainMenu(World& world)
     GameObject& list = AddPanel(world, "LevelSelectMenu", root);
     levels.levelSelectMenu = list;
     levels.levelItemsContainer = AddWidget(world, "levelItemsContainer", list);
-    levels.itemTemplate = &LevelItemTemplate;
+    // Cards numbered as they are made, for their place on the row.
+    auto made = std::make_shared<int>(0);
     levels.levelItemsConfiguration = {
         {std::string(keys::kBattleRoyaleMode), true, "Last one standing", false, std::string(scenes::kBattleRoyale),
          Sprite::Create("level_battle_royale", 256, 144)},
@@ -294,6 +588,8 @@ void BuildMainMenu(World& world)
          Sprite::Create("level_campaign", 256, 144)},
         {"Night Drop", false, "", true, std::string(scenes::kBattleRoyale), Sprite::Create("level_locked", 256, 144)},
     };
+    levels.itemTemplate = [made, count = static_cast<int>(levels.levelItemsConfiguration.size())](
+                              World& w) -> GameObject& { return LevelItemCard(w, (*made)++, count); };
     AddButton(world, "closeLevelSelect", list, levels, &LevelSelectManager::closeLevelSelect);
     AddButton(world, "moreMissionOpen", list, levels, &LevelSelectManager::moreMissionOpen);
     anim.AddState("LevelSelect_on").Show(list);
@@ -325,6 +621,8 @@ void BuildMainMenu(World& world)
     GameObject& fader = AddWidget(world, "Fader", root);
     fader.AddComponent<Fader>();
     fader.AddComponent<Animator>().AddState("Fader In");
+
+    LayOutMenu(world, root, anim);
 }
 
 } // namespace dz::content

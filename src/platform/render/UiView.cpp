@@ -142,6 +142,11 @@ class Builder {
         if (const CanvasGroup* group = o.GetComponent<CanvasGroup>(); group && group->Enabled()) {
             alpha *= group->Alpha();
         }
+        // A subtree faded out entirely is off the screen for the player: not drawn, and not under the pointer, so
+        // a screen the menu has left cannot be clicked through the one it is on.
+        if (alpha <= 0.0f) {
+            return;
+        }
         const Image* image = o.GetComponent<Image>();
         const Button* button = o.GetComponent<Button>();
         const Slider* slider = o.GetComponent<Slider>();

@@ -1,0 +1,154 @@
+#include "boot/PrefKeys.hpp"
+#include "content/BuildList.hpp"
+#include "platform/core/GameObject.hpp"
+#include "platform/prefs/PreferenceStore.hpp"
+#include "platform/render/gl/OffscreenRenderer.hpp"
+#include "platform/ui/Button.hpp"
+#include "render/RendererFixture.hpp"
+
+#include <glm/geometric.hpp>
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+
+namespace dz {
+namespace {
+
+// The menu's own background, behind every screen.
+constexpr glm::vec3 kMenuBackground{0.08f, 0.10f, 0.14f};
+constexpr glm::vec3 kPopUpBox{0.16f, 0.19f, 0.27f};
+
+bool Near(glm::vec3 a, glm::vec3 b, float within = 0.04f)
+{
+    return glm::length(a - b) < within;
+}
+
+// The main menu on a 640 x 360 picture (half a canvas unit a pixel), opened on a store that has already rated
+// the game, so no prompt comes up by itself.
+class MenuPictureTest : public test::RendererFixture<640, 360> {
+  protected:
+    void SetUp() override
+    {
+        test::RendererFixture<640, 360>::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        world.Prefs().SetInt(keys::kRate, 1);
+        content::RegisterScenes(world);
+        world.Scenes().LoadScene(std::string(scenes::kMainMenu));
+        Step(3);
+    }
+
+    UiView Ui() { return BuildUi(world, kWidth, kHeight, renderer->Font()); }
+    Picture Shot()
+    {
+        UiView ui = Ui();
+        return renderer->Draw(SceneView{}, &ui);
+    }
+
+    // Where the window offers the named element to the pointer, in pixels; none when it is not on the screen.
+    std::optional<glm::ivec2> CentreOf(const std::string& name)
+    {
+        UiView ui = Ui();
+        for (const UiTarget& t : ui.targets) {
+            if (const GameObject* o = t.object.Get(); o != nullptr && o->Name() == name) {
+                return glm::ivec2((t.min + t.max) * 0.5f);
+            }
+        }
+        return std::nullopt;
+    }
+
+    void Click(const char* name)
+    {
+        GameObject* o = world.Find(name, true);
+        ASSERT_NE(o, nullptr) << name;
+        ASSERT_TRUE(o->GetComponent<Button>()->Click()) << name;
+        Step();
+    }
+};
+
+TEST_F(MenuPictureTest, TheStartScreenShowsOnlyItsOwnButtonsAndNewGameBringsUpTheLevelList)
+{
+    std::optional<glm::ivec2> play = CentreOf("newGame");
+    ASSERT_TRUE(play.has_value()) << "the start screen offers Play";
+    Picture start = Shot();
+    EXPECT_FALSE(Near(start.At(play->x, play->y), kMenuBackground)) << "Play is drawn on its plate";
+    // Nothing of the other screens is drawn or under the pointer.
+    for (const char* elsewhere : {"Level 1", "closeLevelSelect", "ChangeLevel", "PlayLevel", "SelectNextCharacter",
+                                  "BrightnessSlider", "FromStartMenuToMainMenu", "AcceptButton", "DenyButton"}) {
+        EXPECT_FALSE(CentreOf(elsewhere).has_value()) << elsewhere;
+    }
+
+    Click("newGame");
+    std::optional<glm::ivec2> first = CentreOf("Level 1");
+    ASSERT_TRUE(first.has_value()) << "the list's first card is on the screen";
+    EXPECT_FALSE(CentreOf("newGame").has_value()) << "the start screen is gone under the list";
+    // The card's picture fills its upper part: a sample there is the menu's empty background before, and neither
+    // that nor the list's backdrop now.
+    glm::ivec2 picture = *first + glm::ivec2(0, -40);
+    EXPECT_TRUE(Near(start.At(picture.x, picture.y), kMenuBackground));
+    Picture list = Shot();
+    EXPECT_FALSE(Near(list.At(picture.x, picture.y), kMenuBackground));
+    EXPECT_FALSE(Near(list.At(picture.x, picture.y), {0.06f, 0.08f, 0.12f}));
+
+    Click("closeLevelSelect");
+    EXPECT_TRUE(CentreOf("newGame").has_value()) << "closing the list comes back to the start screen";
+    EXPECT_TRUE(Near(Shot().At(picture.x, picture.y), kMenuBackground));
+}
+
+TEST_F(MenuPictureTest, EachMoveShowsItsScreenAndHidesTheOneItLeft)
+{
+    struct Case {
+        const char* move;
+        const char* shown;
+        const char* gone;
+    };
+    const Case moves[] = {
+        {"FromMainMenuToOptionsMenu", "FromOptionsMenuToGameplayMenu", "newGame"},
+        {"FromOptionsMenuToGameplayMenu", "BrightnessSlider", "FromOptionsMenuToGameplayMenu"},
+        {"FromGameplayMenuToOptionsMenu", "FromOptionsMenuToGraphicsMenu", "SoundSlider"},
+        {"FromOptionsMenuToMainMenu", "newGame", "FromOptionsMenuToMainMenu"},
+        {"FromMainMenuToCharMenu", "SelectNextCharacter", "Quit"},
+        {"FromCharMenuToMainMenu", "RateUs", "SelectCharacter"},
+        {"FromMainMenuToStartMenu", "FromStartMenuToNewGame", "newGame"},
+        {"FromStartMenuToNewGame", "PlayLevel", "FromStartMenuToNewGame"},
+    };
+    for (const Case& c : moves) {
+        std::optional<glm::ivec2> was = CentreOf(c.gone);
+        ASSERT_TRUE(was.has_value()) << c.gone << " before " << c.move;
+        Click(c.move);
+        EXPECT_TRUE(CentreOf(c.shown).has_value()) << c.shown << " after " << c.move;
+        EXPECT_FALSE(CentreOf(c.gone).has_value()) << c.gone << " after " << c.move;
+    }
+    // The card browser's Play is drawn where the pointer finds it.
+    std::optional<glm::ivec2> play = CentreOf("PlayLevel");
+    ASSERT_TRUE(play.has_value());
+    EXPECT_FALSE(Near(Shot().At(play->x, play->y), kMenuBackground));
+}
+
+TEST_F(MenuPictureTest, ThePopUpIsDrawnOnlyWhileItIsOpen)
+{
+    // A corner of the popup's box, where the start screen has nothing.
+    const glm::ivec2 box{140, 110};
+    EXPECT_TRUE(Near(Shot().At(box.x, box.y), kMenuBackground));
+
+    // Over the start screen's "Start game" plate, between the message and the buttons.
+    const glm::ivec2 overButton{400, 175};
+    EXPECT_FALSE(Near(Shot().At(overButton.x, overButton.y), kMenuBackground));
+
+    Click("RateUs");
+    Picture open = Shot();
+    EXPECT_TRUE(Near(open.At(box.x, box.y), kPopUpBox, 0.06f));
+    EXPECT_TRUE(Near(open.At(overButton.x, overButton.y), kPopUpBox, 0.06f)) << "the popup lies over the screen";
+    std::optional<glm::ivec2> yes = CentreOf("AcceptButton");
+    std::optional<glm::ivec2> no = CentreOf("DenyButton");
+    ASSERT_TRUE(yes.has_value() && no.has_value());
+    EXPECT_LT(yes->x, no->x) << "YES left of NO";
+
+    Click("DenyButton");
+    EXPECT_TRUE(Near(Shot().At(box.x, box.y), kMenuBackground));
+    EXPECT_FALSE(CentreOf("DenyButton").has_value());
+}
+
+} // namespace
+} // namespace dz
