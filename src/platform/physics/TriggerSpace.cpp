@@ -35,10 +35,14 @@ btDbvtVolume TightVolume(const ColliderProxy& proxy)
     return Volume(proxy.boundsMin, proxy.boundsMax);
 }
 
-bool BoundsOverlap(const ColliderProxy& a, const ColliderProxy& b)
+// Whether the bounds of two colliders come within a centimetre of each other: shapes that touch always do,
+// whatever the rounding of their bounds.
+bool BoundsNear(const ColliderProxy& a, const ColliderProxy& b)
 {
-    return a.boundsMin.x <= b.boundsMax.x && b.boundsMin.x <= a.boundsMax.x && a.boundsMin.y <= b.boundsMax.y &&
-           b.boundsMin.y <= a.boundsMax.y && a.boundsMin.z <= b.boundsMax.z && b.boundsMin.z <= a.boundsMax.z;
+    constexpr float kSlop = 0.01f;
+    return a.boundsMin.x <= b.boundsMax.x + kSlop && b.boundsMin.x <= a.boundsMax.x + kSlop &&
+           a.boundsMin.y <= b.boundsMax.y + kSlop && b.boundsMin.y <= a.boundsMax.y + kSlop &&
+           a.boundsMin.z <= b.boundsMax.z + kSlop && b.boundsMin.z <= a.boundsMax.z + kSlop;
 }
 
 bool TooLoose(const btDbvtVolume& fat, const btDbvtVolume& tight)
@@ -230,47 +234,54 @@ void TriggerSpace::Remove(ColliderProxy& proxy, bool departing)
 void TriggerSpace::Candidates(ColliderProxy& proxy)
 {
     candidates_.clear();
-    if (proxy.large) {
-        // Decided after every member placed in this pass: only those at rest and the moving ones that stood
-        // still can still have a pair to decide with it.
-        btDbvtVolume tight = TightVolume(proxy);
-        Collect collect(candidates_);
-        resting_->collideTV(resting_->m_root, tight, collect);
-        for (const Active& a : active_) {
-            if (a.pass != pass_ && Intersect(a.proxy->leaf->volume, tight)) {
-                candidates_.push_back(a.proxy);
-            }
+    // Decided after every member placed in this pass: only those at rest and the moving ones that stood still
+    // can still have a pair to decide with it.
+    btDbvtVolume tight = TightVolume(proxy);
+    Collect collect(candidates_);
+    resting_->collideTV(resting_->m_root, tight, collect);
+    for (const Active& a : active_) {
+        if (a.pass != pass_ && Intersect(a.proxy->leaf->volume, tight)) {
+            candidates_.push_back(a.proxy);
         }
-    } else {
-        candidates_.insert(candidates_.end(), proxy.near.begin(), proxy.near.end());
     }
-    for (ColliderProxy* big : large_) {
-        if (big != &proxy && BoundsOverlap(proxy, *big)) {
-            candidates_.push_back(big);
-        }
+}
+
+void TriggerSpace::DecideWith(ColliderProxy& m, ColliderProxy& c, std::uint64_t step)
+{
+    // A candidate placed earlier in this pass has already decided its pair with m. One whose bounds miss m's
+    // cannot overlap it: a pair it had is ended with the others the pass did not reach.
+    if (&c == &m || c.processed || !BoundsNear(m, c)) {
+        return;
+    }
+    std::uint32_t index = FindPair(m, c);
+    bool overlapping = MayPair(m, c) && m.shape.Overlaps(c.shape);
+    if (overlapping && index == kNoPair) {
+        AddPair(m, c, step);
+        Queue(true, m, c, true, true);
+    } else if (overlapping) {
+        pairs_[index].seen = step;
+    } else if (index != kNoPair) {
+        Queue(false, m, c, true, true);
+        RemovePair(index);
     }
 }
 
 void TriggerSpace::Decide(ColliderProxy& m, std::uint64_t step)
 {
-    if (m.leaf != nullptr || m.large) {
+    if (m.large) {
         Candidates(m);
         for (ColliderProxy* c : candidates_) {
-            // A candidate placed earlier in this pass has already decided its pair with m.
-            if (c == &m || c->processed) {
-                continue;
-            }
-            std::uint32_t index = FindPair(m, *c);
-            bool overlapping = MayPair(m, *c) && m.shape.Overlaps(c->shape);
-            if (overlapping && index == kNoPair) {
-                AddPair(m, *c, step);
-                Queue(true, m, *c, true, true);
-            } else if (overlapping) {
-                pairs_[index].seen = step;
-            } else if (index != kNoPair) {
-                Queue(false, m, *c, true, true);
-                RemovePair(index);
-            }
+            DecideWith(m, *c, step);
+        }
+    } else if (m.leaf != nullptr) {
+        // Deciding a pair changes no list of neighbours.
+        for (ColliderProxy* c : m.near) {
+            DecideWith(m, *c, step);
+        }
+    }
+    if (m.leaf != nullptr || m.large) {
+        for (ColliderProxy* big : large_) {
+            DecideWith(m, *big, step);
         }
     }
     // Pairs the query did not reach are no longer overlapping, not even as boxes.

@@ -81,6 +81,7 @@ class TriggerSpace {
     void Relink(ColliderProxy& proxy);
     void Candidates(ColliderProxy& proxy);
     void Decide(ColliderProxy& m, std::uint64_t step);
+    void DecideWith(ColliderProxy& m, ColliderProxy& c, std::uint64_t step);
     void Wake(ColliderProxy& proxy);
     void Rest(std::size_t activeIndex);
     void Deactivate(const ColliderProxy& proxy);
