@@ -120,14 +120,16 @@ void NavMeshAgent::ResetPath()
     next_ = 0;
     velocity_ = glm::vec3(0.0f);
     currentSpeed_ = 0.0f;
+    Remeasure();
 }
 
-float NavMeshAgent::RemainingDistance() const
+void NavMeshAgent::Remeasure()
 {
     if (!hasPath_ || next_ >= corners_.size()) {
-        return 0.0f;
+        remaining_ = 0.0f;
+        return;
     }
-    return glm::distance(position_, corners_[next_]) + lengthAfter_[next_];
+    remaining_ = glm::distance(position_, corners_[next_]) + lengthAfter_[next_];
 }
 
 bool NavMeshAgent::Snap(Navigation& nav, const glm::vec3& point)
@@ -148,6 +150,7 @@ void NavMeshAgent::StandAt(const glm::vec3& onMesh)
 {
     position_ = onMesh;
     onMesh_ = true;
+    Remeasure();
     transform().SetPosition(onMesh);
     written_ = transform().Position();
 }
@@ -164,6 +167,7 @@ bool NavMeshAgent::FindPath(Navigation& nav)
         lengthAfter_[i - 1] = lengthAfter_[i] + glm::distance(corners_[i - 1], corners_[i]);
     }
     hasPath_ = true;
+    Remeasure();
     return true;
 }
 
@@ -241,6 +245,7 @@ void NavMeshAgent::Step(Navigation& nav, float dt)
     velocity_ = (p - position_) / dt;
     TurnTowards(Heading(), dt);
     position_ = p;
+    Remeasure();
     transform().SetPosition(p);
     written_ = transform().Position();
 }

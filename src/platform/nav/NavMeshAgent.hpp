@@ -45,7 +45,7 @@ class NavMeshAgent : public Component {
     // The path ends at the destination rather than at the nearest reachable point to it.
     bool PathComplete() const { return hasPath_ && complete_; }
     // Along the path from where the agent stands to its end; 0 without a path.
-    float RemainingDistance() const;
+    float RemainingDistance() const { return remaining_; }
     // The point of the mesh the agent was sent to; where it stands when it has no path.
     glm::vec3 Destination() const { return hasPath_ ? destination_ : position_; }
     // Of the last frame's movement; zero while standing.
@@ -73,6 +73,7 @@ class NavMeshAgent : public Component {
     // Where the agent walks, to face: along the leg of the path it is on.
     glm::vec3 Heading() const;
     void TurnTowards(const glm::vec3& motion, float dt);
+    void Remeasure();
     std::string Describe() const;
 
     bool onMesh_ = false;
@@ -92,6 +93,9 @@ class NavMeshAgent : public Component {
     std::vector<float> lengthAfter_;
     std::size_t next_ = 0;
     std::size_t slot_ = kNoSlot;
+    // RemainingDistance, worked out whenever the place, the path or the corner reached changes: read every frame
+    // by whoever waits for the agent to arrive, it would otherwise fetch the path from memory each time.
+    float remaining_ = 0.0f;
 };
 
 } // namespace dz
