@@ -89,6 +89,14 @@ constexpr glm::vec2 kMainButton{380.0f, 64.0f};
 constexpr glm::vec4 kBackdrop{0.06f, 0.08f, 0.12f, 1.0f};
 constexpr glm::vec4 kAccent{0.95f, 0.70f, 0.20f, 1.0f};
 
+// A screen's own background, which keeps the pointer from what lies behind it.
+void Backdrop(GameObject& o, glm::vec4 color = kBackdrop)
+{
+    auto& image = o.AddComponent<Image>();
+    image.color = color;
+    image.raycastTarget = true;
+}
+
 // Over the whole of its parent.
 void Stretch(GameObject& o)
 {
@@ -450,7 +458,7 @@ void LayOutMenu(World& world, GameObject& root, Animator& anim)
     // The level list, over every screen while it is open; closing it comes back to the main screen.
     GameObject& list = find("LevelSelectMenu");
     Stretch(list);
-    list.AddComponent<Image>().color = kBackdrop;
+    Backdrop(list);
     Heading(world, "LevelListTitle", list, "CHOOSE A MISSION");
     Place(find("LevelSelectMenu/levelItemsContainer"), kCentre, {0.0f, 10.0f}, {1100.0f, 360.0f});
     button(nullptr, "LevelSelectMenu/closeLevelSelect", "Back", corner, backAt, backSize);
@@ -462,23 +470,33 @@ void LayOutMenu(World& world, GameObject& root, Animator& anim)
     // The more-missions panel, over the list when opened.
     GameObject& missions = find("MoreMissionPanel");
     Stretch(missions);
-    missions.AddComponent<Image>().color = kBackdrop;
+    Backdrop(missions);
     Heading(world, "MoreMissionTitle", missions, "MORE MISSIONS");
     Place(find("MoreMissionPanel/pnl_MissionItemsContainer"), kCentre, {0.0f, 0.0f}, {900.0f, 420.0f});
     button(nullptr, "MoreMissionPanel/moreMissionClose", "Close", corner, backAt, backSize);
 
-    // The popup: a box in the middle, its message above its two buttons.
+    // The popup: the screen dimmed behind it and out of the pointer's reach, a box in the middle, its message
+    // above its two buttons.
     GameObject& popup = find("PopUp");
-    Place(popup, kCentre, {0.0f, 0.0f}, {760.0f, 320.0f});
-    popup.AddComponent<Image>().color = {0.16f, 0.19f, 0.27f, 0.97f};
-    Place(find("PopUp/detailText"), kTop, {0.0f, -100.0f}, {700.0f, 60.0f});
-    button(nullptr, "PopUp/AcceptButton", "YES", kBottom, {-150.0f, 70.0f}, {240.0f, 64.0f});
+    Stretch(popup);
+    Backdrop(popup, {0.0f, 0.0f, 0.0f, 0.55f});
+    GameObject& box = world.CreateGameObject("PopUpBox", &popup);
+    Place(box, kCentre, {0.0f, 0.0f}, {760.0f, 320.0f});
+    box.AddComponent<Image>().color = {0.16f, 0.19f, 0.27f, 1.0f};
+    GameObject& detail = find("PopUp/detailText");
+    Place(detail, kCentre, {0.0f, 60.0f}, {700.0f, 60.0f});
+    button(nullptr, "PopUp/AcceptButton", "YES", kCentre, {-150.0f, -90.0f}, {240.0f, 64.0f});
     // The deny button's words are the popup's ("NO", or the notice's own).
-    Place(find("PopUp/DenyButton"), kBottom, {150.0f, 70.0f}, {240.0f, 64.0f});
+    GameObject& deny = find("PopUp/DenyButton");
+    Place(deny, kCentre, {150.0f, -90.0f}, {240.0f, 64.0f});
+    // Over the box.
+    detail.SetAsLastSibling();
+    find("PopUp/AcceptButton").SetAsLastSibling();
+    deny.SetAsLastSibling();
 
     GameObject& loading = find("DummyLoading");
     Stretch(loading);
-    loading.AddComponent<Image>().color = kBackdrop;
+    Backdrop(loading);
     Place(find("DummyLoading/DummyLoadingText"), kCentre, {0.0f, 0.0f}, {600.0f, 60.0f});
 
     // The navigation's moves, each onto its screen.

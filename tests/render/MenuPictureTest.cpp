@@ -58,6 +58,15 @@ class MenuPictureTest : public test::RendererFixture<640, 360> {
         return std::nullopt;
     }
 
+    // What the window's pointer reaches at that pixel: the name of the topmost element there, or empty.
+    std::string Under(glm::ivec2 pixel)
+    {
+        UiView ui = Ui();
+        const UiTarget* t = ui.HitTest(glm::vec2(pixel) + glm::vec2(0.5f));
+        const GameObject* o = t != nullptr ? t->object.Get() : nullptr;
+        return o != nullptr ? o->Name() : std::string();
+    }
+
     void Click(const char* name)
     {
         GameObject* o = world.Find(name, true);
@@ -135,7 +144,12 @@ TEST_F(MenuPictureTest, ThePopUpIsDrawnOnlyWhileItIsOpen)
     // Over the start screen's "Start game" plate, between the message and the buttons.
     const glm::ivec2 overButton{400, 175};
     EXPECT_FALSE(Near(Shot().At(overButton.x, overButton.y), kMenuBackground));
+    std::optional<glm::ivec2> play = CentreOf("newGame");
+    std::optional<glm::ivec2> background = CentreOf("OnClick");
+    ASSERT_TRUE(play.has_value() && background.has_value());
+    EXPECT_EQ(Under(*play), "newGame");
 
+    Picture closed = Shot();
     Click("RateUs");
     Picture open = Shot();
     EXPECT_TRUE(Near(open.At(box.x, box.y), kPopUpBox, 0.06f));
@@ -144,6 +158,12 @@ TEST_F(MenuPictureTest, ThePopUpIsDrawnOnlyWhileItIsOpen)
     std::optional<glm::ivec2> no = CentreOf("DenyButton");
     ASSERT_TRUE(yes.has_value() && no.has_value());
     EXPECT_LT(yes->x, no->x) << "YES left of NO";
+    EXPECT_EQ(Under(*yes), "AcceptButton");
+    // The screen behind is dimmed and out of the pointer's reach, under the box and around it.
+    EXPECT_NE(Under(*play), "newGame");
+    EXPECT_NE(Under(*background), "OnClick");
+    EXPECT_LT(glm::length(open.At(background->x, background->y)),
+              glm::length(closed.At(background->x, background->y)) * 0.7f);
 
     Click("DenyButton");
     EXPECT_TRUE(Near(Shot().At(box.x, box.y), kMenuBackground));

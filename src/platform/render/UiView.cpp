@@ -182,7 +182,8 @@ class Builder {
             // A button with no text of its own shows the name the scene gave it.
             Label(o.Name(), r, kLabel, alpha);
         }
-        if (button != nullptr || slider != nullptr || o.GetComponent<PointerEvents>() != nullptr ||
+        bool blocks = image != nullptr && image->Enabled() && image->raycastTarget;
+        if (blocks || button != nullptr || slider != nullptr || o.GetComponent<PointerEvents>() != nullptr ||
             o.GetComponent<Joystick>() != nullptr) {
             if (CanvasGroup::AllowsRaycasts(o)) {
                 glm::vec2 a = ToPixel(r.min);

@@ -14,6 +14,9 @@ class Image : public Component {
     Sprite sprite;
     // Red, green, blue and opacity, each 0 to 1; faders change the opacity.
     glm::vec4 color{1.0f};
+    // Whether the picture stops the pointer from reaching what is drawn behind it, as the backdrop of a popup or
+    // of a screen laid over another does. Off by default: the HUD's pictures let touches through to the game.
+    bool raycastTarget = false;
 
     float FillAmount() const { return fillAmount_; }
     // Held in [0, 1]; a value that is not a number is refused with a warning and the fill stays.
