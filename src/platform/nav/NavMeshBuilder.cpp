@@ -17,6 +17,10 @@
 #include <system_error>
 #include <thread>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace dz {
 
 namespace {
@@ -29,10 +33,21 @@ constexpr float kMaxHeightCells = 8000.0f;
 constexpr float kMinRegionArea = 4.0f;
 // A box axis shorter than this is taken as flat, and given this thickness.
 constexpr float kFlatAxis = 1e-3f;
-// Threads that make tiles at once. Each holds one tile's height fields while it works, about 0.15 MB that its
-// allocator keeps: four bring a level's start to a third of one thread's time for half a megabyte at the peak,
-// and eight take little more time off for as much memory again. Batch runs build on many Worlds at once too.
+// Threads that make tiles at once. Each holds one tile's height fields while it works, about 0.15 MB, handed
+// back when the helpers are done: four bring a level's start to a third of one thread's time, and eight take
+// little more time off. Batch runs build on many Worlds at once too.
 constexpr unsigned int kMaxBuildThreads = 4;
+
+// The C library gives each thread that allocates a heap of its own, and keeps what a thread freed in it for that
+// thread's next use: the helpers' height fields would stay held, on top of everything the match later allocates
+// on the main thread, as long as the process runs. Handing those free pages back once the helpers are done
+// leaves the peak where one thread had it.
+void ReleaseThreadScratch()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
 
 // Keeps the first error Recast reports; its timers stay off, as nothing here may read a clock.
 class BuildContext : public rcContext {
@@ -367,6 +382,9 @@ void NavMeshBuilder::MakeTiles(const Settings& settings, int tilesX, int maxPoly
     work();
     for (std::thread& thread : pool) {
         thread.join();
+    }
+    if (!pool.empty()) {
+        ReleaseThreadScratch();
     }
 }
 
