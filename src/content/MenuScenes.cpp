@@ -489,6 +489,15 @@ void LayOutMenu(World& world, GameObject& root, Animator& anim)
     // The deny button's words are the popup's ("NO", or the notice's own).
     GameObject& deny = find("PopUp/DenyButton");
     Place(deny, kCentre, {150.0f, -90.0f}, {240.0f, 64.0f});
+    // A notice has only its close button, which then sits in the middle.
+    Ref<GameObject> accept(find("PopUp/AcceptButton"));
+    Ref<RectTransform> denyRect(*deny.GetComponent<RectTransform>());
+    anim.AddState("ShowPopup").Event("layout", [accept, denyRect] {
+        const GameObject* yes = accept.Get();
+        if (RectTransform* rect = denyRect.Get()) {
+            rect->anchoredPosition.x = yes != nullptr && yes->ActiveSelf() ? 150.0f : 0.0f;
+        }
+    });
     // Over the box.
     detail.SetAsLastSibling();
     find("PopUp/AcceptButton").SetAsLastSibling();

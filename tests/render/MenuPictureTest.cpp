@@ -168,6 +168,16 @@ TEST_F(MenuPictureTest, ThePopUpIsDrawnOnlyWhileItIsOpen)
     Click("DenyButton");
     EXPECT_TRUE(Near(Shot().At(box.x, box.y), kMenuBackground));
     EXPECT_FALSE(CentreOf("DenyButton").has_value());
+
+    // The level list's notice about missing missions: over the list, its one button in the middle.
+    Click("newGame");
+    Click("moreMissionOpen");
+    std::optional<glm::ivec2> ok = CentreOf("DenyButton");
+    ASSERT_TRUE(ok.has_value()) << "the notice is up";
+    EXPECT_FALSE(CentreOf("AcceptButton").has_value());
+    EXPECT_NEAR(ok->x, kWidth / 2, 2);
+    EXPECT_TRUE(Near(Shot().At(box.x, box.y), kPopUpBox, 0.06f));
+    EXPECT_NE(Under(*CentreOf("Level 1")), "Level 1");
 }
 
 } // namespace
