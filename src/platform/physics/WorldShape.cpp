@@ -96,6 +96,11 @@ float PointBoxDistanceSq(const glm::vec3& p, const glm::vec3& h)
 float SegmentBoxDistanceSq(const glm::vec3& a, const glm::vec3& b, const glm::vec3& h)
 {
     glm::vec3 d = b - a;
+    // An end inside the box, as a unit well inside a zone has: nought, which the search below would give too, as
+    // both ends are among the points it looks at and no distance is below nought.
+    if (PointBoxDistanceSq(a, h) == 0.0f || PointBoxDistanceSq(a + d, h) == 0.0f) {
+        return 0.0f;
+    }
     std::array<float, 8> splits{};
     std::size_t count = 0;
     splits[count++] = 0.0f;
