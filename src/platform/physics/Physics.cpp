@@ -214,12 +214,22 @@ void Physics::Detach(Rigidbody& rigidbody)
 
 // --- reading the scene ------------------------------------------------------------------------------------
 
-void Physics::Sync()
+void Physics::Sync(bool applyMoves)
 {
-    // A destroyed component reads as absent at once; it leaves now rather than when it is freed.
+    // A destroyed component reads as absent at once; it leaves now rather than when it is freed. The moves asked
+    // for since the last step are made in the same walk over the bodies (a destroyed one's too, as it was before
+    // it left), so that thousands of bodies are fetched from memory once rather than twice.
     for (auto& body : bodies_) {
-        if (body != nullptr && body->rigidbody->IsDestroyed()) {
-            Detach(*body->rigidbody);
+        if (body == nullptr) {
+            continue;
+        }
+        Rigidbody& rb = *body->rigidbody;
+        if (applyMoves && rb.move_) {
+            rb.transform().SetPosition(*rb.move_);
+            rb.move_.reset();
+        }
+        if (rb.IsDestroyed()) {
+            Detach(rb);
         }
     }
     for (auto& proxy : colliders_) {
@@ -265,7 +275,7 @@ void Physics::Sync()
 
 void Physics::SyncTransforms()
 {
-    Sync();
+    Sync(false);
     RefreshTriggers();
 }
 
@@ -498,13 +508,7 @@ void Physics::SyncBody(BodyProxy& body)
 void Physics::OnFixedStep()
 {
     ++steps_;
-    for (auto& body : bodies_) {
-        if (body != nullptr && body->rigidbody->move_) {
-            body->rigidbody->transform().SetPosition(*body->rigidbody->move_);
-            body->rigidbody->move_.reset();
-        }
-    }
-    Sync();
+    Sync(true);
     PushMotion();
     solids_->Step(world_->Clock().FixedDeltaTime());
     WriteBack();

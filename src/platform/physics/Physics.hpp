@@ -83,7 +83,7 @@ class Physics final : public WorldService {
     void Attach(Rigidbody& rigidbody);
     void Detach(Rigidbody& rigidbody);
 
-    void Sync();
+    void Sync(bool applyMoves);
     void Poll(ColliderProxy& proxy);
     void Place(ColliderProxy& proxy);
     const WorldShape& ShapeOf(ColliderProxy& proxy);
