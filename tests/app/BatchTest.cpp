@@ -132,15 +132,15 @@ TEST_F(BatchTest, EachLineIsWhatSimulateReportsForItsSeed)
     EXPECT_NE(summary.str().find("matches:  3"), std::string::npos) << summary.str();
 }
 
-TEST_F(BatchTest, OneJobAndFourGiveTheSameOutput)
+TEST_F(BatchTest, OneJobAndEightGiveTheSameOutput)
 {
     std::ostringstream one;
-    std::ostringstream four;
+    std::ostringstream eight;
     std::ostringstream errors;
-    ASSERT_EQ(RunBatch(Options(6, 1, "one.jsonl"), one, errors), kExitOk) << errors.str();
-    ASSERT_EQ(RunBatch(Options(6, 4, "four.jsonl"), four, errors), kExitOk) << errors.str();
-    EXPECT_EQ(one.str(), four.str());
-    EXPECT_EQ(ReadAll(dir.Path() / "one.jsonl"), ReadAll(dir.Path() / "four.jsonl"));
+    ASSERT_EQ(RunBatch(Options(8, 1, "one.jsonl"), one, errors), kExitOk) << errors.str();
+    ASSERT_EQ(RunBatch(Options(8, 8, "eight.jsonl"), eight, errors), kExitOk) << errors.str();
+    EXPECT_EQ(one.str(), eight.str());
+    EXPECT_EQ(ReadAll(dir.Path() / "one.jsonl"), ReadAll(dir.Path() / "eight.jsonl"));
 }
 
 TEST_F(BatchTest, ShardsMergedAreTheWholeRun)
