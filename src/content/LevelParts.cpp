@@ -130,19 +130,19 @@ constexpr WeaponSpec kWeapons[] = {
 };
 static_assert(std::size(kWeapons) == kWeaponSlots);
 
-Weapon& AddWeapon(World& world, GameObject& player, const WeaponSpec& spec)
+Weapon& AddWeapon(World& world, GameObject& player, const WeaponSpec& entry)
 {
-    GameObject& o = world.CreateGameObject(spec.name, &player);
+    GameObject& o = world.CreateGameObject(entry.name, &player);
     o.SetActive(false);
     auto& w = o.AddComponent<Weapon>();
-    w.weaponName = spec.name;
-    w.icon = spec.name;
-    w.magazineSize = spec.magazineSize;
-    w.roundsLeft = spec.magazineSize;
-    w.spareAmmo = spec.spareAmmo;
-    w.damage = spec.damage;
-    w.fireInterval = spec.fireInterval;
-    w.isGrenade = spec.isGrenade;
+    w.weaponName = entry.name;
+    w.icon = entry.name;
+    w.magazineSize = entry.magazineSize;
+    w.roundsLeft = entry.magazineSize;
+    w.spareAmmo = entry.spareAmmo;
+    w.damage = entry.damage;
+    w.fireInterval = entry.fireInterval;
+    w.isGrenade = entry.isGrenade;
     return w;
 }
 
@@ -172,27 +172,27 @@ constexpr EnemySpec kDog = {.name = "Dog",
                             .accuracy = 0.7f,
                             .attackInterval = 1.0f};
 
-GameObject& EnemyTemplate(World& world, const EnemySpec& spec)
+GameObject& EnemyTemplate(World& world, const EnemySpec& entry)
 {
-    GameObject& root = world.CreateGameObject(spec.name);
+    GameObject& root = world.CreateGameObject(entry.name);
     root.SetLayer(layers::kEnemy);
     root.SetTag("Enemy");
     auto& body = root.AddComponent<Rigidbody>();
     body.isKinematic = true;
     auto& nav = root.AddComponent<NavMeshAgent>();
-    nav.speed = spec.speed;
+    nav.speed = entry.speed;
     nav.stoppingDistance = 1.0f;
     auto& agent = root.AddComponent<EnemyAgent>();
-    agent.enemyType = spec.type;
-    agent.attackRange = spec.attackRange;
+    agent.enemyType = entry.type;
+    agent.attackRange = entry.attackRange;
     agent.listenRange = 25.0f;
     auto& health = root.AddComponent<EnemyDamage>();
-    health.enemyType = spec.type;
+    health.enemyType = entry.type;
     auto& attack = root.AddComponent<EnemyAttack>();
-    attack.enemyType = spec.type;
-    attack.damage = spec.damage;
-    attack.accuracy = spec.accuracy;
-    attack.attackInterval = spec.attackInterval;
+    attack.enemyType = entry.type;
+    attack.damage = entry.damage;
+    attack.accuracy = entry.accuracy;
+    attack.attackInterval = entry.attackInterval;
     attack.sightBlockers = LayerMask::Of(layers::kGround);
     // The zone detection sits on a body part two levels below the agent, as the hit zones do.
     GameObject& bodyParts = world.CreateGameObject("Body", &root);
@@ -200,14 +200,14 @@ GameObject& EnemyTemplate(World& world, const EnemySpec& spec)
     chest.SetLayer(layers::kEnemy);
     chest.transform().SetLocalPosition({0, 1.0f, 0});
     chest.AddComponent<BoxCollider>().size = {0.6f, 1.0f, 0.4f};
-    Paint(chest, spec.type == EnemyType::Dog ? kDogColor : kSoldierColor);
+    Paint(chest, entry.type == EnemyType::Dog ? kDogColor : kSoldierColor);
     chest.AddComponent<HitLocationDamage>();
     chest.AddComponent<AreaDetection>();
     GameObject& head = world.CreateGameObject("Head", &bodyParts);
     head.SetLayer(layers::kEnemy);
     head.transform().SetLocalPosition({0, 1.75f, 0});
     head.AddComponent<SphereCollider>().radius = 0.15f;
-    Paint(head, spec.type == EnemyType::Dog ? kDogColor : kSoldierHeadColor);
+    Paint(head, entry.type == EnemyType::Dog ? kDogColor : kSoldierHeadColor);
     auto& headZone = head.AddComponent<HitLocationDamage>();
     headZone.isHead = true;
     headZone.damageMultiplier = 2.5f;
@@ -277,8 +277,8 @@ PlayerParts BuildPlayer(World& world, const glm::vec3& at)
     eyes.AddComponent<Camera>();
     walker.view = eyes;
     root.AddComponent<AreaDetection>();
-    for (const WeaponSpec& spec : kWeapons) {
-        parts.weapons.emplace_back(AddWeapon(world, root, spec));
+    for (const WeaponSpec& entry : kWeapons) {
+        parts.weapons.emplace_back(AddWeapon(world, root, entry));
     }
     player.weapons = parts.weapons;
     parts.root = &root;

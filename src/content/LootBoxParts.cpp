@@ -86,10 +86,10 @@ const std::vector<LootBoxSpec>& LootBoxKinds()
     return kinds;
 }
 
-Prefab LootBoxTemplate(const LootBoxSpec& spec)
+Prefab LootBoxTemplate(const LootBoxSpec& entry)
 {
-    return [spec](World& world) -> GameObject& {
-        GameObject& root = world.CreateGameObject(spec.name);
+    return [entry](World& world) -> GameObject& {
+        GameObject& root = world.CreateGameObject(entry.name);
         root.SetLayer(layers::kPickup);
         auto& body = root.AddComponent<Rigidbody>();
         body.freezeRotation = true;
@@ -114,9 +114,9 @@ Prefab LootBoxTemplate(const LootBoxSpec& spec)
         glow.AddComponent<ParticleEffect>();
 
         auto& box = root.AddComponent<LootBoxController>();
-        box.gift = spec.gift;
-        box.gifts = spec.gifts;
-        box.spr_gift = Sprite::Create(spec.picture, 128, 128);
+        box.gift = entry.gift;
+        box.gifts = entry.gifts;
+        box.spr_gift = Sprite::Create(entry.picture, 128, 128);
         box.anim_Box = animator;
         return root;
     };
@@ -179,8 +179,8 @@ DroneController& BuildDrone(World& world, const glm::vec3& at, const glm::vec3& 
     auto& drone = droneObject.AddComponent<DroneController>();
     drone.target = goal;
     drone.lootbox = hanging;
-    for (const LootBoxSpec& spec : LootBoxKinds()) {
-        drone.lootboxPrefabs.push_back(LootBoxTemplate(spec));
+    for (const LootBoxSpec& entry : LootBoxKinds()) {
+        drone.lootboxPrefabs.push_back(LootBoxTemplate(entry));
     }
     droneObject.SetActive(false);
     return drone;

@@ -30,7 +30,7 @@ const std::vector<LootBoxSpec>& LootBoxKinds();
 
 // A box on a falling body: the trigger volume the player walks into, a solid shell that lands on the ground,
 // the "Lid" with its opening animator (off until opened) and the "Glow" particle child.
-Prefab LootBoxTemplate(const LootBoxSpec& spec);
+Prefab LootBoxTemplate(const LootBoxSpec& entry);
 
 // The screen: "Backdrop" / "PanelFrame" holding the three panels and the shared cancel button, and the
 // open-box button beside them. Everything but the screen object itself starts hidden.

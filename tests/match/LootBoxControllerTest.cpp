@@ -47,7 +47,7 @@ TEST_F(LootBoxGifts, MoneyHealthAndGrenadesGoWhereTheBoxSays)
 {
     struct Case {
         const char* name;
-        content::LootBoxSpec spec;
+        content::LootBoxSpec entry;
         float hitPointsBefore;
         float hitPointsAfter;
         // Key, value after; "Dollars" starts at 300 and "Grenades" at 5 in every case.
@@ -80,7 +80,7 @@ TEST_F(LootBoxGifts, MoneyHealthAndGrenadesGoWhereTheBoxSays)
         world.Prefs().SetInt("Grenades", 5);
         player.player->maximumHitPoints = 150;
         player.player->hitPoints = c.hitPointsBefore;
-        LootBoxController& box = PlaceBox(c.spec, x += 10);
+        LootBoxController& box = PlaceBox(c.entry, x += 10);
         Collect(box);
         EXPECT_TRUE(box.isOpened);
         EXPECT_EQ(player.player->hitPoints, c.hitPointsAfter);
@@ -165,7 +165,7 @@ TEST_F(LootBoxGifts, SlotsOutsideTheWeaponListAndEmptyLimitsGiveAWarningAndNothi
 {
     struct Case {
         const char* name;
-        content::LootBoxSpec spec;
+        content::LootBoxSpec entry;
         int expectedValue;
         const char* warning;
     };
@@ -194,7 +194,7 @@ TEST_F(LootBoxGifts, SlotsOutsideTheWeaponListAndEmptyLimitsGiveAWarningAndNothi
             owned.push_back(w->owned);
             spare.push_back(w->spareAmmo);
         }
-        LootBoxController& box = PlaceBox(c.spec, x += 10);
+        LootBoxController& box = PlaceBox(c.entry, x += 10);
         Collect(box);
         EXPECT_EQ(box.giftValue, c.expectedValue);
         EXPECT_EQ(GetLog().Count(c.warning), 1u);

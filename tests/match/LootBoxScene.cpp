@@ -18,9 +18,9 @@ LootBoxScene::LootBoxScene()
     Step();
 }
 
-LootBoxController& LootBoxScene::PlaceBox(const content::LootBoxSpec& spec, float x, float z)
+LootBoxController& LootBoxScene::PlaceBox(const content::LootBoxSpec& entry, float x, float z)
 {
-    GameObject& box = world.Instantiate(content::LootBoxTemplate(spec), {x, 2.0f, z}, glm::quat(1, 0, 0, 0));
+    GameObject& box = world.Instantiate(content::LootBoxTemplate(entry), {x, 2.0f, z}, glm::quat(1, 0, 0, 0));
     Advance(1.5);
     return *box.GetComponent<LootBoxController>();
 }

@@ -18,8 +18,8 @@ class LootBoxScene : public WorldFixture {
   protected:
     LootBoxScene();
 
-    // A copy of a template for spec at (x, 0, z), dropped from a little height and settled on the ground.
-    LootBoxController& PlaceBox(const content::LootBoxSpec& spec, float x, float z = 0.0f);
+    // A copy of a template for entry at (x, 0, z), dropped from a little height and settled on the ground.
+    LootBoxController& PlaceBox(const content::LootBoxSpec& entry, float x, float z = 0.0f);
     // Puts the player at (x, 0, z) and runs the frames that deliver trigger enters and leaves.
     void WalkTo(float x, float z = 0.0f);
     bool Shown(const std::string& name) const { return world.Find(name) != nullptr; }
