@@ -70,6 +70,11 @@ void MainMenuController::ShowPopUp(std::string details, std::function<void()> to
         });
     }
     SetDenyLabel("NO");
+    OpenPopUp(details);
+}
+
+void MainMenuController::OpenPopUp(const std::string& details)
+{
     if (Text* text = detailText.Get()) {
         text->SetText(details);
     }
@@ -87,14 +92,7 @@ void MainMenuController::ShowOneButtonPopUp(std::string details, std::string but
         accept->gameObject().SetActive(false);
     }
     SetDenyLabel(buttonText);
-    if (Text* text = detailText.Get()) {
-        text->SetText(details);
-    }
-    if (Button* deny = DenyButton.Get()) {
-        deny->onClick.AddListener(BindRef(Ref<MainMenuController>(*this), &MainMenuController::DismisPopUp));
-    }
-    playClickSound();
-    Play("ShowPopup");
+    OpenPopUp(details);
 }
 
 // A popup raised over one still open (the rate prompt of the first frame, then a press on "Quit") replaces it:

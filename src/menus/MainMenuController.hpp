@@ -74,6 +74,8 @@ class MainMenuController : public Component {
                 const char* state);
     void SetDenyLabel(const std::string& label);
     void ClearButtons();
+    // The text, the deny button's dismissal, the click and the popup's state, shared by both kinds of popup.
+    void OpenPopUp(const std::string& details);
 };
 
 } // namespace dz
