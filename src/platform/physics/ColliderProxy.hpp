@@ -49,6 +49,7 @@ struct ColliderProxy {
     WorldShape shape;
     std::uint64_t shapeStamp = 0;
     bool shapeFinite = false;
+    bool placementWarningDue = false; // turned bad while being placed early; reported at its usual point
     // What the shape was last made from, so that a move of a root object alone only moves it.
     std::uint64_t paramsVersion = 0;
     std::uint64_t shapeParamsVersion = ~std::uint64_t{0};

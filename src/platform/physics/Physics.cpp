@@ -232,16 +232,19 @@ void Physics::Sync(bool applyMoves)
             Detach(rb);
         }
     }
-    for (auto& proxy : colliders_) {
-        if (proxy != nullptr && proxy->collider->IsDestroyed()) {
-            Detach(*proxy->collider);
-        }
-    }
+    // One walk over the colliders does all that concerns each alone, for the same reason: leaving when destroyed,
+    // reading the scene, and for a trigger that nothing will move during the step, its new place in the trigger
+    // space. Those on dynamic bodies wait for the step to move them.
+    lateTriggers_.clear();
     for (auto& owned : colliders_) {
         if (owned == nullptr) {
             continue;
         }
         ColliderProxy& proxy = *owned;
+        if (proxy.collider->IsDestroyed()) {
+            Detach(*proxy.collider);
+            continue;
+        }
         Poll(proxy);
         if (proxy.rebind) {
             Place(proxy);
@@ -264,10 +267,32 @@ void Physics::Sync(bool applyMoves)
             }
             proxy.layer = proxy.collider->gameObject().Layer();
         }
+        if (InTriggerSpace(proxy.role)) {
+            if (proxy.body != nullptr && !proxy.body->rigidbody->isKinematic) {
+                lateTriggers_.push_back(&proxy);
+            } else if (proxy.triggerStamp != proxy.stamp) {
+                if (RefreshShape(proxy)) {
+                    // Its warning keeps its place in the log, after those of the bodies.
+                    proxy.placementWarningDue = true;
+                    lateTriggers_.push_back(&proxy);
+                } else {
+                    triggers_->Place(proxy);
+                    proxy.triggerStamp = proxy.stamp;
+                }
+            }
+        }
     }
+    steppedBodies_.clear();
     for (auto& body : bodies_) {
-        if (body != nullptr) {
-            SyncBody(*body);
+        if (body == nullptr) {
+            continue;
+        }
+        SyncBody(*body);
+        if (body->body != nullptr && !body->kinematic) {
+            steppedBodies_.push_back(body.get());
+        } else if (applyMoves) {
+            // The step has no use for it: what was asked of a body it does not move is dropped now, as after it.
+            body->rigidbody->force_ = glm::vec3(0.0f);
         }
     }
     membersChanged_ = false;
@@ -277,6 +302,7 @@ void Physics::SyncTransforms()
 {
     Sync(false);
     RefreshTriggers();
+    steppedBodies_.clear();
 }
 
 void Physics::Poll(ColliderProxy& proxy)
@@ -361,33 +387,41 @@ void Physics::Place(ColliderProxy& proxy)
 
 const WorldShape& Physics::ShapeOf(ColliderProxy& proxy)
 {
-    if (proxy.shapeStamp != proxy.stamp) {
-        const GameObject& object = proxy.collider->gameObject();
-        const Transform& transform = object.transform();
-        bool root = object.Parent() == nullptr;
-        bool finite = false;
-        // A walking unit only moves: its axes, sizes and offset stay what they were.
-        if (root && proxy.shapeFromRoot && proxy.shapeFinite && proxy.shapeParamsVersion == proxy.paramsVersion &&
-            SameBits(transform.LocalRotation(), proxy.shapeRotation) &&
-            SameBits(transform.LocalScale(), proxy.shapeScale)) {
-            proxy.shape.MoveTo(transform.LocalPosition());
-            // Only its place changed, and the rest was finite.
-            finite = proxy.shape.PlaceIsFinite();
-        } else {
-            proxy.shape = WorldShape::Make(proxy.params, WorldShape::Placement::Of(object));
-            proxy.shapeParamsVersion = proxy.paramsVersion;
-            proxy.shapeFromRoot = root;
-            proxy.shapeRotation = transform.LocalRotation();
-            proxy.shapeScale = transform.LocalScale();
-            finite = proxy.shape.IsFinite() && ParamsFinite(proxy.params);
-        }
-        if (!finite && proxy.shapeFinite && ParamsFinite(proxy.params)) {
-            Warn(object, "Collider placement is not a finite number; left out until fixed");
-        }
-        proxy.shapeFinite = finite;
-        proxy.shapeStamp = proxy.stamp;
+    if (RefreshShape(proxy) || proxy.placementWarningDue) {
+        proxy.placementWarningDue = false;
+        Warn(proxy.collider->gameObject(), "Collider placement is not a finite number; left out until fixed");
     }
     return proxy.shape;
+}
+
+bool Physics::RefreshShape(ColliderProxy& proxy)
+{
+    if (proxy.shapeStamp == proxy.stamp) {
+        return false;
+    }
+    const GameObject& object = proxy.collider->gameObject();
+    const Transform& transform = object.transform();
+    bool root = object.Parent() == nullptr;
+    bool finite = false;
+    // A walking unit only moves: its axes, sizes and offset stay what they were.
+    if (root && proxy.shapeFromRoot && proxy.shapeFinite && proxy.shapeParamsVersion == proxy.paramsVersion &&
+        SameBits(transform.LocalRotation(), proxy.shapeRotation) &&
+        SameBits(transform.LocalScale(), proxy.shapeScale)) {
+        proxy.shape.MoveTo(transform.LocalPosition());
+        // Only its place changed, and the rest was finite.
+        finite = proxy.shape.PlaceIsFinite();
+    } else {
+        proxy.shape = WorldShape::Make(proxy.params, WorldShape::Placement::Of(object));
+        proxy.shapeParamsVersion = proxy.paramsVersion;
+        proxy.shapeFromRoot = root;
+        proxy.shapeRotation = transform.LocalRotation();
+        proxy.shapeScale = transform.LocalScale();
+        finite = proxy.shape.IsFinite() && ParamsFinite(proxy.params);
+    }
+    bool warn = !finite && proxy.shapeFinite && ParamsFinite(proxy.params);
+    proxy.shapeFinite = finite;
+    proxy.shapeStamp = proxy.stamp;
+    return warn;
 }
 
 BodyProxy* Physics::FindBody(const Collider& collider, int& depth) const
@@ -522,33 +556,24 @@ void Physics::OnFixedStep()
 
 void Physics::PushMotion()
 {
-    for (auto& owned : bodies_) {
-        if (owned == nullptr || owned->body == nullptr || owned->kinematic) {
-            continue;
-        }
-        Rigidbody& rb = *owned->rigidbody;
+    for (BodyProxy* body : steppedBodies_) {
+        Rigidbody& rb = *body->rigidbody;
         if (rb.velocitySet_) {
-            solids_->SetVelocity(*owned, rb.velocity_);
+            solids_->SetVelocity(*body, rb.velocity_);
             rb.velocitySet_ = false;
         }
         if (rb.force_ != glm::vec3(0.0f)) {
-            solids_->ApplyForce(*owned, rb.force_);
+            solids_->ApplyForce(*body, rb.force_);
         }
     }
 }
 
 void Physics::WriteBack()
 {
-    for (auto& owned : bodies_) {
-        if (owned == nullptr) {
-            continue;
-        }
-        BodyProxy& body = *owned;
+    for (BodyProxy* stepped : steppedBodies_) {
+        BodyProxy& body = *stepped;
         Rigidbody& rb = *body.rigidbody;
         rb.force_ = glm::vec3(0.0f);
-        if (body.body == nullptr || body.kinematic) {
-            continue;
-        }
         glm::vec3 position;
         glm::quat rotation;
         solids_->ReadMotion(body, position, rotation, rb.velocity_);
@@ -564,25 +589,25 @@ void Physics::WriteBack()
         // Our own write is not a teleport.
         body.watch.Update(rb.gameObject());
     }
+    steppedBodies_.clear();
 }
 
 void Physics::RefreshTriggers()
 {
-    for (auto& owned : colliders_) {
-        if (owned == nullptr || !InTriggerSpace(owned->role)) {
-            continue;
-        }
-        ColliderProxy& proxy = *owned;
+    // The rest were placed in Sync.
+    for (ColliderProxy* late : lateTriggers_) {
+        ColliderProxy& proxy = *late;
         // Since the last Sync only dynamic bodies have moved anything: they wrote their transforms.
         if (proxy.body != nullptr && !proxy.body->kinematic) {
             Poll(proxy);
         }
-        if (proxy.triggerStamp != proxy.stamp) {
+        if (proxy.triggerStamp != proxy.stamp || proxy.placementWarningDue) {
             ShapeOf(proxy);
             triggers_->Place(proxy);
             proxy.triggerStamp = proxy.stamp;
         }
     }
+    lateTriggers_.clear();
 }
 
 void Physics::Deliver(std::vector<TriggerEvent>& events)

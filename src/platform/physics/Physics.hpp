@@ -86,7 +86,10 @@ class Physics final : public WorldService {
     void Sync(bool applyMoves);
     void Poll(ColliderProxy& proxy);
     void Place(ColliderProxy& proxy);
+    // The collider's world shape, brought up to date, with a warning when its placement turned bad.
     const WorldShape& ShapeOf(ColliderProxy& proxy);
+    // Brings the shape up to date; true when the placement has just turned bad and a warning is due.
+    bool RefreshShape(ColliderProxy& proxy);
     BodyProxy* FindBody(const Collider& collider, int& depth) const;
     void SyncBody(BodyProxy& body);
     void PushMotion();
@@ -108,6 +111,10 @@ class Physics final : public WorldService {
     std::unique_ptr<SolidSpace> solids_;
     std::unique_ptr<TriggerSpace> triggers_;
     std::vector<TriggerEvent> batch_;
+    // Filled by Sync for the rest of the step: triggers to place after the bodies moved, in slot order, and the
+    // bodies that Bullet moves, in slot order.
+    std::vector<ColliderProxy*> lateTriggers_;
+    std::vector<BodyProxy*> steppedBodies_;
 };
 
 } // namespace dz

@@ -10,12 +10,16 @@ int TransformWatch::Update(const GameObject& object)
     std::size_t depth = 0;
     for (const GameObject* at = &object; at != nullptr; at = at->Parent(), ++depth) {
         Link now{at->Id(), at->transform().Version()};
-        if (depth >= links_.size()) {
-            links_.push_back(now);
+        if (depth >= depth_) {
+            if (depth > 0) {
+                parents_.push_back(now);
+            } else {
+                own_ = now;
+            }
             result = kReparented;
             continue;
         }
-        Link& seen = links_[depth];
+        Link& seen = depth == 0 ? own_ : parents_[depth - 1];
         if (seen.id != now.id) {
             result = kReparented;
         } else if (seen.version != now.version && result == kUnchanged) {
@@ -23,10 +27,11 @@ int TransformWatch::Update(const GameObject& object)
         }
         seen = now;
     }
-    if (depth != links_.size()) {
-        links_.resize(depth);
+    if (depth != depth_) {
+        parents_.resize(depth > 0 ? depth - 1 : 0);
         result = kReparented;
     }
+    depth_ = depth;
     return result;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -21,14 +22,22 @@ class TransformWatch {
     // chain of parents is not the one seen last time. Remembers what it saw.
     int Update(const GameObject& object);
     // The next Update reports kReparented.
-    void Reset() { links_.clear(); }
+    void Reset()
+    {
+        depth_ = 0;
+        parents_.clear();
+    }
 
   private:
     struct Link {
         std::uint64_t id;
         std::uint64_t version;
     };
-    std::vector<Link> links_;
+    // The object's own link is kept in place: most watched objects are roots (units walking about), and
+    // every physics step looks at each of them, so it costs no trip to a separate block of memory.
+    Link own_{0, 0};
+    std::size_t depth_ = 0;     // links seen last time, the object's own included
+    std::vector<Link> parents_; // the parents' links, nearest first
 };
 
 } // namespace dz

@@ -244,5 +244,34 @@ TEST_F(ColliderTest, AUnitMovedToAPlaceThatIsNotANumberIsLeftOutUntilMovedBack)
     EXPECT_EQ(log.lines, (std::vector<std::string>{"enter Unit @1", "exit Unit @3", "enter Unit @6"}));
 }
 
+// The warnings of one step come in the order the step finds the faults: a collider's own numbers, then the
+// bodies' settings, then where triggers were moved to, whichever walk does the work.
+TEST_F(ColliderTest, WarningsOfOneStepKeepTheirOrder)
+{
+    GameObject& ball = world.CreateGameObject("Ball");
+    Rigidbody& body = ball.AddComponent<Rigidbody>();
+    ball.AddComponent<SphereCollider>();
+    GameObject& unit = world.CreateGameObject("Unit");
+    unit.AddComponent<CapsuleCollider>().isTrigger = true;
+    GameObject& box = world.CreateGameObject("Box");
+    auto& boxCollider = box.AddComponent<BoxCollider>();
+    boxCollider.isTrigger = true;
+    Step();
+    std::size_t before = GetLog().Lines().size();
+    unit.transform().SetPosition({std::nanf(""), 0, 0});
+    body.mass = -1.0f;
+    boxCollider.size = {std::nanf(""), 1, 1};
+    Step();
+    std::vector<std::string> lines;
+    for (std::size_t i = before; i < GetLog().Lines().size(); ++i) {
+        lines.push_back(GetLog().Lines()[i].text);
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "Collider size or centre is not a finite number; left out until fixed: Box",
+                         "Rigidbody mass must be a positive number; using 1: Ball",
+                         "Collider placement is not a finite number; left out until fixed: Unit",
+                     }));
+}
+
 } // namespace
 } // namespace dz
