@@ -127,6 +127,7 @@ void Physics::Attach(Collider& collider)
     std::uint32_t slot = TakeSlot(colliders_, freeColliders_);
     auto proxy = std::make_unique<ColliderProxy>();
     proxy->collider = &collider;
+    proxy->object = &collider.gameObject();
     proxy->serial = nextSerial_++;
     proxy->slot = slot;
     proxy->wasTrigger = collider.isTrigger;

@@ -72,7 +72,7 @@ bool TriggerSpace::MayPair(const ColliderProxy& a, const ColliderProxy& b)
     if (a.role != ColliderRole::Trigger && b.role != ColliderRole::Trigger) {
         return false;
     }
-    if (&a.collider->gameObject() == &b.collider->gameObject()) {
+    if (a.object == b.object) {
         return false;
     }
     return a.body == nullptr || a.body != b.body;
