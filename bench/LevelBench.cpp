@@ -2,6 +2,7 @@
 #include "boot/PrefKeys.hpp"
 #include "content/BuildList.hpp"
 #include "platform/core/World.hpp"
+#include "platform/nav/NavMeshCache.hpp"
 #include "platform/prefs/PreferenceStore.hpp"
 
 #include <benchmark/benchmark.h>
@@ -22,11 +23,17 @@ double PeakMiB()
 }
 
 // From nothing to the first frame of a level: a World, the build list, the scene built (with its navigation
-// mesh) at the end of the first frame, and its objects woken and started in the second.
+// mesh) at the end of the first frame, and its objects woken and started in the second. The second argument 1
+// starts it as the process's first level, its mesh built; 0 as a level played before in the process, its mesh
+// kept from then.
 void BM_LevelStart(benchmark::State& state)
 {
     bool battleRoyale = state.range(0) == 0;
+    bool first = state.range(1) == 1;
     for (auto _ : state) {
+        if (first) {
+            dz::NavMeshCache::Clear();
+        }
         dz::World world(dz::WorldOptions::Quiet());
         world.GetTimeline().ToMemory();
         dz::content::RegisterScenes(world);
@@ -37,15 +44,17 @@ void BM_LevelStart(benchmark::State& state)
         world.Tick(kFrame);
         benchmark::DoNotOptimize(world.ObjectCount());
     }
-    state.SetLabel(battleRoyale ? "battle-royale" : "campaign");
+    state.SetLabel(std::string(battleRoyale ? "battle-royale" : "campaign") + (first ? ", built" : ", kept"));
 }
-BENCHMARK(BM_LevelStart)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelStart)->ArgsProduct({{0, 1}, {1, 0}})->Unit(benchmark::kMillisecond);
 
 // A whole 600 s battle royale played by the autoplay player, as `dropzone simulate --autoplay` plays it, from
 // the loading screen; the timeline is read and dropped a frame at a time. x_realtime is game time over the
-// time it took to play.
+// time it took to play. The second argument 1 plays it as the process's first match, which builds the level's
+// navigation mesh; 0 as a later one (a batch), which finds it kept.
 void BM_AutoplayMatch(benchmark::State& state)
 {
+    bool first = state.range(1) == 1;
     dz::app::SimulateOptions options;
     options.level = "battle-royale";
     options.seed = static_cast<std::uint64_t>(state.range(0));
@@ -54,6 +63,9 @@ void BM_AutoplayMatch(benchmark::State& state)
     options.report = true;
     std::string line;
     for (auto _ : state) {
+        if (first) {
+            dz::NavMeshCache::Clear();
+        }
         std::ostringstream out;
         std::ostringstream err;
         benchmark::DoNotOptimize(dz::app::RunSimulate(options, out, err));
@@ -63,6 +75,6 @@ void BM_AutoplayMatch(benchmark::State& state)
                                                       benchmark::Counter::kIsRate);
     state.counters["peak_MiB"] = PeakMiB();
 }
-BENCHMARK(BM_AutoplayMatch)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AutoplayMatch)->Args({1, 1})->Args({1, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -145,8 +145,14 @@ bool NavMeshBuilder::AddBox(const glm::mat4& toWorld, const glm::vec3& center, c
 std::uint64_t NavMeshBuilder::Key(const Settings& settings) const
 {
     std::uint64_t hash = 14695981039346656037ull;
-    static_assert(sizeof(Solid) == 18 * sizeof(float), "a box hashes as its floats");
-    Mix(hash, boxes_.data(), boxes_.size() * sizeof(Solid));
+    std::vector<float> input = Input(settings);
+    Mix(hash, input.data(), input.size() * sizeof(float));
+    return hash;
+}
+
+std::vector<float> NavMeshBuilder::Input(const Settings& settings) const
+{
+    static_assert(sizeof(Solid) == 18 * sizeof(float), "a box is its floats");
     std::array<float, 7> values{settings.agentRadius,
                                 settings.agentHeight,
                                 settings.agentMaxClimb,
@@ -154,8 +160,10 @@ std::uint64_t NavMeshBuilder::Key(const Settings& settings) const
                                 settings.cellSize,
                                 settings.cellHeight,
                                 static_cast<float>(settings.tileSize)};
-    Mix(hash, values.data(), values.size() * sizeof(float));
-    return hash;
+    std::vector<float> input(boxes_.size() * 18 + values.size());
+    std::memcpy(input.data(), boxes_.data(), boxes_.size() * sizeof(Solid));
+    std::copy(values.begin(), values.end(), input.end() - static_cast<std::ptrdiff_t>(values.size()));
+    return input;
 }
 
 bool NavMeshBuilder::Voxelize(rcContext& ctx, const Solid& box, float cosSlope, int mergeClimb, rcHeightfield& hf)

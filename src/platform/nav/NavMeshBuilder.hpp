@@ -58,6 +58,8 @@ class NavMeshBuilder {
 
     // Same geometry and settings give the same key: a mesh already built from them can be kept.
     std::uint64_t Key(const Settings& settings) const;
+    // Everything a build reads, as numbers: equal inputs build equal meshes.
+    std::vector<float> Input(const Settings& settings) const;
 
     // No geometry gives no mesh and no error.
     Result Build(const Settings& settings) const;

@@ -42,10 +42,9 @@ Navigation& Navigation::Of(World& world)
 }
 
 Navigation::Navigation(World& world)
-    : world_(&world), mesh_(nullptr, &dtFreeNavMesh), query_(dtAllocNavMeshQuery(), &dtFreeNavMeshQuery),
-      filter_(std::make_unique<dtQueryFilter>()), pathPolys_(kMaxPathPolys),
-      straight_(static_cast<std::size_t>(kMaxStraightPoints) * 3), straightFlags_(kMaxStraightPoints),
-      straightPolys_(kMaxStraightPoints)
+    : world_(&world), query_(dtAllocNavMeshQuery(), &dtFreeNavMeshQuery), filter_(std::make_unique<dtQueryFilter>()),
+      pathPolys_(kMaxPathPolys), straight_(static_cast<std::size_t>(kMaxStraightPoints) * 3),
+      straightFlags_(kMaxStraightPoints), straightPolys_(kMaxStraightPoints)
 {
 }
 
@@ -107,10 +106,8 @@ void Navigation::Rebuild()
         }
     }
 
-    std::uint64_t key = builder.Key(buildSettings);
-    if (builder.Empty()) {
-        key = 0;
-    }
+    std::vector<float> input = builder.Input(buildSettings);
+    std::uint64_t key = builder.Empty() ? 0 : builder.Key(buildSettings);
     if (key == meshKey_ && (mesh_ != nullptr || key == 0)) {
         return;
     }
@@ -119,13 +116,20 @@ void Navigation::Rebuild()
     tileCount_ = 0;
     polygonCount_ = 0;
     if (!builder.Empty()) {
-        NavMeshBuilder::Result result = builder.Build(buildSettings);
-        if (!result.error.empty()) {
-            world_->GetLog().Error("Navigation mesh build failed: " + result.error);
-        } else if (result.mesh != nullptr && dtStatusSucceed(query_->init(result.mesh.get(), kMaxSearchNodes))) {
-            mesh_ = std::move(result.mesh);
-            tileCount_ = result.tileCount;
-            polygonCount_ = result.polygonCount;
+        std::shared_ptr<const NavMeshCache::Mesh> built = NavMeshCache::Find(input);
+        if (built == nullptr) {
+            NavMeshBuilder::Result result = builder.Build(buildSettings);
+            if (!result.error.empty()) {
+                world_->GetLog().Error("Navigation mesh build failed: " + result.error);
+            } else if (result.mesh != nullptr) {
+                built = NavMeshCache::Keep(std::make_shared<const NavMeshCache::Mesh>(NavMeshCache::Mesh{
+                    std::move(input), std::move(result.mesh), result.tileCount, result.polygonCount}));
+            }
+        }
+        if (built != nullptr && dtStatusSucceed(query_->init(built->mesh.get(), kMaxSearchNodes))) {
+            mesh_ = std::move(built);
+            tileCount_ = mesh_->tileCount;
+            polygonCount_ = mesh_->polygonCount;
         }
     }
     ++meshVersion_;
@@ -214,7 +218,7 @@ bool Navigation::Plan(const glm::vec3& start, const glm::vec3& end, std::vector<
         glm::vec3 onLeg;
         // A level leg walks at its polygon's height, which the corners (taken from the coarser outline)
         // may miss by a height cell; the corner ending it gets that height too.
-        if (dtStatusSucceed(mesh_->getPolyFlags(leg, &flags)) && (flags & NavMeshBuilder::kLevelFlag) != 0 &&
+        if (dtStatusSucceed(mesh_->mesh->getPolyFlags(leg, &flags)) && (flags & NavMeshBuilder::kLevelFlag) != 0 &&
             dtStatusSucceed(query_->closestPointOnPoly(leg, glm::value_ptr(corner), glm::value_ptr(onLeg), nullptr))) {
             corner.y = onLeg.y;
             leg = 0;

@@ -2,6 +2,7 @@
 
 #include "platform/core/World.hpp"
 #include "platform/nav/NavMeshBuilder.hpp"
+#include "platform/nav/NavMeshCache.hpp"
 
 #include <cstdint>
 #include <glm/vec3.hpp>
@@ -50,6 +51,8 @@ class Navigation final : public WorldService {
     int TileCount();
     // Moves on each time a different mesh is built.
     std::uint64_t MeshVersion() const { return meshVersion_; }
+    // The mesh in use, shared with every World on the same level (see NavMeshCache); null without one.
+    const NavMeshCache::Mesh* SharedMesh() const { return mesh_.get(); }
 
     // The nearest point of the mesh within sampleExtents of point, if there is one.
     std::optional<glm::vec3> SamplePosition(const glm::vec3& point);
@@ -83,7 +86,8 @@ class Navigation final : public WorldService {
     std::uint64_t meshVersion_ = 0;
     int tileCount_ = 0;
     int polygonCount_ = 0;
-    DetourMeshPtr mesh_;
+    // Shared with other Worlds that load the same level: never changed.
+    std::shared_ptr<const NavMeshCache::Mesh> mesh_;
     std::unique_ptr<dtNavMeshQuery, void (*)(dtNavMeshQuery*)> query_;
     std::unique_ptr<dtQueryFilter> filter_;
     std::vector<NavMeshAgent*> agents_;
