@@ -122,6 +122,7 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
             return kExitUsage;
         }
         worldOptions.dataFolder = scratch->Path();
+        worldOptions.scratchData = true;
     }
     std::ofstream traceFile;
     World world(worldOptions);

@@ -84,7 +84,7 @@ void AchievementsManager::Save()
         return;
     }
     std::string why;
-    if (!ReplaceFileAtomically(path, WriteProgressFile(ValueList()), why)) {
+    if (!ReplaceFileAtomically(path, WriteProgressFile(ValueList()), why, GetWorld().DurableFiles())) {
         GetLog().Error("Cannot save the achievements file " + path + ": " + why);
     }
 }

@@ -47,13 +47,15 @@ void WriteAll(const std::filesystem::path& file, const std::string& bytes)
 }
 
 // One run of the game over a data folder: a World with the achievements manager of the scenes, its definitions
-// replaced by the test's, started (so the file is loaded) by the first Step.
+// replaced by the test's, started (so the file is loaded) by the first Step. A scratch folder's files are not
+// flushed to the disk.
 class GameRun {
   public:
-    GameRun(const std::filesystem::path& folder, std::vector<ItemData> definitions)
+    GameRun(const std::filesystem::path& folder, std::vector<ItemData> definitions, bool scratch = false)
     {
         WorldOptions options = WorldOptions::Quiet();
         options.dataFolder = folder;
+        options.scratchData = scratch;
         world = std::make_unique<World>(options);
         world->GetTimeline().ToMemory();
         manager = &content::BuildAchievementsManager(*world);
@@ -266,9 +268,9 @@ TEST_F(AchievementsManagerTest, AnUnreadableFileIsSetAsideAndPlayGoesOnFromTheDe
 }
 
 // Counts kills as fast as it can, acknowledging each saved count on the pipe, until it is killed.
-[[noreturn]] void CountUntilKilled(const std::filesystem::path& folder, int ackFd)
+[[noreturn]] void CountUntilKilled(const std::filesystem::path& folder, bool scratch, int ackFd)
 {
-    GameRun run(folder, {Definition("Endless", 1 << 30, AchievementType::EnemyKill)});
+    GameRun run(folder, {Definition("Endless", 1 << 30, AchievementType::EnemyKill)}, scratch);
     for (int i = 1;; ++i) {
         run.manager->UpdateAchievements(AchievementType::EnemyKill, 1);
         if (write(ackFd, &i, sizeof i) != static_cast<ssize_t>(sizeof i)) {
@@ -277,13 +279,15 @@ TEST_F(AchievementsManagerTest, AnUnreadableFileIsSetAsideAndPlayGoesOnFromTheDe
     }
 }
 
+// Also when nothing is flushed to the disk (a simulation's scratch folder): a file is swapped in whole.
 TEST_F(AchievementsManagerTest, AProcessKilledWhileSavingLosesAtMostTheChangeBeingSaved)
 {
-    for (int killAfter : {1, 30, 150}) {
-        SCOPED_TRACE("killed after " + std::to_string(killAfter) + " saves");
+    for (auto [killAfter, scratch] : {std::pair{1, false}, std::pair{30, false}, std::pair{150, false},
+                                      std::pair{1, true}, std::pair{150, true}}) {
+        SCOPED_TRACE("killed after " + std::to_string(killAfter) + " saves" + (scratch ? ", scratch folder" : ""));
         test::TempDir folder;
-        test::KilledChild child =
-            test::RunUntilKilled([&](int ackFd) { CountUntilKilled(folder.Path(), ackFd); }, killAfter);
+        test::KilledChild child = test::RunUntilKilled(
+            [&, scratch = scratch](int ackFd) { CountUntilKilled(folder.Path(), scratch, ackFd); }, killAfter);
         ASSERT_TRUE(child.killedInOrder);
         int last = child.last;
 

@@ -22,6 +22,7 @@ World::World(WorldOptions options)
     prefs_ = std::make_unique<PreferenceStore>(log_, timeline_);
     if (options.dataFolder) {
         dataFolder_ = *options.dataFolder;
+        scratchData_ = options.scratchData;
         prefs_->Open(*options.dataFolder / kPreferencesFileName);
     }
 }

@@ -31,6 +31,9 @@ struct WorldOptions {
     std::uint64_t seed = 1;
     // Where the preference store lives; without one it is kept in memory only.
     std::optional<std::filesystem::path> dataFolder;
+    // The data folder is thrown away when the run ends (a simulation's temporary folder): the game's files are
+    // still written whole and swapped in at once, but not forced out to the disk, which would outlast them.
+    bool scratchData = false;
     bool echoLog = true;
 
     // For batch runs, tests and benchmarks: the log is captured and on the timeline, not echoed to stderr.
@@ -88,6 +91,8 @@ class World {
     // The persistent data folder of the player's files (preferences, achievements); empty when the World keeps
     // everything in memory.
     const std::filesystem::path& DataFolder() const { return dataFolder_; }
+    // Whether files written to it must be flushed to the disk; see WorldOptions::scratchData.
+    bool DurableFiles() const { return !scratchData_; }
 
     void SetTimeScale(float scale);
 
@@ -211,6 +216,7 @@ class World {
     Registry* registry_;
     std::unique_ptr<PreferenceStore> prefs_;
     std::filesystem::path dataFolder_;
+    bool scratchData_ = false;
     std::vector<ServiceEntry> services_;
     WorldLocals locals_;
 

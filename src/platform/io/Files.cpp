@@ -111,7 +111,7 @@ ReadFileResult ReadWholeFile(const std::filesystem::path& file, std::size_t maxB
     }
 }
 
-bool ReplaceFileAtomically(const std::filesystem::path& file, std::string_view bytes, std::string& why)
+bool ReplaceFileAtomically(const std::filesystem::path& file, std::string_view bytes, std::string& why, bool durable)
 {
     std::filesystem::path fresh = file;
     fresh += ".new";
@@ -122,7 +122,7 @@ bool ReplaceFileAtomically(const std::filesystem::path& file, std::string_view b
             return false;
         }
         bool written = WriteAll(fd.Get(), bytes, why);
-        if (written && ::fsync(fd.Get()) != 0) {
+        if (written && durable && ::fsync(fd.Get()) != 0) {
             why = "cannot flush " + fresh.string() + ": " + ErrnoText(errno);
             written = false;
         }
@@ -140,7 +140,9 @@ bool ReplaceFileAtomically(const std::filesystem::path& file, std::string_view b
         ::unlink(fresh.c_str());
         return false;
     }
-    SyncFolder(file.parent_path());
+    if (durable) {
+        SyncFolder(file.parent_path());
+    }
     return true;
 }
 

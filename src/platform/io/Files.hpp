@@ -22,8 +22,10 @@ ReadFileResult ReadWholeFile(const std::filesystem::path& file, std::size_t maxB
 
 // Writes bytes to a new file next to file, flushes it to the disk, renames it over file and flushes the folder.
 // Whatever happens on the way (a kill, a full disk, a power cut), file then holds either its old content or the
-// new one in full. On failure file is untouched and why says what went wrong.
-bool ReplaceFileAtomically(const std::filesystem::path& file, std::string_view bytes, std::string& why);
+// new one in full. On failure file is untouched and why says what went wrong. Without durable, nothing is flushed:
+// a kill still leaves the old or the new content in full, a power cut may not.
+bool ReplaceFileAtomically(const std::filesystem::path& file, std::string_view bytes, std::string& why,
+                           bool durable = true);
 
 // 0 or an errno. Never replaces an existing target, even one that appeared after the caller looked.
 int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
