@@ -386,20 +386,30 @@ void Autoplay::Ground(World& world, GameObject& playerObject)
     Weapon* weapon = player->CurrentWeapon();
     EnemyDamage* target = nullptr;
     if (weapon != nullptr && (weapon->roundsLeft > 0 || weapon->spareAmmo > 0)) {
+        // Nearest first, so that only those hidden behind something are cast to before the one seen; a tie
+        // goes to the one found first.
         const std::vector<EnemyDamage*>& enemies = All(world, enemies_);
-        float best = kSightRange;
-        Physics& physics = Physics::Of(world);
-        for (EnemyDamage* enemy : enemies) {
-            if (enemy->Dead()) {
+        inSight_.clear();
+        for (std::size_t i = 0; i < enemies.size(); ++i) {
+            if (enemies[i]->Dead()) {
                 continue;
             }
-            glm::vec3 chest = enemy->transform().Position() + glm::vec3(0, 1.1f, 0);
+            glm::vec3 chest = enemies[i]->transform().Position() + glm::vec3(0, 1.1f, 0);
             float distance = glm::distance(chest, eye);
+            if (distance < kSightRange) {
+                inSight_.push_back(InSight{distance, i, chest});
+            }
+        }
+        std::sort(inSight_.begin(), inSight_.end(), [](const InSight& a, const InSight& b) {
+            return a.distance != b.distance ? a.distance < b.distance : a.index < b.index;
+        });
+        Physics& physics = Physics::Of(world);
+        for (const InSight& seen : inSight_) {
             RaycastHit hit;
-            if (distance < best &&
-                !physics.Raycast(eye, (chest - eye) / distance, distance, LayerMask::Of(kGroundLayer), hit)) {
-                best = distance;
-                target = enemy;
+            if (!physics.Raycast(eye, (seen.chest - eye) / seen.distance, seen.distance, LayerMask::Of(kGroundLayer),
+                                 hit)) {
+                target = enemies[seen.index];
+                break;
             }
         }
     }

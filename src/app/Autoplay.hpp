@@ -2,6 +2,7 @@
 
 #include "platform/math/Random.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <glm/vec3.hpp>
 #include <string>
@@ -71,6 +72,13 @@ class Autoplay {
         GameObject* found = nullptr;
     };
     Kept<EnemyDamage> enemies_;
+    // Enemies within sight range this frame, kept to spare an allocation a frame.
+    struct InSight {
+        float distance;
+        std::size_t index;
+        glm::vec3 chest;
+    };
+    std::vector<InSight> inSight_;
     Kept<ObjectiveTrigger> objectives_;
     Kept<LootBoxController> boxes_;
     Kept<Pickup> pickups_;
