@@ -689,6 +689,11 @@ bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float
     return true;
 }
 
+bool Physics::Sleeping(const BodyProxy& body) const
+{
+    return solids_->Sleeping(body);
+}
+
 void Physics::Warn(const GameObject& object, const char* problem)
 {
     world_->GetLog().Warning(std::string(problem) + ": " + object.Name());

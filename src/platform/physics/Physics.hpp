@@ -97,6 +97,7 @@ class Physics final : public WorldService {
     void RefreshTriggers();
     void Deliver(std::vector<TriggerEvent>& events);
     void Warn(const GameObject& object, const char* problem);
+    bool Sleeping(const BodyProxy& body) const;
 
     World* world_;
     glm::vec3 gravity_;

@@ -49,6 +49,12 @@ void Rigidbody::MovePosition(const glm::vec3& position)
     }
 }
 
+bool Rigidbody::IsSleeping() const
+{
+    const Physics* physics = proxy_ != nullptr ? GetWorld().GetService<Physics>() : nullptr;
+    return physics != nullptr && physics->Sleeping(*proxy_);
+}
+
 float Rigidbody::EffectiveMass() const
 {
     return std::isfinite(mass) && mass > 0.0f ? mass : 1.0f;

@@ -49,6 +49,10 @@ class Rigidbody final : public Component {
     // Puts the body at a world position at the start of the next fixed step; a kinematic body sweeps there,
     // pushing what is in the way, a dynamic one is teleported.
     void MovePosition(const glm::vec3& position);
+    // A dynamic body at rest for a while sleeps: it is left out of the simulation, which costs nothing for it,
+    // until something wakes it: a force or a velocity, a move, a change of its settings, a moving body touching
+    // it, or a solid at or under it moved, changed or gone. A kinematic body never sleeps.
+    bool IsSleeping() const;
 
     // The mass the simulation uses: `mass`, or 1 when that is not a positive number.
     float EffectiveMass() const;

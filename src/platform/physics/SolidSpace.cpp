@@ -20,6 +20,13 @@ constexpr float kMinimumExtent = 1e-4f;
 // Objects that must never pair or be hit: bodies that carry no solid.
 constexpr int kNoContacts = 1;
 constexpr int kAllLayers = -1;
+// A dynamic body slower than this, moving and turning, for Bullet's deactivation time (2 s) is put to sleep:
+// left out of the steps until something wakes it. Slow enough that a body sliding or rolling to a stop is not
+// frozen on its way; a body resting on the ground shakes far slower.
+constexpr float kSleepSpeed = 0.05f; // m/s
+constexpr float kSleepTurn = 0.05f;  // rad/s
+// How near a sleeping body must be to a solid that changed to be woken by it.
+constexpr float kWakeMargin = 0.05f;
 
 btVector3 ToBullet(const glm::vec3& v)
 {
@@ -166,6 +173,10 @@ void SolidSpace::PlaceStatic(ColliderProxy& proxy, bool resized)
         return;
     }
     bool fresh = proxy.staticObject == nullptr;
+    if (!fresh) {
+        // What rested on it or against it may have to fall or be pushed now.
+        WakeAround(*proxy.staticObject);
+    }
     if (fresh || resized) {
         if (!fresh) {
             world_->removeCollisionObject(proxy.staticObject.get());
@@ -181,10 +192,12 @@ void SolidSpace::PlaceStatic(ColliderProxy& proxy, bool resized)
         proxy.layer = proxy.collider->gameObject().Layer();
         world_->addCollisionObject(proxy.staticObject.get(), LayerBit(proxy.layer), kAllLayers);
         proxy.staticObject->forceActivationState(ISLAND_SLEEPING);
+        WakeAround(*proxy.staticObject);
         return;
     }
     proxy.staticObject->setWorldTransform(Pose(proxy.shape.Center(), proxy.shape.Rotation()));
     world_->updateSingleAabb(proxy.staticObject.get());
+    WakeAround(*proxy.staticObject);
 }
 
 void SolidSpace::SetStaticLayer(ColliderProxy& proxy, int layer)
@@ -192,12 +205,14 @@ void SolidSpace::SetStaticLayer(ColliderProxy& proxy, int layer)
     proxy.layer = layer;
     if (proxy.staticObject != nullptr && proxy.staticObject->getBroadphaseHandle() != nullptr) {
         proxy.staticObject->getBroadphaseHandle()->m_collisionFilterGroup = LayerBit(layer);
+        WakeAround(*proxy.staticObject);
     }
 }
 
 void SolidSpace::RemoveStatic(ColliderProxy& proxy)
 {
     if (proxy.staticObject != nullptr) {
+        WakeAround(*proxy.staticObject);
         world_->removeCollisionObject(proxy.staticObject.get());
         proxy.staticObject.reset();
     }
@@ -237,9 +252,14 @@ void SolidSpace::BuildBody(BodyProxy& body, const BodySettings& settings, float 
     if (!carriesSolids) {
         rb.setCollisionFlags(rb.getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     }
-    // Bodies never sleep: a sleeping body ignores forces and would hang in the air when the ground under it
-    // is moved away by its transform.
-    rb.forceActivationState(DISABLE_DEACTIVATION);
+    // A kinematic body never sleeps, so that whatever it runs into is woken and pushed. A dynamic one sleeps
+    // once at rest: everything that could set it moving wakes it (a force, a velocity, a move, its settings, a
+    // touch of a moving body, a solid near it changing or going).
+    if (settings.kinematic) {
+        rb.forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        rb.setSleepingThresholds(kSleepSpeed, kSleepTurn);
+    }
     rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     // Mass before adding: the world files a body that has none as static and never moves it.
     Configure(body, settings, step);
@@ -257,6 +277,9 @@ void SolidSpace::Configure(BodyProxy& body, const BodySettings& settings, float 
         return;
     }
     btRigidBody& rb = *body.body;
+    if (!settings.kinematic) {
+        rb.activate(true);
+    }
     if (settings.kinematic) {
         rb.setMassProps(0.0f, btVector3(0, 0, 0));
     } else {
@@ -287,6 +310,7 @@ void SolidSpace::PlaceBody(BodyProxy& body)
     if (!rb.isKinematicObject()) {
         // A teleport: no sweep, so nothing in between is pushed.
         rb.setInterpolationWorldTransform(pose);
+        rb.activate(true);
     }
     world_->updateSingleAabb(&rb);
 }
@@ -296,6 +320,8 @@ void SolidSpace::SetBodyGroup(BodyProxy& body, int group)
     body.group = group;
     if (body.body != nullptr && body.body->getBroadphaseHandle() != nullptr && !body.solids.empty()) {
         body.body->getBroadphaseHandle()->m_collisionFilterGroup = group;
+        body.body->activate(true);
+        WakeAround(*body.body);
     }
 }
 
@@ -311,6 +337,7 @@ void SolidSpace::ReleaseSolid(BodyProxy& body, ColliderProxy& solid)
 void SolidSpace::RemoveBody(BodyProxy& body)
 {
     if (body.inWorld) {
+        WakeAround(*body.body);
         world_->removeRigidBody(body.body.get());
         body.inWorld = false;
     }
@@ -323,6 +350,7 @@ void SolidSpace::SetVelocity(BodyProxy& body, const glm::vec3& velocity)
 {
     if (body.body != nullptr) {
         body.body->setLinearVelocity(ToBullet(velocity));
+        body.body->activate(true);
     }
 }
 
@@ -330,6 +358,7 @@ void SolidSpace::ApplyForce(BodyProxy& body, const glm::vec3& force)
 {
     if (body.body != nullptr) {
         body.body->applyCentralForce(ToBullet(force));
+        body.body->activate(true);
     }
 }
 
@@ -344,6 +373,34 @@ void SolidSpace::ReadMotion(const BodyProxy& body, glm::vec3& position, glm::qua
 glm::vec3 SolidSpace::AngularVelocity(const BodyProxy& body) const
 {
     return body.body != nullptr ? FromBullet(body.body->getAngularVelocity()) : glm::vec3(0.0f);
+}
+
+bool SolidSpace::Sleeping(const BodyProxy& body) const
+{
+    return body.body != nullptr && body.body->getActivationState() == ISLAND_SLEEPING;
+}
+
+void SolidSpace::WakeAround(const btCollisionObject& object)
+{
+    btVector3 min;
+    btVector3 max;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), min, max);
+    btVector3 margin(kWakeMargin, kWakeMargin, kWakeMargin);
+    min -= margin;
+    max += margin;
+    btAlignedObjectArray<btRigidBody*>& bodies = world_->getNonStaticRigidBodies();
+    for (int i = 0; i < bodies.size(); ++i) {
+        btRigidBody& other = *bodies[i];
+        if (&other == &object || other.getActivationState() != ISLAND_SLEEPING) {
+            continue;
+        }
+        btVector3 otherMin;
+        btVector3 otherMax;
+        other.getAabb(otherMin, otherMax);
+        if (TestAabbAgainstAabb2(min, max, otherMin, otherMax)) {
+            other.activate(true);
+        }
+    }
 }
 
 void SolidSpace::Step(float seconds)

@@ -6,6 +6,7 @@
 #include <memory>
 
 class btBroadphaseInterface;
+class btCollisionObject;
 class btCollisionDispatcher;
 class btDefaultCollisionConfiguration;
 class btDiscreteDynamicsWorld;
@@ -65,6 +66,8 @@ class SolidSpace {
     void ReadMotion(const BodyProxy& body, glm::vec3& position, glm::quat& rotation, glm::vec3& velocity) const;
     glm::vec3 AngularVelocity(const BodyProxy& body) const;
 
+    // Whether Bullet has put the body to sleep: at rest, and left out of the steps until woken.
+    bool Sleeping(const BodyProxy& body) const;
     void Step(float seconds);
 
     // The nearest solid on a layer in mask; the ray's direction is a unit vector.
@@ -72,6 +75,9 @@ class SolidSpace {
                  ColliderProxy*& hit, float& distance, glm::vec3& normal) const;
 
   private:
+    // Wakes the sleeping dynamic bodies at or near the object, which is changing or going.
+    void WakeAround(const btCollisionObject& object);
+
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btBroadphaseInterface> broadphase_;

@@ -193,10 +193,11 @@ TEST_F(ColliderTest, GroundMovedAwayByItsTransformLetsARestingBodyFall)
     ball.AddComponent<SphereCollider>();
     Advance(4.0);
     EXPECT_NEAR(ball.transform().Position().y, 0.5f, 0.02f);
+    EXPECT_TRUE(body.IsSleeping());
 
     ledge.transform().SetPosition({50, -0.5f, 0});
     Advance(0.5);
-    EXPECT_LT(ball.transform().Position().y, -0.5f) << "a resting body never sleeps through its ground going";
+    EXPECT_LT(ball.transform().Position().y, -0.5f) << "a sleeping body is woken when its ground goes";
     EXPECT_LT(body.Velocity().y, -3.0f);
 }
 

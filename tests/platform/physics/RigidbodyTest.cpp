@@ -4,8 +4,12 @@
 #include "platform/physics/Physics.hpp"
 #include "support/WorldFixture.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace dz {
 namespace {
@@ -203,6 +207,111 @@ TEST_F(RigidbodyTest, KinematicBodiesFollowTheirTransformAndPushDynamicOnes)
     EXPECT_GT(ball.transform().Position().x, 2.4f) << "pushed ahead of the paddle's face, at 2";
     EXPECT_GT(ball.Velocity().x, 0.0f);
     EXPECT_EQ(paddle.Velocity(), glm::vec3(0.0f));
+}
+
+// A dynamic body at rest sleeps and costs the step nothing; everything that could set it moving wakes it. Each
+// case has a ball asleep on a pad of its own, far from the others; asleep, it would not move at all.
+TEST_F(RigidbodyTest, ARestingBodySleepsAndAnythingThatCouldMoveItWakesIt)
+{
+    struct Case {
+        const char* what;
+        std::function<void(Rigidbody& ball, GameObject& pad)> wake;
+    };
+    GameObject* paddle = nullptr;
+    const std::vector<Case> cases = {
+        {"an impulse",
+         [](Rigidbody& ball, GameObject&) {
+             ball.AddForce({2, 0, 0}, ForceMode::Impulse);
+         }},
+        {"a force",
+         [](Rigidbody& ball, GameObject&) {
+             ball.AddForce({300, 0, 0});
+         }},
+        {"a velocity",
+         [](Rigidbody& ball, GameObject&) {
+             ball.SetVelocity({0, 3, 0});
+         }},
+        {"a move",
+         [](Rigidbody& ball, GameObject&) { ball.MovePosition(ball.transform().Position() + glm::vec3(0, 2, 0)); }},
+        {"a teleport",
+         [](Rigidbody& ball, GameObject&) {
+             ball.transform().Translate({0, 2, 0});
+         }},
+        {"its pad moved away",
+         [](Rigidbody&, GameObject& pad) {
+             pad.transform().Translate({0, 0, 6});
+         }},
+        {"its pad switched off", [](Rigidbody&, GameObject& pad) { pad.SetActive(false); }},
+        {"its pad destroyed", [](Rigidbody&, GameObject& pad) { pad.GetWorld().Destroy(pad); }},
+        {"its pad turned into a trigger",
+         [](Rigidbody&, GameObject& pad) { pad.GetComponent<BoxCollider>()->isTrigger = true; }},
+        {"a ball dropped on it",
+         [this](Rigidbody& ball, GameObject&) { Ball(ball.transform().Position() + glm::vec3(0.2f, 3, 0), true); }},
+        {"a kinematic paddle",
+         [&](Rigidbody& ball, GameObject&) {
+             paddle = &world.CreateGameObject("Paddle");
+             paddle->transform().SetPosition(ball.transform().Position() - glm::vec3(1.5f, 0, 0));
+             paddle->AddComponent<Rigidbody>().isKinematic = true;
+             paddle->AddComponent<BoxCollider>().size = {1, 1, 1};
+         }},
+    };
+    std::vector<Rigidbody*> balls;
+    std::vector<GameObject*> pads;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        float x = 10.0f * static_cast<float>(i);
+        GameObject& pad = world.CreateGameObject("Pad");
+        pad.transform().SetPosition({x, -0.5f, 0});
+        pad.AddComponent<BoxCollider>().size = {4, 1, 4};
+        pads.push_back(&pad);
+        balls.push_back(&Ball({x, 0.6f, 0}, true));
+    }
+    GameObject& kinematic = world.CreateGameObject("Kinematic");
+    kinematic.transform().SetPosition({-20, 5, 0});
+    kinematic.AddComponent<Rigidbody>().isKinematic = true;
+    kinematic.AddComponent<BoxCollider>();
+    Advance(4.0);
+    std::vector<glm::vec3> rest;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_TRUE(balls[i]->IsSleeping()) << cases[i].what;
+        rest.push_back(balls[i]->transform().Position());
+    }
+    EXPECT_FALSE(kinematic.GetComponent<Rigidbody>()->IsSleeping());
+
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        cases[i].wake(*balls[i], *pads[i]);
+    }
+    // Measured from where the first step after the wake left it: a move or a teleport carries even a sleeping
+    // body away, but only an awake one falls back.
+    std::vector<float> farthest(cases.size(), 0.0f);
+    for (int frame = 0; frame < 60; ++frame) {
+        if (paddle != nullptr) {
+            paddle->GetComponent<Rigidbody>()->MovePosition(paddle->transform().Position() + glm::vec3(0.05f, 0, 0));
+        }
+        Step();
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            if (frame == 0) {
+                rest[i] = balls[i]->transform().Position();
+            }
+            farthest[i] = std::max(farthest[i], glm::distance(balls[i]->transform().Position(), rest[i]));
+        }
+    }
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_GT(farthest[i], 0.02f) << "woken by " << cases[i].what;
+    }
+}
+
+// A change of a sleeping body's settings wakes it, as it may change how it moves.
+TEST_F(RigidbodyTest, ChangedSettingsWakeASleepingBody)
+{
+    Ground();
+    Rigidbody& ball = Ball({0, 0.5f, 0}, true);
+    Advance(4.0);
+    ASSERT_TRUE(ball.IsSleeping());
+    ball.drag = 2.0f;
+    Step();
+    EXPECT_FALSE(ball.IsSleeping());
+    Advance(4.0);
+    EXPECT_TRUE(ball.IsSleeping()) << "and it sleeps again once at rest";
 }
 
 TEST_F(RigidbodyTest, ABodyCarryingOnlyTriggersStillFalls)
