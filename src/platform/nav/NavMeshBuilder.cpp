@@ -161,7 +161,9 @@ std::vector<float> NavMeshBuilder::Input(const Settings& settings) const
                                 settings.cellHeight,
                                 static_cast<float>(settings.tileSize)};
     std::vector<float> input(boxes_.size() * 18 + values.size());
-    std::memcpy(input.data(), boxes_.data(), boxes_.size() * sizeof(Solid));
+    if (!boxes_.empty()) {
+        std::memcpy(input.data(), boxes_.data(), boxes_.size() * sizeof(Solid));
+    }
     std::copy(values.begin(), values.end(), input.end() - static_cast<std::ptrdiff_t>(values.size()));
     return input;
 }
