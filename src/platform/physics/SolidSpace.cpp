@@ -266,6 +266,9 @@ void SolidSpace::BuildBody(BodyProxy& body, const BodySettings& settings, float 
     world_->addRigidBody(&rb, carriesSolids ? body.group : 0, carriesSolids ? kAllLayers : 0);
     body.inWorld = true;
     if (!settings.kinematic) {
+        dynamic_.push_back(&rb);
+    }
+    if (!settings.kinematic) {
         rb.setLinearVelocity(ToBullet(linearVelocity));
         rb.setAngularVelocity(settings.freezeRotation ? btVector3(0, 0, 0) : ToBullet(angularVelocity));
     }
@@ -338,6 +341,10 @@ void SolidSpace::RemoveBody(BodyProxy& body)
 {
     if (body.inWorld) {
         WakeAround(*body.body);
+        if (auto at = std::find(dynamic_.begin(), dynamic_.end(), body.body.get()); at != dynamic_.end()) {
+            *at = dynamic_.back();
+            dynamic_.pop_back();
+        }
         world_->removeRigidBody(body.body.get());
         body.inWorld = false;
     }
@@ -388,9 +395,8 @@ void SolidSpace::WakeAround(const btCollisionObject& object)
     btVector3 margin(kWakeMargin, kWakeMargin, kWakeMargin);
     min -= margin;
     max += margin;
-    btAlignedObjectArray<btRigidBody*>& bodies = world_->getNonStaticRigidBodies();
-    for (int i = 0; i < bodies.size(); ++i) {
-        btRigidBody& other = *bodies[i];
+    for (btRigidBody* body : dynamic_) {
+        btRigidBody& other = *body;
         if (&other == &object || other.getActivationState() != ISLAND_SLEEPING) {
             continue;
         }

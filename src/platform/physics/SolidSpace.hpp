@@ -4,9 +4,11 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <memory>
+#include <vector>
 
 class btBroadphaseInterface;
 class btCollisionObject;
+class btRigidBody;
 class btCollisionDispatcher;
 class btDefaultCollisionConfiguration;
 class btDiscreteDynamicsWorld;
@@ -85,6 +87,9 @@ class SolidSpace {
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     glm::vec3 gravity_{0.0f};
+    // The dynamic bodies in the world, in no order: the only ones that sleep. A level with thousands of
+    // kinematic units and a few loose boxes looks at the boxes only when a solid changes.
+    std::vector<btRigidBody*> dynamic_;
 };
 
 } // namespace dz
