@@ -24,17 +24,18 @@ double PeakMiB()
 
 // From nothing to the first frame of a level: a World, the build list, the scene built (with its navigation
 // mesh) at the end of the first frame, and its objects woken and started in the second. The second argument 1
-// starts it as the process's first level, its mesh built; 0 as a level played before in the process, its mesh
-// kept from then.
+// starts it with its mesh built; 0 as a level played before in the same run (a batch), its mesh kept from then.
 void BM_LevelStart(benchmark::State& state)
 {
     bool battleRoyale = state.range(0) == 0;
     bool first = state.range(1) == 1;
+    auto meshes = std::make_shared<dz::NavMeshCache>();
     for (auto _ : state) {
-        if (first) {
-            dz::NavMeshCache::Clear();
+        dz::WorldOptions options = dz::WorldOptions::Quiet();
+        if (!first) {
+            options.navMeshes = meshes;
         }
-        dz::World world(dz::WorldOptions::Quiet());
+        dz::World world(options);
         world.GetTimeline().ToMemory();
         dz::content::RegisterScenes(world);
         world.Prefs().SetString(dz::keys::kGameMode,
@@ -50,8 +51,8 @@ BENCHMARK(BM_LevelStart)->ArgsProduct({{0, 1}, {1, 0}})->Unit(benchmark::kMillis
 
 // A whole 600 s battle royale played by the autoplay player, as `dropzone simulate --autoplay` plays it, from
 // the loading screen; the timeline is read and dropped a frame at a time. x_realtime is game time over the
-// time it took to play. The second argument 1 plays it as the process's first match, which builds the level's
-// navigation mesh; 0 as a later one (a batch), which finds it kept.
+// time it took to play. The second argument 1 plays it as a run's first match, which builds the level's
+// navigation mesh; 0 as a later one of a batch, which finds it kept.
 void BM_AutoplayMatch(benchmark::State& state)
 {
     bool first = state.range(1) == 1;
@@ -62,17 +63,17 @@ void BM_AutoplayMatch(benchmark::State& state)
     options.seconds = 600.0;
     options.report = true;
     std::string line;
+    if (!first) {
+        options.navMeshes = std::make_shared<dz::NavMeshCache>();
+    }
     for (auto _ : state) {
-        if (first) {
-            dz::NavMeshCache::Clear();
-        }
         std::ostringstream out;
         std::ostringstream err;
         benchmark::DoNotOptimize(dz::app::RunSimulate(options, out, err));
         line = out.str();
     }
-    state.counters["x_realtime"] = benchmark::Counter(options.seconds * static_cast<double>(state.iterations()),
-                                                      benchmark::Counter::kIsRate);
+    state.counters["x_realtime"] =
+        benchmark::Counter(options.seconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["peak_MiB"] = PeakMiB();
 }
 BENCHMARK(BM_AutoplayMatch)->Args({1, 1})->Args({1, 0})->Unit(benchmark::kMillisecond)->UseRealTime();

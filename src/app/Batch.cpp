@@ -5,6 +5,7 @@
 #include "app/Messages.hpp"
 #include "app/Simulate.hpp"
 #include "platform/json/JsonValue.hpp"
+#include "platform/nav/NavMeshCache.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -29,7 +30,7 @@ struct Line {
 
 // One match on the calling thread: the simulation's own run with its report, so the line is the one
 // `simulate --autoplay --report` gives for the seed.
-std::string PlayOne(const BatchOptions& options, std::uint64_t seed)
+std::string PlayOne(const BatchOptions& options, std::uint64_t seed, const std::shared_ptr<NavMeshCache>& meshes)
 {
     SimulateOptions sim;
     sim.level = options.level;
@@ -42,6 +43,8 @@ std::string PlayOne(const BatchOptions& options, std::uint64_t seed)
     sim.setUp = options.setUp;
     // The workers keep the cores busy; a level's mesh built on helper threads as well would only crowd them.
     sim.buildThreads = 1;
+    // Every match plays the same level: its mesh is built once for the run.
+    sim.navMeshes = meshes;
     std::ostringstream text;
     std::ostringstream problems;
     int code = kExitOk;
@@ -329,11 +332,12 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err)
     jobs = std::min<int>(jobs, static_cast<int>(std::max<std::size_t>(seeds.size(), 1)));
 
     std::vector<Line> lines(seeds.size());
+    auto meshes = std::make_shared<NavMeshCache>();
     std::atomic<std::size_t> next{0};
     Progress progress(options.progress, seeds.size());
     auto work = [&] {
         for (std::size_t i = next++; i < seeds.size(); i = next++) {
-            lines[i] = Line{seeds[i], PlayOne(options, seeds[i])};
+            lines[i] = Line{seeds[i], PlayOne(options, seeds[i], meshes)};
             progress.MatchDone();
         }
     };

@@ -113,6 +113,7 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
     WorldOptions worldOptions;
     worldOptions.seed = options.seed;
     worldOptions.echoLog = false;
+    worldOptions.navMeshes = options.navMeshes;
     if (options.dataDir) {
         worldOptions.dataFolder = *options.dataDir;
     } else {

@@ -5,12 +5,14 @@
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace dz {
+class NavMeshCache;
 class World;
-}
+} // namespace dz
 
 namespace dz::app {
 
@@ -40,6 +42,8 @@ struct SimulateOptions {
     std::string start;
     // Threads a level's navigation mesh is built on (see NavMeshBuilder::Settings::maxThreads); 0 for the default.
     unsigned int buildThreads = 0;
+    // Navigation meshes shared with the other matches of the run (see WorldOptions::navMeshes); none: built here.
+    std::shared_ptr<NavMeshCache> navMeshes;
     // Write one line of what the match came to (see MatchReport) in place of the timeline.
     bool report = false;
     // Called once the scenes are registered, before the first is loaded: a test changes a level here.

@@ -11,10 +11,13 @@
 #include "platform/json/JsonValue.hpp"
 #include "platform/kit/CombatKit.hpp"
 #include "platform/kit/FirstPersonPlayer.hpp"
+#include "platform/nav/NavMeshCache.hpp"
 #include "support/TempDir.hpp"
 
 #include <cmath>
 #include <limits>
+#include <mutex>
+#include <set>
 #include <stdexcept>
 
 #include <fstream>
@@ -113,7 +116,17 @@ TEST_F(BatchTest, EachLineIsWhatSimulateReportsForItsSeed)
 {
     std::ostringstream summary;
     std::ostringstream errors;
-    ASSERT_EQ(RunBatch(Options(3, 3, "lines.jsonl"), summary, errors), kExitOk) << errors.str();
+    // The matches of a batch share their levels' meshes; a match on its own builds its own.
+    BatchOptions options = Options(3, 3, "lines.jsonl");
+    std::mutex seenMutex;
+    std::set<const NavMeshCache*> caches;
+    options.setUp = [&](World& world) {
+        std::lock_guard lock(seenMutex);
+        caches.insert(world.NavMeshes());
+    };
+    ASSERT_EQ(RunBatch(options, summary, errors), kExitOk) << errors.str();
+    EXPECT_EQ(caches.size(), 1u);
+    EXPECT_EQ(caches.count(nullptr), 0u);
     std::string expected;
     for (std::uint64_t seed : {5U, 6U, 7U}) {
         SimulateOptions sim;

@@ -17,6 +17,7 @@ World::World(WorldOptions options)
       registry_(Registry::Acquire())
 {
     log_.SetEcho(options.echoLog);
+    navMeshes_ = std::move(options.navMeshes);
     clock_.AttachTimeline(timeline_);
     clock_.AttachLog(log_);
     prefs_ = std::make_unique<PreferenceStore>(log_, timeline_);

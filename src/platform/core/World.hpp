@@ -26,6 +26,7 @@
 namespace dz {
 
 class PreferenceStore;
+class NavMeshCache;
 
 struct WorldOptions {
     std::uint64_t seed = 1;
@@ -34,6 +35,9 @@ struct WorldOptions {
     // The data folder is thrown away when the run ends (a simulation's temporary folder): the game's files are
     // still written whole and swapped in at once, but not forced out to the disk, which would outlast them.
     bool scratchData = false;
+    // Navigation meshes shared with the other Worlds of the run (a batch's matches); none: this World builds
+    // every level's mesh itself.
+    std::shared_ptr<NavMeshCache> navMeshes;
     bool echoLog = true;
 
     // For batch runs, tests and benchmarks: the log is captured and on the timeline, not echoed to stderr.
@@ -93,6 +97,8 @@ class World {
     const std::filesystem::path& DataFolder() const { return dataFolder_; }
     // Whether files written to it must be flushed to the disk; see WorldOptions::scratchData.
     bool DurableFiles() const { return !scratchData_; }
+    // See WorldOptions::navMeshes; null when the World keeps its meshes to itself.
+    NavMeshCache* NavMeshes() const { return navMeshes_.get(); }
 
     void SetTimeScale(float scale);
 
@@ -217,6 +223,7 @@ class World {
     std::unique_ptr<PreferenceStore> prefs_;
     std::filesystem::path dataFolder_;
     bool scratchData_ = false;
+    std::shared_ptr<NavMeshCache> navMeshes_;
     std::vector<ServiceEntry> services_;
     WorldLocals locals_;
 

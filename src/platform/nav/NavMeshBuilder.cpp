@@ -144,8 +144,12 @@ bool NavMeshBuilder::AddBox(const glm::mat4& toWorld, const glm::vec3& center, c
 
 std::uint64_t NavMeshBuilder::Key(const Settings& settings) const
 {
+    return KeyOf(Input(settings));
+}
+
+std::uint64_t NavMeshBuilder::KeyOf(const std::vector<float>& input)
+{
     std::uint64_t hash = 14695981039346656037ull;
-    std::vector<float> input = Input(settings);
     Mix(hash, input.data(), input.size() * sizeof(float));
     return hash;
 }

@@ -60,6 +60,8 @@ class NavMeshBuilder {
     std::uint64_t Key(const Settings& settings) const;
     // Everything a build reads, as numbers: equal inputs build equal meshes.
     std::vector<float> Input(const Settings& settings) const;
+    // Key() of the builder and settings that gave this input.
+    static std::uint64_t KeyOf(const std::vector<float>& input);
 
     // No geometry gives no mesh and no error.
     Result Build(const Settings& settings) const;

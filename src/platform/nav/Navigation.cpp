@@ -107,7 +107,7 @@ void Navigation::Rebuild()
     }
 
     std::vector<float> input = builder.Input(buildSettings);
-    std::uint64_t key = builder.Empty() ? 0 : builder.Key(buildSettings);
+    std::uint64_t key = builder.Empty() ? 0 : NavMeshBuilder::KeyOf(input);
     if (key == meshKey_ && (mesh_ != nullptr || key == 0)) {
         return;
     }
@@ -116,14 +116,18 @@ void Navigation::Rebuild()
     tileCount_ = 0;
     polygonCount_ = 0;
     if (!builder.Empty()) {
-        std::shared_ptr<const NavMeshCache::Mesh> built = NavMeshCache::Find(input);
+        NavMeshCache* kept = world_->NavMeshes();
+        std::shared_ptr<const NavMeshCache::Mesh> built = kept != nullptr ? kept->Find(input) : nullptr;
         if (built == nullptr) {
             NavMeshBuilder::Result result = builder.Build(buildSettings);
             if (!result.error.empty()) {
                 world_->GetLog().Error("Navigation mesh build failed: " + result.error);
             } else if (result.mesh != nullptr) {
-                built = NavMeshCache::Keep(std::make_shared<const NavMeshCache::Mesh>(NavMeshCache::Mesh{
-                    std::move(input), std::move(result.mesh), result.tileCount, result.polygonCount}));
+                built = std::make_shared<const NavMeshCache::Mesh>(NavMeshCache::Mesh{
+                    std::move(input), std::move(result.mesh), result.tileCount, result.polygonCount});
+                if (kept != nullptr) {
+                    built = kept->Keep(std::move(built));
+                }
             }
         }
         if (built != nullptr && dtStatusSucceed(query_->init(built->mesh.get(), kMaxSearchNodes))) {

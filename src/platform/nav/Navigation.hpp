@@ -51,7 +51,7 @@ class Navigation final : public WorldService {
     int TileCount();
     // Moves on each time a different mesh is built.
     std::uint64_t MeshVersion() const { return meshVersion_; }
-    // The mesh in use, shared with every World on the same level (see NavMeshCache); null without one.
+    // The mesh in use, shared with the Worlds of the run on the same level (see NavMeshCache); null without one.
     const NavMeshCache::Mesh* SharedMesh() const { return mesh_.get(); }
 
     // The nearest point of the mesh within sampleExtents of point, if there is one.
@@ -86,7 +86,7 @@ class Navigation final : public WorldService {
     std::uint64_t meshVersion_ = 0;
     int tileCount_ = 0;
     int polygonCount_ = 0;
-    // Shared with other Worlds that load the same level: never changed.
+    // Shared with other Worlds of the run that load the same level: never changed.
     std::shared_ptr<const NavMeshCache::Mesh> mesh_;
     std::unique_ptr<dtNavMeshQuery, void (*)(dtNavMeshQuery*)> query_;
     std::unique_ptr<dtQueryFilter> filter_;

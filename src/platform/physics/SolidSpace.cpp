@@ -280,12 +280,11 @@ void SolidSpace::Configure(BodyProxy& body, const BodySettings& settings, float 
         return;
     }
     btRigidBody& rb = *body.body;
-    if (!settings.kinematic) {
-        rb.activate(true);
-    }
     if (settings.kinematic) {
         rb.setMassProps(0.0f, btVector3(0, 0, 0));
     } else {
+        // New settings may set it moving.
+        rb.activate(true);
         btVector3 inertia(0, 0, 0);
         if (body.shape->isCompound()) {
             body.shape->calculateLocalInertia(settings.mass, inertia);

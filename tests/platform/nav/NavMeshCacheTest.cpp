@@ -14,10 +14,12 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-// A World on a 30 x 30 ground at x, with a block on it, its mesh built.
-std::unique_ptr<World> Level(float x, float agentRadius = 0.5f)
+// A World on a 30 x 30 ground at x, with a block on it, its mesh built; sharing meshes through the given cache.
+std::unique_ptr<World> Level(const std::shared_ptr<NavMeshCache>& meshes, float x, float agentRadius = 0.5f)
 {
-    auto world = std::make_unique<World>(WorldOptions::Quiet());
+    WorldOptions options = WorldOptions::Quiet();
+    options.navMeshes = meshes;
+    auto world = std::make_unique<World>(options);
     GameObject& ground = world->CreateGameObject("Ground");
     ground.transform().SetPosition({x, -0.5f, 0.0f});
     ground.AddComponent<BoxCollider>().size = {30.0f, 1.0f, 30.0f};
@@ -30,50 +32,47 @@ std::unique_ptr<World> Level(float x, float agentRadius = 0.5f)
     return world;
 }
 
-class NavMeshCacheTest : public ::testing::Test {
-  protected:
-    void SetUp() override { NavMeshCache::Clear(); }
-    void TearDown() override { NavMeshCache::Clear(); }
-};
-
-TEST_F(NavMeshCacheTest, WorldsOnTheSameLevelShareOneMeshAndOtherLevelsOrSettingsGetTheirOwn)
+TEST(NavMeshCacheTest, WorldsOnTheSameLevelShareOneMeshAndOtherLevelsOrSettingsGetTheirOwn)
 {
-    std::unique_ptr<World> a = Level(0.0f);
-    std::unique_ptr<World> b = Level(0.0f);
-    std::unique_ptr<World> moved = Level(0.5f);
-    std::unique_ptr<World> wider = Level(0.0f, 0.6f);
+    auto meshes = std::make_shared<NavMeshCache>();
+    std::unique_ptr<World> a = Level(meshes, 0.0f);
+    std::unique_ptr<World> b = Level(meshes, 0.0f);
+    std::unique_ptr<World> moved = Level(meshes, 0.5f);
+    std::unique_ptr<World> wider = Level(meshes, 0.0f, 0.6f);
     const NavMeshCache::Mesh* shared = Navigation::Of(*a).SharedMesh();
     ASSERT_NE(shared, nullptr);
     EXPECT_EQ(Navigation::Of(*b).SharedMesh(), shared) << "the same boxes and settings: built once";
     EXPECT_NE(Navigation::Of(*moved).SharedMesh(), shared);
     EXPECT_NE(Navigation::Of(*wider).SharedMesh(), shared);
-    EXPECT_EQ(NavMeshCache::Size(), 3u);
+    EXPECT_EQ(meshes->Size(), 3u);
     EXPECT_EQ(Navigation::Of(*b).PolygonCount(), Navigation::Of(*a).PolygonCount());
-    EXPECT_EQ(NavMeshCache::Find(shared->input).get(), shared);
+    EXPECT_EQ(meshes->Find(shared->input).get(), shared);
     std::vector<float> nudged = shared->input;
     nudged.front() += 0.001f;
-    EXPECT_EQ(NavMeshCache::Find(nudged), nullptr);
+    EXPECT_EQ(meshes->Find(nudged), nullptr);
 
-    // A mesh built again from the same level is the kept one, bit for bit.
-    NavMeshCache::Clear();
-    std::unique_ptr<World> fresh = Level(0.0f);
-    const NavMeshCache::Mesh* rebuilt = Navigation::Of(*fresh).SharedMesh();
-    ASSERT_NE(rebuilt, nullptr);
-    EXPECT_NE(rebuilt, shared);
-    EXPECT_EQ(NavMeshBuilder::Fingerprint(*rebuilt->mesh), NavMeshBuilder::Fingerprint(*shared->mesh));
+    // Without a cache a World builds its own, and the same level gives the same mesh bit for bit.
+    std::unique_ptr<World> alone = Level(nullptr, 0.0f);
+    const NavMeshCache::Mesh* own = Navigation::Of(*alone).SharedMesh();
+    ASSERT_NE(own, nullptr);
+    EXPECT_NE(own, shared);
+    EXPECT_EQ(NavMeshBuilder::Fingerprint(*own->mesh), NavMeshBuilder::Fingerprint(*shared->mesh));
+    EXPECT_EQ(meshes->Size(), 3u);
 }
 
-TEST_F(NavMeshCacheTest, AWorldKeepsItsMeshWhenTheCacheLetsGoOfIt)
+TEST(NavMeshCacheTest, AWorldKeepsItsMeshWhenTheCacheLetsGoOfIt)
 {
-    std::unique_ptr<World> world = Level(0.0f);
+    auto meshes = std::make_shared<NavMeshCache>();
+    std::unique_ptr<World> world = Level(meshes, 0.0f);
     // More levels than are kept push the first one out.
     std::vector<std::unique_ptr<World>> others;
     for (std::size_t i = 1; i <= NavMeshCache::kKept; ++i) {
-        others.push_back(Level(static_cast<float>(i)));
+        others.push_back(Level(meshes, static_cast<float>(i)));
     }
-    EXPECT_EQ(NavMeshCache::Size(), NavMeshCache::kKept);
+    EXPECT_EQ(meshes->Size(), NavMeshCache::kKept);
+    EXPECT_EQ(meshes->Find(Navigation::Of(*world).SharedMesh()->input), nullptr);
     others.clear();
-    NavMeshCache::Clear();
+    meshes->Clear();
 
     GameObject& walker = world->CreateGameObject("Walker");
     walker.transform().SetPosition({-10.0f, 0.0f, 0.0f});
