@@ -98,6 +98,18 @@ void AdsManager::InitializeSDKs()
 
 void AdsManager::LoadAllAds()
 {
+    AdRuntime& ads = Ads();
+    // Nothing is asked of the networks while the player is still being asked for consent; the loads follow
+    // the answer, and a refusal leaves only non-personalised ads.
+    if (ads.Consent().Deciding()) {
+        loadsHeldForConsent_ = true;
+        return;
+    }
+    loadsHeldForConsent_ = false;
+    bool personalised = ads.Consent().AllowsPersonalisedAds();
+    ads.Primary().SetPersonalisedAds(personalised);
+    ads.Second().SetPersonalisedAds(personalised);
+    ads.Mediation().SetPersonalisedAds(personalised);
     RequestBannerLow();
     RequestBannerMedium();
     RequestLargeBanner();
@@ -136,6 +148,9 @@ void AdsManager::Update()
         if (GetWorld().Scenes().ActiveSceneIndex() == scenes::kMainMenuIndex) {
             canShow = true;
         }
+    }
+    if (loadsHeldForConsent_ && !Ads().Consent().Deciding()) {
+        LoadAllAds();
     }
     double now = Time().UnscaledTime();
     for (BannerSlot slot : {BannerSlot::Low, BannerSlot::Medium, BannerSlot::Large}) {
@@ -243,11 +258,14 @@ void AdsManager::ShowBanner()
 
 void AdsManager::HideBanner()
 {
-    if (bannerViewMed != nullptr) {
-        bannerViewMed->Hide();
-    } else if (bannerViewLow != nullptr) {
-        bannerViewLow->Hide();
-    } else {
+    // Every banner the manager may have put up goes: the one ShowBanner chose is not remembered, and a banner
+    // left over the menu after a match covers its buttons.
+    for (const std::shared_ptr<BannerView>* view : {&bannerViewMed, &bannerViewLow, &largeBannerView}) {
+        if (*view != nullptr && (*view)->Visible()) {
+            (*view)->Hide();
+        }
+    }
+    if (Ads().Mediation().BannerShown()) {
         Ads().Mediation().HideBanner();
     }
 }

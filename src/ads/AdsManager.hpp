@@ -240,6 +240,9 @@ class AdsManager : public Component {
     std::shared_ptr<SecondShowListener> SecondShowHandler(std::uint64_t show);
 
     BannerRetry bannerRetries_[3];
+
+    // LoadAllAds came while the consent step was still going on: it runs once the step ends.
+    bool loadsHeldForConsent_ = false;
     std::uint64_t nextShow_ = 1;
     int openFullScreenAds_ = 0;
     bool standingDown_ = false;

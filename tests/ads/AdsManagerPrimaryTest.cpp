@@ -129,30 +129,47 @@ TEST_F(AdsPrimaryTest, ShowBannerFallsBackAndHideBannerChoosesByView)
     }
 }
 
-TEST_F(AdsPrimaryTest, HideBannerHidesOneBannerChosenByWhichViewsExist)
+// The menu hides banners on its first frame: every banner still up goes, whichever ShowBanner or the pause view
+// chose, and one already hidden (or never made) writes nothing.
+TEST_F(AdsPrimaryTest, HideBannerHidesEveryBannerStillShown)
 {
     struct Case {
-        bool lowView, mediumView;
-        const char* hidden;
+        const char* name;
+        bool lowShown, mediumShown, largeShown, mediationShown;
     };
-    for (const Case& c : {Case{true, true, "medium-unit"}, Case{true, false, "low-unit"}, Case{false, false, "mediation"}}) {
-        SCOPED_TRACE(c.hidden);
-        world.GetTimeline().ClearLines();
+    const Case cases[] = {
+        {"low after a match", true, false, false, false},
+        {"medium", false, true, false, false},
+        {"large from the pause view", false, false, true, false},
+        {"all", true, true, true, true},
+        {"mediation only", false, false, false, true},
+        {"none", false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         GameObject& object = world.CreateGameObject("Banners");
         AdsManager& m = object.AddComponent<AdsManager>();
         PrimaryAdNetwork& network = AdRuntime::Of(world).Primary();
-        if (c.lowView) {
-            m.bannerViewLow = network.CreateBannerView("low-unit", AdSize::Banner(), AdPosition::Bottom);
+        m.bannerViewLow = network.CreateBannerView("low-unit", AdSize::Banner(), AdPosition::Bottom);
+        m.bannerViewMed = network.CreateBannerView("medium-unit", AdSize::Banner(), AdPosition::Top);
+        m.largeBannerView = network.CreateBannerView("large-unit", AdSize::MediumRectangle(), AdPosition::BottomLeft);
+        for (auto [view, shown] : {std::pair{&m.bannerViewLow, c.lowShown}, std::pair{&m.bannerViewMed, c.mediumShown},
+                                   std::pair{&m.largeBannerView, c.largeShown}}) {
+            shown ? (*view)->Show() : (*view)->Hide();
         }
-        if (c.mediumView) {
-            m.bannerViewMed = network.CreateBannerView("medium-unit", AdSize::Banner(), AdPosition::Top);
+        if (c.mediationShown) {
+            AdRuntime::Of(world).Mediation().DisplayBanner();
         }
-        // Which banner was shown plays no part.
-        m.isMediationBannerAvailable = true;
+        world.GetTimeline().ClearLines();
         m.HideBanner();
-        EXPECT_EQ(AdCount("", "banner", "hide"), 1);
-        EXPECT_EQ(AdCount("primary", "banner", "hide", c.hidden), std::string(c.hidden) == "mediation" ? 0 : 1);
-        EXPECT_EQ(AdCount("mediation", "banner", "hide"), std::string(c.hidden) == "mediation" ? 1 : 0);
+        EXPECT_EQ(AdCount("primary", "banner", "hide", "low-unit"), c.lowShown ? 1 : 0);
+        EXPECT_EQ(AdCount("primary", "banner", "hide", "medium-unit"), c.mediumShown ? 1 : 0);
+        EXPECT_EQ(AdCount("primary", "banner", "hide", "large-unit"), c.largeShown ? 1 : 0);
+        EXPECT_EQ(AdCount("mediation", "banner", "hide"), c.mediationShown ? 1 : 0);
+        for (const auto* view : {&m.bannerViewLow, &m.bannerViewMed, &m.largeBannerView}) {
+            EXPECT_FALSE((*view)->Visible());
+        }
+        EXPECT_FALSE(AdRuntime::Of(world).Mediation().BannerShown());
         world.Destroy(object);
         Step();
     }

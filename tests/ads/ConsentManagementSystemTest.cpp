@@ -86,5 +86,65 @@ TEST(ConsentTiming, OfflineLeavesOnTheFirstFrameAndTheFormWaitsForThePlayer)
     }
 }
 
+// The ad manager starts beside the consent step, as in the consent scene: no network is asked for an ad until the
+// step has its answer, and where the player refused (or the step failed) every request is for non-personalised
+// ads only.
+TEST(ConsentGate, AdsWaitForTheAnswerAndARefusalAsksOnlyForNonPersonalisedAds)
+{
+    struct Case {
+        const char* name;
+        ConsentOutcome outcome;
+        double firstRequestAfter; // unscaled seconds
+        bool personalised;
+        bool canRequestAds;
+    };
+    const double formAnswered = adtiming::kConsentInfo + adtiming::kConsentForm;
+    const Case cases[] = {
+        {"NotRequired", ConsentOutcome::NotRequired, 2.0, true, true},
+        {"Given", ConsentOutcome::Required, formAnswered, true, true},
+        {"Denied", ConsentOutcome::Denied, formAnswered, false, false},
+        {"InfoError", ConsentOutcome::Error, 2.0, false, false},
+        {"FormError", ConsentOutcome::FormError, 2.0, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world(WorldOptions::Quiet());
+        world.GetTimeline().ToMemory();
+        world.Scenes().AddScene("Consent", nullptr);
+        world.Scenes().AddScene("MainMenu", [](World&) {});
+        AdSimulation sim;
+        sim.consent = c.outcome;
+        AdRuntime::Of(world).Configure(sim);
+        world.CreateGameObject("AdsManager").AddComponent<AdsManager>();
+        world.CreateGameObject("ConsentManagementSystem").AddComponent<ConsentManagementSystem>();
+        double firstRequest = -1.0;
+        int requests = 0;
+        int nonPersonalised = 0;
+        while (world.Clock().UnscaledTime() < 8.0) {
+            world.Tick(1.0f / 60.0f);
+            for (const std::string& line : world.GetTimeline().Lines()) {
+                if (line.find(R"("ev":"ad")") == std::string::npos ||
+                    line.find(R"("event":"request")") == std::string::npos ||
+                    line.find(R"("network":"consent")") != std::string::npos) {
+                    continue;
+                }
+                if (firstRequest < 0.0) {
+                    firstRequest = world.Clock().UnscaledTime();
+                }
+                ++requests;
+                nonPersonalised += line.find("non-personalised") != std::string::npos ? 1 : 0;
+            }
+            world.GetTimeline().ClearLines();
+        }
+        ASSERT_GT(requests, 0);
+        EXPECT_GE(firstRequest, c.firstRequestAfter);
+        EXPECT_LE(firstRequest, c.firstRequestAfter + 0.1);
+        EXPECT_EQ(nonPersonalised, c.personalised ? 0 : requests);
+        EXPECT_EQ(AdRuntime::Of(world).Consent().CanRequestAds(), c.canRequestAds);
+        EXPECT_EQ(world.GetLog().Contains("Consent not given: ads may not be requested."),
+                  c.outcome == ConsentOutcome::Denied);
+    }
+}
+
 } // namespace
 } // namespace dz::test

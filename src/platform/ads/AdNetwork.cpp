@@ -46,6 +46,14 @@ bool AdNetwork::DrawFill(std::string_view unit)
     return fill >= 1.0 || static_cast<double>(draw) < fill;
 }
 
+std::string AdNetwork::RequestDetail(std::string detail) const
+{
+    if (personalised_) {
+        return detail;
+    }
+    return detail.empty() ? "non-personalised" : detail + " non-personalised";
+}
+
 void AdNetwork::Trace(const AdTraceLine& line)
 {
     auto ev = context_.world->GetTimeline().Record("ad");

@@ -45,6 +45,10 @@ class AdNetwork {
     AdEventThread& Events() { return thread_; }
     // Ends the event thread; no notification comes after it. The runtime stops every network before any goes.
     void StopEvents();
+    // Main thread: whether later requests may be personalised. The game turns it off when the player refused
+    // consent; every request made while it is off says so in its timeline line.
+    void SetPersonalisedAds(bool personalised) { personalised_ = personalised; }
+    bool PersonalisedAds() const { return personalised_; }
 
   protected:
     // Main thread.
@@ -54,6 +58,8 @@ class AdNetwork {
     bool DrawFill(std::string_view unit = {});
     AdShowOutcome Outcome() const { return context_.simulation->outcome; }
     void Trace(const AdTraceLine& line);
+    // A request's detail, marked when the request is not personalised.
+    std::string RequestDetail(std::string detail) const;
     // Any thread: the line is written by the main thread at the delivery point.
     void TraceLater(AdTraceLine line);
     MainThreadQueue& MainThread() { return *context_.mainThread; }
@@ -64,6 +70,7 @@ class AdNetwork {
     AdContext context_;
     Random fill_;
     AdEventThread thread_;
+    bool personalised_ = true;
 };
 
 } // namespace dz

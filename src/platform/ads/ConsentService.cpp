@@ -13,6 +13,10 @@ ConsentService::ConsentService(const AdContext& context) : AdNetwork(std::string
 void ConsentService::RequestConsentInfoUpdate(const ConsentRequestParameters& parameters, Callback callback)
 {
     Trace({"info", "request", "", parameters.tagForUnderAgeOfConsent ? "under-age" : "adult"});
+    {
+        std::lock_guard lock(mutex_);
+        deciding_ = true;
+    }
     ConsentOutcome outcome = Context().simulation->consent;
     MainThreadQueue* main = &MainThread();
     Events().At(Now() + adtiming::kConsentInfo, [this, outcome, main, callback = std::move(callback)] {
@@ -24,7 +28,11 @@ void ConsentService::RequestConsentInfoUpdate(const ConsentRequestParameters& pa
                 status_ = ConsentStatus::NotRequired;
                 canRequestAds_ = true;
                 break;
-            case ConsentOutcome::Error: error = ConsentError{2, "The consent information could not be updated."}; break;
+            case ConsentOutcome::Error:
+                error = ConsentError{2, "The consent information could not be updated."};
+                deciding_ = false;
+                decided_ = true;
+                break;
             case ConsentOutcome::Required:
             case ConsentOutcome::FormError:
             case ConsentOutcome::Denied: status_ = ConsentStatus::Required; break;
@@ -42,12 +50,15 @@ void ConsentService::LoadAndShowConsentFormIfRequired(Callback callback)
     MainThreadQueue* main = &MainThread();
     double start = Now();
     if (!required) {
-        Events().At(start,
-                    [main, callback = std::move(callback)] { main->Post([callback] { callback(std::nullopt); }); });
+        Events().At(start, [this, main, callback = std::move(callback)] {
+            Decided();
+            main->Post([callback] { callback(std::nullopt); });
+        });
         return;
     }
     if (outcome == ConsentOutcome::FormError) {
         Events().At(start, [this, main, callback = std::move(callback)] {
+            Decided();
             ConsentError error{5, "The consent form could not be shown."};
             TraceLater({"form", "error", "", error.message});
             main->Post([callback, error] { callback(error); });
@@ -61,6 +72,8 @@ void ConsentService::LoadAndShowConsentFormIfRequired(Callback callback)
             std::lock_guard lock(mutex_);
             status_ = ConsentStatus::Obtained;
             canRequestAds_ = given;
+            deciding_ = false;
+            decided_ = true;
         }
         TraceLater({"form", "dismissed", "", given ? "consent given" : "consent refused"});
         main->Post([callback] { callback(std::nullopt); });
@@ -71,6 +84,25 @@ bool ConsentService::CanRequestAds() const
 {
     std::lock_guard lock(mutex_);
     return canRequestAds_;
+}
+
+void ConsentService::Decided()
+{
+    std::lock_guard lock(mutex_);
+    deciding_ = false;
+    decided_ = true;
+}
+
+bool ConsentService::Deciding() const
+{
+    std::lock_guard lock(mutex_);
+    return deciding_;
+}
+
+bool ConsentService::AllowsPersonalisedAds() const
+{
+    std::lock_guard lock(mutex_);
+    return !decided_ || canRequestAds_;
 }
 
 ConsentStatus ConsentService::Status() const

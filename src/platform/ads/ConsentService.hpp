@@ -36,11 +36,22 @@ class ConsentService : public AdNetwork {
     void LoadAndShowConsentFormIfRequired(Callback callback);
     bool CanRequestAds() const;
     ConsentStatus Status() const;
+    // From the information update until the last answer of the step (an error, no form needed, the form
+    // dismissed): while it lasts nothing may be asked of the ad networks.
+    bool Deciding() const;
+    // False once a consent step has ended without leave to request ads (refused, or it failed): only
+    // non-personalised ads may be asked for then. A run that never asks is not held back.
+    bool AllowsPersonalisedAds() const;
 
   private:
+    // Network thread: the step's last answer is on its way.
+    void Decided();
+
     mutable std::mutex mutex_;
     ConsentStatus status_ = ConsentStatus::Unknown;
     bool canRequestAds_ = false;
+    bool deciding_ = false;
+    bool decided_ = false;
 };
 
 // The simulated analytics service: the game only initialises it.

@@ -40,8 +40,8 @@ void MediationNetwork::LoadBanner(AdSize size, MediationBannerPosition position)
     bool filled = DrawFill("banner");
     bool online = Online();
     Trace({"banner", "request", "",
-           std::to_string(size.width) + "x" + std::to_string(size.height) +
-               (position == MediationBannerPosition::Top ? " top" : " bottom")});
+           RequestDetail(std::to_string(size.width) + "x" + std::to_string(size.height) +
+                         (position == MediationBannerPosition::Top ? " top" : " bottom"))});
     Events().At(Now() + adtiming::kMediationLoad, [this, filled, online] {
         {
             std::lock_guard lock(mutex_);
@@ -77,6 +77,12 @@ void MediationNetwork::HideBanner()
     Trace({"banner", "hide", "", ""});
 }
 
+bool MediationNetwork::BannerShown() const
+{
+    std::lock_guard lock(mutex_);
+    return bannerVisible_;
+}
+
 bool MediationNetwork::BannerVisible() const
 {
     std::lock_guard lock(mutex_);
@@ -87,7 +93,7 @@ void MediationNetwork::LoadInterstitial()
 {
     bool filled = DrawFill("interstitial");
     bool online = Online();
-    Trace({"interstitial", "request", "", ""});
+    Trace({"interstitial", "request", "", RequestDetail({})});
     Events().At(Now() + adtiming::kMediationLoad, [this, filled, online] {
         {
             std::lock_guard lock(mutex_);
@@ -115,7 +121,7 @@ void MediationNetwork::LoadRewardedVideo()
 {
     bool filled = DrawFill("rewarded");
     bool online = Online();
-    Trace({"rewarded", "request", "", ""});
+    Trace({"rewarded", "request", "", RequestDetail({})});
     Events().At(Now() + adtiming::kMediationLoad, [this, filled, online] {
         bool available = false;
         {

@@ -67,6 +67,8 @@ class MediationNetwork : public AdNetwork {
     void DisplayBanner();
     void HideBanner();
     bool BannerVisible() const;
+    // Shown and not hidden since, loaded or not.
+    bool BannerShown() const;
 
     void LoadInterstitial();
     bool IsInterstitialReady() const;

@@ -91,7 +91,7 @@ void PrimaryAdNetwork::LoadBanner(const std::shared_ptr<BannerView>& view)
     bool filled = DrawFill(view->AdUnit());
     bool online = Online();
     std::uint64_t response = nextId_++;
-    TraceAd("banner", "request", view->AdUnit());
+    TraceAd("banner", "request", view->AdUnit(), RequestDetail({}));
     Events().At(Now() + adtiming::kPrimaryLoad, [view, filled, online, response] {
         view->CompleteLoad(filled, response, online ? kNoFill : kOffline);
     });
@@ -108,7 +108,7 @@ void PrimaryAdNetwork::Load(FullScreenFormat format, std::string adUnit, LoadCal
     bool online = Online();
     std::uint64_t id = nextId_++;
     std::string_view formatName = FullScreenFormatName(format);
-    TraceAd(formatName, "request", adUnit);
+    TraceAd(formatName, "request", adUnit, RequestDetail({}));
     Events().At(Now() + adtiming::kPrimaryLoad, [this, format, formatName, adUnit = std::move(adUnit),
                                                  callback = std::move(callback), filled, online, id] {
         if (!filled) {

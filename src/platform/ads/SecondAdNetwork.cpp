@@ -59,7 +59,7 @@ void SecondAdNetwork::Load(const std::string& placement, std::shared_ptr<SecondL
 {
     bool filled = DrawFill(placement);
     bool online = Online();
-    Trace({"placement", "request", placement, ""});
+    Trace({"placement", "request", placement, RequestDetail({})});
     Events().At(Now() + adtiming::kSecondLoad, [this, placement, filled, online, listener = std::move(listener)] {
         if (filled) {
             {
