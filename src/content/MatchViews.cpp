@@ -108,8 +108,14 @@ void BuildSaveAndLoad(World& world, UIController& ui, GameObject& saveMenu, Game
         std::string n = std::to_string(slot);
         auto& save = world.CreateGameObject("SaveSlot" + n, &saveMenu).AddComponent<Button>();
         World* w = &world;
-        // The kit's save screen: it asks the game for the slot's content and closes the menus itself.
-        save.onClick.AddPersistentListener([w, slot] { SaveGameSystem::Of(*w).SaveSlot(slot); });
+        // The kit's save screen: it asks the game for the slot's content and closes the menus itself; the
+        // player is then back at the pause menu, the one way on from a paused match.
+        save.onClick.AddPersistentListener([w, slot, uiRef] {
+            SaveGameSystem::Of(*w).SaveSlot(slot);
+            if (UIController* u = uiRef.Get()) {
+                u->openPauseMenu();
+            }
+        });
 
         GameObject& row = world.CreateGameObject("LoadSlot" + n, &loadView);
         auto& loadSlot = row.AddComponent<LoadSlot>();
@@ -117,7 +123,9 @@ void BuildSaveAndLoad(World& world, UIController& ui, GameObject& saveMenu, Game
         loadSlot.label = Label(world, "SlotText", row);
         ui.loadSlots.emplace_back(loadSlot);
     }
-    ButtonTo(world, "hideMenus", saveMenu, ui, &UIController::hideMenus);
+    // The save screen's way back: it closes the kit's menus and returns to the pause menu it was opened from.
+    Button& back = ButtonTo(world, "hideMenus", saveMenu, ui, &UIController::hideMenus);
+    back.onClick.AddPersistentListener(BindRef(uiRef, &UIController::openPauseMenu));
     ButtonTo(world, "closeLoadGame", loadView, ui, &UIController::closeLoadGame);
 }
 

@@ -2,7 +2,9 @@
 #include "hud/UIController.hpp"
 #include "platform/core/World.hpp"
 #include "platform/input/Input.hpp"
+#include "platform/kit/FirstPersonPlayer.hpp"
 #include "platform/ui/Canvas.hpp"
+#include "progression/AchievementsManager.hpp"
 #include "support/LevelFixture.hpp"
 
 #include <gtest/gtest.h>
@@ -155,6 +157,98 @@ TEST_F(UIControllerTest, TheLoadViewListsTheSavedSlotsWithoutPausing)
     EXPECT_EQ(TimeScale(), 1.0f);
     Click("closeLoadGame");
     EXPECT_FALSE(Active("LoadGameView"));
+}
+
+// The whole path a player walks: pause, save, back at the pause menu, resume, then stand still among the first
+// objective's guards until they win. The HUD must be back for the death to end the match on its panel.
+TEST_F(UIControllerTest, SavingFromThePauseMenuThenResumingGivesTheMatchBackAndADeathEndsItOnThePanel)
+{
+    std::vector<std::string> before = ActiveCanvases();
+    Tap("openPauseMenu");
+    Tap("Save Game");
+    EXPECT_TRUE(Active("SaveMenu"));
+    EXPECT_FALSE(Active("PauseMenu"));
+    Tap("SaveSlot1");
+    Step();
+    EXPECT_TRUE(world.Prefs().HasKey("savePercent_1"));
+    EXPECT_FALSE(Active("SaveMenu"));
+    // The save screen closes back onto the pause menu, the only way on from a paused match.
+    ASSERT_TRUE(Active("PauseMenu"));
+    Tap("Resume");
+    Step();
+    EXPECT_FALSE(ui->isOpen);
+    EXPECT_EQ(TimeScale(), 1.0f);
+    EXPECT_EQ(ActiveCanvases(), before);
+    EXPECT_TRUE(Active("HUD"));
+
+    auto* player = world.FindObjectOfType<FirstPersonPlayer>();
+    ASSERT_NE(player, nullptr);
+    player->transform().SetPosition({-60, 0, -82});
+    player->hitPoints = 6.0f;
+    ASSERT_TRUE(AdvanceUntil([&] { return Active("GameOverView"); }, 180.0)) << "the guards never ended the match";
+    EXPECT_TRUE(player->IsDead());
+    EXPECT_EQ(TextOf("Title"), "Game Over");
+    EXPECT_EQ(TimeScale(), 0.0001f);
+}
+
+// A key whose view is not the one open does nothing; before, End over the pause menu restored the match under
+// the menu, and Escape over the end panel did the same under the panel.
+TEST_F(UIControllerTest, AKeyLeavesAViewThatIsNotItsOwnAlone)
+{
+    struct Case {
+        Key open;
+        Key other;
+        const char* view;
+    };
+    const Case cases[] = {{Key::Escape, Key::End, "PauseMenu"}, {Key::End, Key::Escape, "GameOverView"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.view);
+        Press(c.open);
+        std::vector<std::string> shown = ActiveCanvases();
+        Press(c.other);
+        EXPECT_TRUE(ui->isOpen);
+        EXPECT_TRUE(Active(c.view));
+        EXPECT_FALSE(Active("HUD"));
+        EXPECT_EQ(TimeScale(), 0.0001f);
+        EXPECT_EQ(ActiveCanvases(), shown);
+        Press(c.open);
+        EXPECT_FALSE(ui->isOpen);
+        EXPECT_FALSE(Active(c.view));
+        EXPECT_TRUE(Active("HUD"));
+        EXPECT_EQ(TimeScale(), 1.0f);
+    }
+}
+
+// The notices' canvas lives across loads; a view hides it, and leaving the match from a view used to leave it
+// off for good, so no later unlock was ever seen.
+TEST_F(UIControllerTest, LeavingTheMatchFromAViewKeepsTheAchievementNoticesShown)
+{
+    struct Case {
+        Key view;
+        const char* button;
+        std::string_view scene;
+    };
+    const Case cases[] = {{Key::Escape, "Main Menu", scenes::kMainMenu},
+                          {Key::End, "MainMenu", scenes::kMainMenu},
+                          {Key::End, "Restart", scenes::kCampaign}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        LoadCampaign();
+        Press(c.view);
+        EXPECT_FALSE(Active("AchievementsCanvas")) << "a view shows on its own";
+        Tap(c.button);
+        Step();
+        Step();
+        ASSERT_EQ(world.Scenes().ActiveSceneName(), c.scene);
+        EXPECT_TRUE(Active("AchievementsCanvas"));
+        AchievementsManager* achievements = AchievementsManager::Instance(world).Get();
+        ASSERT_NE(achievements, nullptr);
+        achievements->UpdateAchievements(AchievementType::EnemyKill, 100);
+        Step();
+        GameObject* notice = world.Find("UnlockMessage");
+        ASSERT_NE(notice, nullptr);
+        EXPECT_TRUE(notice->ActiveInHierarchy());
+    }
 }
 
 } // namespace
