@@ -4,6 +4,10 @@
 #include "platform/input/Input.hpp"
 #include "platform/kit/FirstPersonPlayer.hpp"
 #include "platform/ui/Canvas.hpp"
+#include "ads/AdsManager.hpp"
+#include "platform/ads/BannerView.hpp"
+#include "menus/BrightnessEffect.hpp"
+#include "platform/ui/Slider.hpp"
 #include "progression/AchievementsManager.hpp"
 #include "support/LevelFixture.hpp"
 
@@ -249,6 +253,111 @@ TEST_F(UIControllerTest, LeavingTheMatchFromAViewKeepsTheAchievementNoticesShown
         ASSERT_NE(notice, nullptr);
         EXPECT_TRUE(notice->ActiveInHierarchy());
     }
+}
+
+// A saved slot's row takes the player back to where the slot was saved, through the loading scene; a slot never
+// saved stays on the view.
+TEST_F(UIControllerTest, ALoadSlotRowLoadsItsSavedSlot)
+{
+    auto* player = world.FindObjectOfType<FirstPersonPlayer>();
+    ASSERT_NE(player, nullptr);
+    const glm::vec3 saved{12.0f, 0.0f, -40.0f};
+    player->transform().SetPosition(saved);
+    Tap("openPauseMenu");
+    Tap("Save Game");
+    Tap("SaveSlot2");
+    Step();
+    player->transform().SetPosition({0, 0, -150});
+    Tap("Load Game");
+    EXPECT_EQ(world.Find("LoadSlot2")->FindChild("SlotText")->GetComponent<Text>()->GetText(), "Slot 2: 0%");
+    Tap("LoadSlot1");
+    Step();
+    EXPECT_EQ(world.Scenes().ActiveSceneName(), scenes::kCampaign) << "an empty slot loads nothing";
+    Tap("LoadSlot2");
+    Step();
+    EXPECT_EQ(world.Scenes().ActiveSceneName(), scenes::kLoadingScreen);
+    EXPECT_EQ(TimeScale(), 1.0f);
+    ASSERT_TRUE(AdvanceUntil([&] { return world.Scenes().ActiveSceneName() == scenes::kCampaign; }, 20.0));
+    Step();
+    player = world.FindObjectOfType<FirstPersonPlayer>(true);
+    ASSERT_NE(player, nullptr);
+    glm::vec3 at = player->transform().Position();
+    EXPECT_NEAR(at.x, saved.x, 0.01f);
+    EXPECT_NEAR(at.z, saved.z, 0.01f);
+    EXPECT_FALSE(Active("PauseMenu"));
+}
+
+// Both levels carry the banner manager, so the pause and game-over views show the large banner bottom left.
+TEST_F(UIControllerTest, BothLevelsShowTheLargeBannerOnPauseAndGameOver)
+{
+    for (std::string_view mode : {keys::kCampaignMode, keys::kBattleRoyaleMode}) {
+        SCOPED_TRACE(mode);
+        Load(mode, mode == keys::kCampaignMode ? scenes::kCampaign : scenes::kBattleRoyale);
+        Advance(5.0);
+        AdsManager* ads = AdsManager::Instance(world).Get();
+        ASSERT_NE(ads, nullptr);
+        ASSERT_NE(ads->largeBannerView, nullptr) << "the large banner has loaded by now";
+        ads->largeBannerView->Hide();
+        Press(Key::Escape);
+        Step(2);
+        EXPECT_TRUE(ads->largeBannerView->Visible()) << "pause";
+        EXPECT_EQ(ads->largeBannerView->Position(), AdPosition::BottomLeft);
+        Press(Key::Escape);
+        ads->largeBannerView->Hide();
+        GetLog().Clear();
+        Press(Key::End);
+        Step(2);
+        EXPECT_TRUE(GetLog().Contains("BM here"));
+        EXPECT_TRUE(ads->largeBannerView->Visible()) << "game over";
+    }
+}
+
+// Each objective's briefing plays its video from the start, not only the first one's.
+TEST_F(UIControllerTest, EveryObjectivesBriefingPlaysItsVideo)
+{
+    auto* player = world.FindObjectOfType<FirstPersonPlayer>();
+    ASSERT_NE(player, nullptr);
+    for (const char* objective : {"Objective1", "Objective2"}) {
+        SCOPED_TRACE(objective);
+        world.GetTimeline().ClearLines();
+        ASSERT_TRUE(Active(objective));
+        player->transform().SetPosition(Object(objective).transform().Position());
+        Step(3);
+        Tap("ObjectiveButton");
+        Step(2);
+        EXPECT_EQ(Events("video").size(), 1u);
+        EXPECT_NE(Events("video").front().find(R"("event":"play")"), std::string::npos);
+        ASSERT_TRUE(AdvanceUntil([&] { return Active("Popup"); }, 10.0));
+        Tap("DismisPopUp");
+        player->transform().SetPosition({0, 0, -150});
+        Step(3);
+    }
+}
+
+// The pause menu's Options: the display and sound settings of the main menu, applied to the match at once and
+// from the next level's first frame.
+TEST_F(UIControllerTest, ThePauseMenusOptionsSetBrightnessContrastAndSound)
+{
+    auto* effect = Object("PlayerCamera").GetComponent<BrightnessEffect>();
+    ASSERT_NE(effect, nullptr);
+    Tap("openPauseMenu");
+    Tap("Options");
+    ASSERT_TRUE(Active("OptionsContainer"));
+    Object("BrightnessSlider").GetComponent<Slider>()->SetValue(1.3f);
+    Object("ContrastSlider").GetComponent<Slider>()->SetValue(0.8f);
+    Object("SoundSlider").GetComponent<Slider>()->SetValue(0.25f);
+    EXPECT_FLOAT_EQ(effect->_Brightness, 1.3f);
+    EXPECT_FLOAT_EQ(effect->_Contrast, 0.8f);
+    EXPECT_FLOAT_EQ(world.Prefs().GetFloat(keys::kSoundsValue, 1.0f), 0.25f);
+    Tap("Load Game");
+    EXPECT_FALSE(Active("OptionsContainer")) << "the load view takes the options' place";
+    Tap("Options");
+    EXPECT_FALSE(Active("LoadGameView"));
+
+    LoadCampaign();
+    effect = Object("PlayerCamera").GetComponent<BrightnessEffect>();
+    EXPECT_FLOAT_EQ(effect->_Brightness, 1.3f);
+    EXPECT_FLOAT_EQ(effect->_Contrast, 0.8f);
 }
 
 } // namespace
