@@ -275,6 +275,8 @@ PlayerParts BuildPlayer(World& world, const glm::vec3& at)
     walker.groundMask = layers::kGroundMask;
     auto& player = root.AddComponent<FirstPersonPlayer>();
     player.shootMask = layers::kShootMask;
+    // Buildings and walls hide a pickup from the reticle.
+    player.pickupMask = LayerMask::Of(layers::kPickup).With(layers::kGround);
     GameObject& eyes = world.CreateGameObject("PlayerCamera", &root);
     eyes.SetTag(Camera::kMainCameraTag);
     eyes.transform().SetLocalPosition({0, player.eyeHeight, 0});
@@ -342,7 +344,12 @@ HudParts BuildHud(World& world, FirstPersonPlayer& player)
         }
     });
     GameObject& pickUp = world.CreateGameObject("PickUpButton", &hud);
-    pickUp.AddComponent<Button>();
+    // Shown by the kit's reticle while the view is on something to pick up.
+    pickUp.AddComponent<Button>().onClick.AddPersistentListener([playerRef] {
+        if (FirstPersonPlayer* p = playerRef.Get()) {
+            p->PickUp();
+        }
+    });
     pickUp.SetActive(false);
     bar.pickUpButton = pickUp;
     Place(*fire.GetComponent<Button>(), kBottomRight, {-40, 40}, {140, 140});

@@ -1,4 +1,6 @@
 #include "boot/PrefKeys.hpp"
+#include "content/LevelParts.hpp"
+#include "platform/kit/Weapon.hpp"
 #include "hud/UIController.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/input/Input.hpp"
@@ -112,6 +114,33 @@ TEST_F(LevelButtonsTest, TheCampaignsButtonsAreTappableWhereverTheyAreShown)
     }
     Tap("DismisPopUp");
     EXPECT_FALSE(Active("Popup"));
+}
+
+// The kit's reticle shows the pick-up button while the view is on a pickup and hides it when it leaves; pressing
+// it collects what the reticle is on.
+TEST_F(LevelButtonsTest, ThePickUpButtonShowsWhileTheReticleIsOnAPickupAndPicksItUp)
+{
+    LoadCampaign();
+    auto* player = world.FindObjectOfType<FirstPersonPlayer>();
+    ASSERT_NE(player, nullptr);
+    glm::vec3 at = player->transform().Position();
+    glm::vec3 ahead = player->transform().Forward();
+    world.Instantiate(WeaponPickup(kShotgunSlot), at + ahead * 3.0f, glm::quat(1, 0, 0, 0));
+    Step(3);
+    EXPECT_TRUE(Active("PickUpButton"));
+    ExpectShownButtonsTappable({"PickUpButton"});
+
+    player->transform().SetRotation(glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
+    Step(2);
+    EXPECT_FALSE(Active("PickUpButton")) << "the view has left it";
+    player->transform().SetRotation(glm::quat(1, 0, 0, 0));
+    Step(2);
+    ASSERT_TRUE(Active("PickUpButton"));
+    Tap("PickUpButton");
+    Step(2);
+    EXPECT_TRUE(player->WeaponAt(kShotgunSlot)->owned);
+    EXPECT_EQ(world.Find("ShotgunPickup"), nullptr);
+    EXPECT_FALSE(Active("PickUpButton")) << "nothing left to pick up";
 }
 
 TEST_F(LevelButtonsTest, TheBattleRoyalesButtonsAreTappableWhereverTheyAreShown)
