@@ -170,9 +170,7 @@ void BuildBattleRoyale(World& world)
     // The supply drone comes in from the far corner and drops its box just short of the safe point.
     manager.drone = BuildDrone(world, kDroneStart, kDroneTarget).gameObject();
     BuildLootBoxScreen(world);
-    GameObject& popup = world.CreateGameObject("Popup");
-    popup.SetActive(false);
-    manager.popup = popup;
+    manager.popup = *hud.popup;
 
     GameObject& spawnerObject = world.CreateGameObject("EnemySpawner");
     auto& spawner = spawnerObject.AddComponent<EnemySpawnerForBattleRoyale>();
@@ -200,10 +198,7 @@ void BuildBattleRoyale(World& world)
             object->SetActive(false);
         }
     }
-
-    GameObject& objectiveButton = world.CreateGameObject("ObjectiveButton");
-    manager.objectiveButton = objectiveButton.AddComponent<Button>();
-    objectiveButton.SetActive(false);
+    manager.objectiveButton = *hud.objectiveButton;
 }
 
 } // namespace dz::content

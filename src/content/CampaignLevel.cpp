@@ -151,16 +151,13 @@ void BuildCampaign(World& world)
     spawner.pickups = {WeaponPickup(kRifleSlot)};
     manager.pickupSpawners.emplace_back(spawner);
 
-    GameObject& popup = world.CreateGameObject("Popup");
+    GameObject& popup = *hud.popup;
     world.CreateGameObject("PopupText", &popup).AddComponent<Text>().SetText("Objective complete! Next objective marked.");
     world.CreateGameObject("DismisPopUp", &popup)
         .AddComponent<Button>()
         .onClick.AddPersistentListener(BindRef(manager, &myGameManager::DismisPopUp));
-    popup.SetActive(false);
     manager.popup = popup;
-    GameObject& objectiveButton = world.CreateGameObject("ObjectiveButton");
-    manager.objectiveButton = objectiveButton.AddComponent<Button>();
-    objectiveButton.SetActive(false);
+    manager.objectiveButton = *hud.objectiveButton;
 }
 
 } // namespace dz::content

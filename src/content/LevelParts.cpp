@@ -8,6 +8,8 @@
 #include "match/AreaDetection.hpp"
 #include "match/StatusBar.hpp"
 #include "match/WorldFloor.hpp"
+#include "menus/BrightnessEffect.hpp"
+#include "menus/GameplayMenuController.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/camera/Camera.hpp"
 #include "platform/core/World.hpp"
@@ -109,6 +111,8 @@ void Place(Component& element, glm::vec2 corner, glm::vec2 offset, glm::vec2 siz
 constexpr glm::vec2 kTopLeft{0.0f, 1.0f};
 constexpr glm::vec2 kTop{0.5f, 1.0f};
 constexpr glm::vec2 kTopRight{1.0f, 1.0f};
+constexpr glm::vec2 kCentre{0.5f, 0.5f};
+constexpr glm::vec2 kBottom{0.5f, 0.0f};
 constexpr glm::vec2 kBottomRight{1.0f, 0.0f};
 
 
@@ -271,6 +275,8 @@ PlayerParts BuildPlayer(World& world, const glm::vec3& at)
     walker.groundMask = layers::kGroundMask;
     auto& player = root.AddComponent<FirstPersonPlayer>();
     player.shootMask = layers::kShootMask;
+    // Buildings and walls hide a pickup from the reticle.
+    player.pickupMask = LayerMask::Of(layers::kPickup).With(layers::kGround);
     GameObject& eyes = world.CreateGameObject("PlayerCamera", &root);
     eyes.SetTag(Camera::kMainCameraTag);
     eyes.transform().SetLocalPosition({0, player.eyeHeight, 0});
@@ -338,18 +344,44 @@ HudParts BuildHud(World& world, FirstPersonPlayer& player)
         }
     });
     GameObject& pickUp = world.CreateGameObject("PickUpButton", &hud);
-    pickUp.AddComponent<Button>();
+    // Shown by the kit's reticle while the view is on something to pick up.
+    pickUp.AddComponent<Button>().onClick.AddPersistentListener([playerRef] {
+        if (FirstPersonPlayer* p = playerRef.Get()) {
+            p->PickUp();
+        }
+    });
     pickUp.SetActive(false);
     bar.pickUpButton = pickUp;
     Place(*fire.GetComponent<Button>(), kBottomRight, {-40, 40}, {140, 140});
     Place(*reload.GetComponent<Button>(), kBottomRight, {-200, 40}, {110, 90});
     Place(*pickUp.GetComponent<Button>(), kBottomRight, {-40, 320}, {140, 60});
 
+    // The objective button sits low in the middle, clear of the fire controls; the popup over the middle of the
+    // picture, behind nothing.
+    GameObject& objective = world.CreateGameObject("ObjectiveButton", &hud);
+    parts.objectiveButton = &objective.AddComponent<Button>();
+    Place(*parts.objectiveButton, kBottom, {0, 60}, {260, 70});
+    objective.SetActive(false);
+    GameObject& popup = world.CreateGameObject("Popup", &hud);
+    auto& popupBack = popup.AddComponent<Image>();
+    popupBack.color = {0.08f, 0.10f, 0.12f, 0.85f};
+    Place(popupBack, kCentre, {0, 0}, {560, 220});
+    popup.SetActive(false);
+    parts.popup = &popup;
+
     UIController& ui = BuildViews(world, hud);
     if (GameObject* pause = hud.FindChild("openPauseMenu")) {
         Place(*pause->GetComponent<Button>(), kTopRight, {-24, -80}, {150, 44});
     }
     bar.uIController = ui;
+    // The display settings' brightness and contrast draw the match through the player's camera.
+    if (GameObject* eyes = player.gameObject().FindChild("PlayerCamera")) {
+        auto& effect = eyes->AddComponent<BrightnessEffect>();
+        effect.shader = "BrightnessContrast";
+        if (auto* settings = ui.GetComponent<GameplayMenuController>()) {
+            settings->_BrightnessEffect = effect;
+        }
+    }
 
     parts.statusBar = &bar;
     parts.uiController = &ui;

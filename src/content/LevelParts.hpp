@@ -7,6 +7,7 @@
 #include <vector>
 
 namespace dz {
+class Button;
 class FadeInOut;
 class FirstPersonPlayer;
 class GameObject;
@@ -48,6 +49,10 @@ struct HudParts {
     StatusBar* statusBar = nullptr;
     UIController* uiController = nullptr;
     GameObject* root = nullptr;
+    // "ObjectiveButton" and the objectives' "Popup" (a panel for its text and buttons), both hidden: on the HUD's
+    // canvas, so that they are drawn and pressable when the match shows them.
+    Button* objectiveButton = nullptr;
+    GameObject* popup = nullptr;
 };
 HudParts BuildHud(World& world, FirstPersonPlayer& player);
 

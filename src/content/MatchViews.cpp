@@ -2,9 +2,12 @@
 
 #include "content/LevelParts.hpp"
 
+#include "boot/PrefKeys.hpp"
+#include "ads/BannerManager.hpp"
 #include "hud/PauseMenuOptions.hpp"
 #include "hud/UIController.hpp"
 #include "match/GameFinishStats.hpp"
+#include "menus/GameplayMenuController.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/core/World.hpp"
 #include "platform/input/PointerEvents.hpp"
@@ -12,8 +15,10 @@
 #include "platform/kit/SaveGameSystem.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
+#include "platform/ui/RectTransform.hpp"
 #include "platform/ui/CanvasGroup.hpp"
 #include "platform/ui/SceneEvent.hpp"
+#include "platform/ui/Slider.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/video/VideoPlayer.hpp"
 
@@ -44,19 +49,60 @@ template <class T, class M> Button& ButtonTo(World& world, const char* name, Gam
     return button;
 }
 
-void BuildPauseMenu(World& world, UIController& ui, PauseMenuOptions& options, GameObject& menu)
+// A panel beside the pause menu's column, on the right of the screen: the options block and the load view both
+// sit there, so that the menu's items stay pressable while either is up.
+void BesideTheMenu(GameObject& panel)
+{
+    auto& rect = panel.AddComponent<RectTransform>();
+    rect.anchorMin = {1.0f, 0.5f};
+    rect.anchorMax = {1.0f, 0.5f};
+    rect.pivot = {1.0f, 0.5f};
+    rect.anchoredPosition = {-40.0f, 0.0f};
+    rect.sizeDelta = {380.0f, 460.0f};
+}
+
+Slider& AddSlider(World& world, const char* name, GameObject& parent, float min, float max)
+{
+    auto& slider = world.CreateGameObject(name, &parent).AddComponent<Slider>();
+    slider.SetMinValue(min);
+    slider.SetMaxValue(max);
+    return slider;
+}
+
+// The display and sound settings of the main menu, here in the pause menu: the same controller and ranges, the
+// brightness and contrast on the match camera's effect. The controller sits on the always-active views object, so
+// the stored settings apply from the level's first frame, not only once the block has been shown.
+void BuildOptions(World& world, GameObject& root, GameObject& graphics)
+{
+    auto& settings = root.AddComponent<GameplayMenuController>();
+    Label(world, "BrightnessText", graphics).SetText("Brightness");
+    settings.BrightnessSlider = AddSlider(world, "BrightnessSlider", graphics, 0.5f, 1.5f);
+    Label(world, "ContrastText", graphics).SetText("Contrast");
+    settings.ContrastSlider = AddSlider(world, "ContrastSlider", graphics, 0.5f, 1.5f);
+    Label(world, "SoundText", graphics).SetText("Sound");
+    settings.SoundSlider = AddSlider(world, "SoundSlider", graphics, 0.0f, 1.0f);
+    Ref<GameplayMenuController> ref(settings);
+    settings.BrightnessSlider->onValueChanged.AddPersistentListener(BindRef(ref, &GameplayMenuController::SetBrightness));
+    settings.ContrastSlider->onValueChanged.AddPersistentListener(BindRef(ref, &GameplayMenuController::SetContrast));
+    settings.SoundSlider->onValueChanged.AddPersistentListener(BindRef(ref, &GameplayMenuController::SetSounds));
+}
+
+void BuildPauseMenu(World& world, UIController& ui, PauseMenuOptions& options, GameObject& menu, GameObject& loadView)
 {
     options.SelectedItemText = Label(world, "SelectedItemText", menu);
     options.SelectedItemInfoText = Label(world, "SelectedItemInfoText", menu);
     GameObject& graphics = View(world, "OptionsContainer", menu);
-    Label(world, "GraphicsQuality", graphics);
+    BesideTheMenu(graphics);
+    Label(world, "GraphicsQuality", graphics).SetText("Display and sound");
     options.OptionsContainer = graphics;
+    BuildOptions(world, ui.gameObject(), graphics);
 
     struct Item {
         const char* name;
         void (UIController::*action)();
     };
-    // "Options" only describes itself: its block shows while it is the item under the pointer.
+    // "Options" has no action of its own: its block shows while it is the item described. A finger does not
+    // hover, so pressing an item describes it as the pointer entering it does.
     const Item items[] = {
         {"Resume", &UIController::closePauseMenu}, {"Options", nullptr},
         {"Main Menu", &UIController::goToMainMenu}, {"Load Game", &UIController::openLoadGame},
@@ -67,10 +113,22 @@ void BuildPauseMenu(World& world, UIController& ui, PauseMenuOptions& options, G
     for (const Item& item : items) {
         GameObject& o = world.CreateGameObject(item.name, &menu);
         auto& button = o.AddComponent<Button>();
+        std::string name = item.name;
+        Ref<GameObject> loadRef(loadView);
+        button.onClick.AddPersistentListener([optionsRef, uiRef, loadRef, name] {
+            if (PauseMenuOptions* texts = optionsRef.Get()) {
+                texts->OnHoverTextChange(name);
+            }
+            // The options block and the load view share their place beside the menu.
+            GameObject* load = loadRef.Get();
+            if (UIController* u = uiRef.Get(); u != nullptr && name == "Options" && load != nullptr &&
+                                               load->ActiveSelf()) {
+                u->closeLoadGame();
+            }
+        });
         if (item.action != nullptr) {
             button.onClick.AddPersistentListener(BindRef(uiRef, item.action));
         }
-        std::string name = item.name;
         o.AddComponent<PointerEvents>().onPointerEnter.AddPersistentListener([optionsRef, uiRef, name] {
             if (PauseMenuOptions* texts = optionsRef.Get()) {
                 texts->OnHoverTextChange(name);
@@ -101,23 +159,36 @@ void BuildEndPanel(World& world, GameObject& gameOver)
     stats.NextGame = next.gameObject();
 }
 
-void BuildSaveAndLoad(World& world, UIController& ui, GameObject& saveMenu, GameObject& loadView)
+void BuildSaveAndLoad(World& world, UIController& ui, GameObject& saveMenu, GameObject& loadViewCanvas)
 {
     Ref<UIController> uiRef(ui);
+    // The view's canvas covers the screen; its rows stand beside the pause menu it is opened from.
+    GameObject& loadView = world.CreateGameObject("LoadSlots", &loadViewCanvas);
+    BesideTheMenu(loadView);
     for (int slot = 1; slot <= kSaveSlots; ++slot) {
         std::string n = std::to_string(slot);
         auto& save = world.CreateGameObject("SaveSlot" + n, &saveMenu).AddComponent<Button>();
         World* w = &world;
-        // The kit's save screen: it asks the game for the slot's content and closes the menus itself.
-        save.onClick.AddPersistentListener([w, slot] { SaveGameSystem::Of(*w).SaveSlot(slot); });
+        // The kit's save screen: it asks the game for the slot's content and closes the menus itself; the
+        // player is then back at the pause menu, the one way on from a paused match.
+        save.onClick.AddPersistentListener([w, slot, uiRef] {
+            SaveGameSystem::Of(*w).SaveSlot(slot);
+            if (UIController* u = uiRef.Get()) {
+                u->openPauseMenu();
+            }
+        });
 
         GameObject& row = world.CreateGameObject("LoadSlot" + n, &loadView);
         auto& loadSlot = row.AddComponent<LoadSlot>();
         loadSlot.slotID = slot;
         loadSlot.label = Label(world, "SlotText", row);
+        loadSlot.loadingScene = scenes::kLoadingScreen;
+        row.AddComponent<Button>().onClick.AddPersistentListener(BindRef(Ref<LoadSlot>(loadSlot), &LoadSlot::Load));
         ui.loadSlots.emplace_back(loadSlot);
     }
-    ButtonTo(world, "hideMenus", saveMenu, ui, &UIController::hideMenus);
+    // The save screen's way back: it closes the kit's menus and returns to the pause menu it was opened from.
+    Button& back = ButtonTo(world, "hideMenus", saveMenu, ui, &UIController::hideMenus);
+    back.onClick.AddPersistentListener(BindRef(uiRef, &UIController::openPauseMenu));
     ButtonTo(world, "closeLoadGame", loadView, ui, &UIController::closeLoadGame);
 }
 
@@ -148,8 +219,10 @@ UIController& BuildViews(World& world, GameObject& hud)
     GameObject& loadView = View(world, "LoadGameView", root);
     ui.pauseMenu = pause;
     ui.saveMenu = saveMenu;
+    // The large banner of the pause and game-over views.
+    world.CreateGameObject("BannerManager").AddComponent<BannerManager>();
 
-    BuildPauseMenu(world, ui, options, pause);
+    BuildPauseMenu(world, ui, options, pause, loadView);
     BuildEndPanel(world, gameOver);
     Label(world, "ObjectiveText", briefing).SetText("Objective");
     ButtonTo(world, "SkipVideo", briefing, ui, &UIController::SkipVideo);
@@ -157,9 +230,15 @@ UIController& BuildViews(World& world, GameObject& hud)
     ButtonTo(world, "openPauseMenu", hud, ui, &UIController::openPauseMenu);
 
     Ref<VideoPlayer> videoRef(video);
+    // Every briefing plays its video from the start: a player that ran to its end stays enabled, and enabling it
+    // again would not play it.
     auto playBriefing = [videoRef] {
         if (VideoPlayer* v = videoRef.Get()) {
-            v->SetEnabled(true);
+            if (v->Enabled()) {
+                v->Play();
+            } else {
+                v->SetEnabled(true);
+            }
         }
     };
     animator.AddState("OpenPauseMenu").Show(pause);

@@ -49,19 +49,36 @@ void UIController::Update()
     if (saveOpen || !openPMenu) {
         return;
     }
+    // A key whose view is not the one open does nothing: closing another view's way would restore the match
+    // under a view that stays on screen.
     if (input.GetKeyDown(Key::Escape)) {
-        if (isOpen) {
-            closePauseMenu();
-        } else {
+        if (!isOpen) {
             openPauseMenu();
+        } else if (EscapeCloses()) {
+            closePauseMenu();
         }
     } else if (input.GetKeyDown(Key::End)) {
-        if (isOpen) {
-            closeGameOver();
-        } else {
+        if (!isOpen) {
             openGameOver();
+        } else if (EndCloses()) {
+            closeGameOver();
         }
     }
+}
+
+void UIController::OnDestroy()
+{
+    // Leaving the scene from a view: what survives the load (the achievements' notice canvas) must not stay
+    // switched off by a view that no longer exists. The scene's own canvases already read as gone.
+    if (!isOpen) {
+        return;
+    }
+    for (const Ref<Canvas>& canvas : allUI) {
+        if (Canvas* c = canvas.Get()) {
+            c->gameObject().SetActive(true);
+        }
+    }
+    allUI.clear();
 }
 
 void UIController::OpenView(View view, const char* state)
@@ -74,9 +91,13 @@ void UIController::OpenView(View view, const char* state)
     }
     std::vector<Canvas*> active;
     GetWorld().FindObjectsOfType(active);
-    allUI.clear();
-    for (Canvas* canvas : active) {
-        allUI.emplace_back(*canvas);
+    // A view opened from a view (Save Game from the pause menu) keeps the first list: the canvases active now
+    // are the first view's, and restoring those would leave the match's own off for good.
+    if (!isOpen) {
+        allUI.clear();
+        for (Canvas* canvas : active) {
+            allUI.emplace_back(*canvas);
+        }
     }
     for (Canvas* canvas : active) {
         const std::string& name = canvas->gameObject().Name();
@@ -100,6 +121,7 @@ void UIController::OpenView(View view, const char* state)
         GetWorld().SetTimeScale(kPausedTimeScale);
     }
     isOpen = true;
+    openView_ = view;
     if (view == View::Pause) {
         if (auto* options = GetComponent<PauseMenuOptions>()) {
             options->Init();

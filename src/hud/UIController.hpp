@@ -38,6 +38,7 @@ class UIController : public Component {
 
     void Awake() override;
     void Update() override;
+    void OnDestroy() override;
 
     void openPauseMenu();
     void closePauseMenu();
@@ -59,10 +60,16 @@ class UIController : public Component {
 
   private:
     enum class View { Pause, GameOver, Objective, Save };
+    // Each key closes only its own view (Escape also the save view reached from the pause menu); the view on
+    // screen is what tells them apart.
+    bool EscapeCloses() const { return openView_ == View::Pause || openView_ == View::Save; }
+    bool EndCloses() const { return openView_ == View::GameOver; }
     void OpenView(View view, const char* state);
     void CloseView(const char* state);
     void BlurOff();
     void PlaySound(const char* name);
+
+    View openView_ = View::Pause;
 };
 
 } // namespace dz

@@ -2,7 +2,13 @@
 #include "hud/UIController.hpp"
 #include "platform/core/World.hpp"
 #include "platform/input/Input.hpp"
+#include "platform/kit/FirstPersonPlayer.hpp"
 #include "platform/ui/Canvas.hpp"
+#include "ads/AdsManager.hpp"
+#include "platform/ads/BannerView.hpp"
+#include "menus/BrightnessEffect.hpp"
+#include "platform/ui/Slider.hpp"
+#include "progression/AchievementsManager.hpp"
 #include "support/LevelFixture.hpp"
 
 #include <gtest/gtest.h>
@@ -155,6 +161,203 @@ TEST_F(UIControllerTest, TheLoadViewListsTheSavedSlotsWithoutPausing)
     EXPECT_EQ(TimeScale(), 1.0f);
     Click("closeLoadGame");
     EXPECT_FALSE(Active("LoadGameView"));
+}
+
+// The whole path a player walks: pause, save, back at the pause menu, resume, then stand still among the first
+// objective's guards until they win. The HUD must be back for the death to end the match on its panel.
+TEST_F(UIControllerTest, SavingFromThePauseMenuThenResumingGivesTheMatchBackAndADeathEndsItOnThePanel)
+{
+    std::vector<std::string> before = ActiveCanvases();
+    Tap("openPauseMenu");
+    Tap("Save Game");
+    EXPECT_TRUE(Active("SaveMenu"));
+    EXPECT_FALSE(Active("PauseMenu"));
+    Tap("SaveSlot1");
+    Step();
+    EXPECT_TRUE(world.Prefs().HasKey("savePercent_1"));
+    EXPECT_FALSE(Active("SaveMenu"));
+    // The save screen closes back onto the pause menu, the only way on from a paused match.
+    ASSERT_TRUE(Active("PauseMenu"));
+    Tap("Resume");
+    Step();
+    EXPECT_FALSE(ui->isOpen);
+    EXPECT_EQ(TimeScale(), 1.0f);
+    EXPECT_EQ(ActiveCanvases(), before);
+    EXPECT_TRUE(Active("HUD"));
+
+    auto* player = world.FindObjectOfType<FirstPersonPlayer>();
+    ASSERT_NE(player, nullptr);
+    player->transform().SetPosition({-60, 0, -82});
+    player->hitPoints = 6.0f;
+    ASSERT_TRUE(AdvanceUntil([&] { return Active("GameOverView"); }, 180.0)) << "the guards never ended the match";
+    EXPECT_TRUE(player->IsDead());
+    EXPECT_EQ(TextOf("Title"), "Game Over");
+    EXPECT_EQ(TimeScale(), 0.0001f);
+}
+
+// A key whose view is not the one open does nothing; before, End over the pause menu restored the match under
+// the menu, and Escape over the end panel did the same under the panel.
+TEST_F(UIControllerTest, AKeyLeavesAViewThatIsNotItsOwnAlone)
+{
+    struct Case {
+        Key open;
+        Key other;
+        const char* view;
+    };
+    const Case cases[] = {{Key::Escape, Key::End, "PauseMenu"}, {Key::End, Key::Escape, "GameOverView"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.view);
+        Press(c.open);
+        std::vector<std::string> shown = ActiveCanvases();
+        Press(c.other);
+        EXPECT_TRUE(ui->isOpen);
+        EXPECT_TRUE(Active(c.view));
+        EXPECT_FALSE(Active("HUD"));
+        EXPECT_EQ(TimeScale(), 0.0001f);
+        EXPECT_EQ(ActiveCanvases(), shown);
+        Press(c.open);
+        EXPECT_FALSE(ui->isOpen);
+        EXPECT_FALSE(Active(c.view));
+        EXPECT_TRUE(Active("HUD"));
+        EXPECT_EQ(TimeScale(), 1.0f);
+    }
+}
+
+// The notices' canvas lives across loads; a view hides it, and leaving the match from a view used to leave it
+// off for good, so no later unlock was ever seen.
+TEST_F(UIControllerTest, LeavingTheMatchFromAViewKeepsTheAchievementNoticesShown)
+{
+    struct Case {
+        Key view;
+        const char* button;
+        std::string_view scene;
+    };
+    const Case cases[] = {{Key::Escape, "Main Menu", scenes::kMainMenu},
+                          {Key::End, "MainMenu", scenes::kMainMenu},
+                          {Key::End, "Restart", scenes::kCampaign}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        LoadCampaign();
+        Press(c.view);
+        EXPECT_FALSE(Active("AchievementsCanvas")) << "a view shows on its own";
+        Tap(c.button);
+        Step();
+        Step();
+        ASSERT_EQ(world.Scenes().ActiveSceneName(), c.scene);
+        EXPECT_TRUE(Active("AchievementsCanvas"));
+        AchievementsManager* achievements = AchievementsManager::Instance(world).Get();
+        ASSERT_NE(achievements, nullptr);
+        achievements->UpdateAchievements(AchievementType::EnemyKill, 100);
+        Step();
+        GameObject* notice = world.Find("UnlockMessage");
+        ASSERT_NE(notice, nullptr);
+        EXPECT_TRUE(notice->ActiveInHierarchy());
+    }
+}
+
+// A saved slot's row takes the player back to where the slot was saved, through the loading scene; a slot never
+// saved stays on the view.
+TEST_F(UIControllerTest, ALoadSlotRowLoadsItsSavedSlot)
+{
+    auto* player = world.FindObjectOfType<FirstPersonPlayer>();
+    ASSERT_NE(player, nullptr);
+    const glm::vec3 saved{12.0f, 0.0f, -40.0f};
+    player->transform().SetPosition(saved);
+    Tap("openPauseMenu");
+    Tap("Save Game");
+    Tap("SaveSlot2");
+    Step();
+    player->transform().SetPosition({0, 0, -150});
+    Tap("Load Game");
+    EXPECT_EQ(world.Find("LoadSlot2")->FindChild("SlotText")->GetComponent<Text>()->GetText(), "Slot 2: 0%");
+    Tap("LoadSlot1");
+    Step();
+    EXPECT_EQ(world.Scenes().ActiveSceneName(), scenes::kCampaign) << "an empty slot loads nothing";
+    Tap("LoadSlot2");
+    Step();
+    EXPECT_EQ(world.Scenes().ActiveSceneName(), scenes::kLoadingScreen);
+    EXPECT_EQ(TimeScale(), 1.0f);
+    ASSERT_TRUE(AdvanceUntil([&] { return world.Scenes().ActiveSceneName() == scenes::kCampaign; }, 20.0));
+    Step();
+    player = world.FindObjectOfType<FirstPersonPlayer>(true);
+    ASSERT_NE(player, nullptr);
+    glm::vec3 at = player->transform().Position();
+    EXPECT_NEAR(at.x, saved.x, 0.01f);
+    EXPECT_NEAR(at.z, saved.z, 0.01f);
+    EXPECT_FALSE(Active("PauseMenu"));
+}
+
+// Both levels carry the banner manager, so the pause and game-over views show the large banner bottom left.
+TEST_F(UIControllerTest, BothLevelsShowTheLargeBannerOnPauseAndGameOver)
+{
+    for (std::string_view mode : {keys::kCampaignMode, keys::kBattleRoyaleMode}) {
+        SCOPED_TRACE(mode);
+        Load(mode, mode == keys::kCampaignMode ? scenes::kCampaign : scenes::kBattleRoyale);
+        Advance(5.0);
+        AdsManager* ads = AdsManager::Instance(world).Get();
+        ASSERT_NE(ads, nullptr);
+        ASSERT_NE(ads->largeBannerView, nullptr) << "the large banner has loaded by now";
+        ads->largeBannerView->Hide();
+        Press(Key::Escape);
+        Step(2);
+        EXPECT_TRUE(ads->largeBannerView->Visible()) << "pause";
+        EXPECT_EQ(ads->largeBannerView->Position(), AdPosition::BottomLeft);
+        Press(Key::Escape);
+        ads->largeBannerView->Hide();
+        GetLog().Clear();
+        Press(Key::End);
+        Step(2);
+        EXPECT_TRUE(GetLog().Contains("BM here"));
+        EXPECT_TRUE(ads->largeBannerView->Visible()) << "game over";
+    }
+}
+
+// Each objective's briefing plays its video from the start, not only the first one's.
+TEST_F(UIControllerTest, EveryObjectivesBriefingPlaysItsVideo)
+{
+    auto* player = world.FindObjectOfType<FirstPersonPlayer>();
+    ASSERT_NE(player, nullptr);
+    for (const char* objective : {"Objective1", "Objective2"}) {
+        SCOPED_TRACE(objective);
+        world.GetTimeline().ClearLines();
+        ASSERT_TRUE(Active(objective));
+        player->transform().SetPosition(Object(objective).transform().Position());
+        Step(3);
+        Tap("ObjectiveButton");
+        Step(2);
+        EXPECT_EQ(Events("video").size(), 1u);
+        EXPECT_NE(Events("video").front().find(R"("event":"play")"), std::string::npos);
+        ASSERT_TRUE(AdvanceUntil([&] { return Active("Popup"); }, 10.0));
+        Tap("DismisPopUp");
+        player->transform().SetPosition({0, 0, -150});
+        Step(3);
+    }
+}
+
+// The pause menu's Options: the display and sound settings of the main menu, applied to the match at once and
+// from the next level's first frame.
+TEST_F(UIControllerTest, ThePauseMenusOptionsSetBrightnessContrastAndSound)
+{
+    auto* effect = Object("PlayerCamera").GetComponent<BrightnessEffect>();
+    ASSERT_NE(effect, nullptr);
+    Tap("openPauseMenu");
+    Tap("Options");
+    ASSERT_TRUE(Active("OptionsContainer"));
+    Object("BrightnessSlider").GetComponent<Slider>()->SetValue(1.3f);
+    Object("ContrastSlider").GetComponent<Slider>()->SetValue(0.8f);
+    Object("SoundSlider").GetComponent<Slider>()->SetValue(0.25f);
+    EXPECT_FLOAT_EQ(effect->_Brightness, 1.3f);
+    EXPECT_FLOAT_EQ(effect->_Contrast, 0.8f);
+    EXPECT_FLOAT_EQ(world.Prefs().GetFloat(keys::kSoundsValue, 1.0f), 0.25f);
+    Tap("Load Game");
+    EXPECT_FALSE(Active("OptionsContainer")) << "the load view takes the options' place";
+    Tap("Options");
+    EXPECT_FALSE(Active("LoadGameView"));
+
+    LoadCampaign();
+    effect = Object("PlayerCamera").GetComponent<BrightnessEffect>();
+    EXPECT_FLOAT_EQ(effect->_Brightness, 1.3f);
+    EXPECT_FLOAT_EQ(effect->_Contrast, 0.8f);
 }
 
 } // namespace

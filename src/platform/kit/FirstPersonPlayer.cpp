@@ -5,6 +5,7 @@
 #include "platform/kit/CombatKit.hpp"
 #include "platform/kit/EnemyAttack.hpp"
 #include "platform/kit/HitLocationDamage.hpp"
+#include "platform/kit/Pickup.hpp"
 #include "platform/kit/Walker.hpp"
 #include "platform/physics/Physics.hpp"
 #include "platform/physics/RaycastHit.hpp"
@@ -117,14 +118,8 @@ bool FirstPersonPlayer::Fire()
         sound = weapon->isGrenade ? "Explosion" : "Shot";
     }
     AudioSystem::Of(GetWorld()).Output(SoundRequest{sound, 1.0f, false, true});
-    glm::vec3 eye = transform().Position() + glm::vec3(0, eyeHeight, 0);
-    glm::vec3 aim = transform().Forward();
-    if (const Walker* walker = GetComponent<Walker>()) {
-        float p = glm::radians(walker->pitch);
-        aim = aim * std::cos(p) + glm::vec3(0, 1, 0) * std::sin(p);
-    }
     RaycastHit hit;
-    if (Physics::Of(GetWorld()).Raycast(eye, aim, weapon->range, shootMask, hit)) {
+    if (Physics::Of(GetWorld()).Raycast(Eye(), Aim(), weapon->range, shootMask, hit)) {
         if (GameObject* struck = hit.gameObject()) {
             if (auto* zone = struck->GetComponent<HitLocationDamage>()) {
                 zone->ApplyDamage(weapon->damage);
@@ -132,6 +127,51 @@ bool FirstPersonPlayer::Fire()
         }
     }
     return true;
+}
+
+glm::vec3 FirstPersonPlayer::Eye() const
+{
+    return transform().Position() + glm::vec3(0, eyeHeight, 0);
+}
+
+glm::vec3 FirstPersonPlayer::Aim() const
+{
+    glm::vec3 aim = transform().Forward();
+    if (const Walker* walker = GetComponent<Walker>()) {
+        float p = glm::radians(walker->pitch);
+        aim = aim * std::cos(p) + glm::vec3(0, 1, 0) * std::sin(p);
+    }
+    return aim;
+}
+
+Pickup* FirstPersonPlayer::AimedPickup() const
+{
+    RaycastHit hit;
+    // Pickups are trigger volumes: the ray must meet triggers to find them.
+    if (IsDead() || !Physics::Of(GetWorld()).Raycast(Eye(), Aim(), pickupRange, pickupMask, hit, true)) {
+        return nullptr;
+    }
+    GameObject* struck = hit.gameObject();
+    return struck != nullptr ? struck->GetComponentInParent<Pickup>() : nullptr;
+}
+
+void FirstPersonPlayer::Update()
+{
+    bool onPickup = AimedPickup() != nullptr;
+    if (onPickup == onPickup_) {
+        return;
+    }
+    onPickup_ = onPickup;
+    CombatKit& kit = CombatKit::Of(GetWorld());
+    if (kit.pickupReticle) {
+        kit.pickupReticle(onPickup);
+    }
+}
+
+bool FirstPersonPlayer::PickUp()
+{
+    Pickup* pickup = AimedPickup();
+    return pickup != nullptr && pickup->Collect(*this);
 }
 
 } // namespace dz

@@ -6,12 +6,14 @@
 #include "platform/kit/Weapon.hpp"
 #include "platform/physics/LayerMask.hpp"
 
+#include <glm/vec3.hpp>
 #include <optional>
 #include <vector>
 
 namespace dz {
 
 class GameObject;
+class Pickup;
 
 // The first-person player of the combat kit: hit points, the weapon list in slot order, the current weapon
 // and grenade type, and the weapon switch. Registers its object with the game when it starts.
@@ -36,9 +38,15 @@ class FirstPersonPlayer : public Component {
     // What a shot can hit: enemies, and the ground and walls that stop it.
     LayerMask shootMask = LayerMask::Everything();
     float eyeHeight = 1.6f;
+    // The reticle finds something to pick up this far along the view, through what is in pickupMask: the
+    // pickups' own layer, and whatever should hide them from the reticle.
+    float pickupRange = 4.0f;
+    LayerMask pickupMask = LayerMask::Everything();
     std::optional<KillingBlow> killingBlow;
 
     void Start() override;
+    // The reticle update: tells the game when the view comes onto a pickup or leaves it.
+    void Update() override;
     // A switch cut short by deactivation leaves no weapon in hand and no switch pending.
     void OnDisable() override { switching_ = false; }
 
@@ -57,8 +65,14 @@ class FirstPersonPlayer : public Component {
     // Fires the weapon in hand along the player's view: a ray to the first thing in shootMask; an enemy's hit
     // zone takes the weapon's damage. Returns true when a round was fired.
     bool Fire();
+    // Collects what the reticle is on; false when it is on nothing that can be picked up.
+    bool PickUp();
 
   private:
+    glm::vec3 Eye() const;
+    glm::vec3 Aim() const;
+    Pickup* AimedPickup() const;
+    bool onPickup_ = false;
     Sequence SwitchWeaponSequence(int slot);
     bool switching_ = false;
 };

@@ -1,5 +1,7 @@
 #include "platform/kit/LoadSlot.hpp"
 
+#include "platform/core/World.hpp"
+#include "platform/kit/LoadingKeys.hpp"
 #include "platform/kit/SaveGameSystem.hpp"
 #include "platform/prefs/PreferenceStore.hpp"
 #include "platform/ui/Text.hpp"
@@ -16,13 +18,35 @@ void LoadSlot::Init()
         return;
     }
     std::string head = "Slot " + std::to_string(slotID) + ": ";
-    std::string key = "savePercent_" + std::to_string(slotID);
-    if (!Prefs().HasKey(key)) {
+    if (!Saved()) {
         text->SetText(head + "empty");
         return;
     }
     float percent = SaveGameSystem::Of(GetWorld()).SlotPercent(slotID);
     text->SetText(head + std::to_string(static_cast<int>(std::lround(percent))) + "%");
+}
+
+bool LoadSlot::Saved() const
+{
+    return Prefs().HasKey("savePercent_" + std::to_string(slotID));
+}
+
+void LoadSlot::Load()
+{
+    if (!Saved()) {
+        return;
+    }
+    World& world = GetWorld();
+    if (world.Scenes().IndexOf(loadingScene) < 0) {
+        GetLog().Error("Load slot: no loading scene named '" + loadingScene + "'");
+        return;
+    }
+    PreferenceStore& prefs = Prefs();
+    prefs.SetInt(loading::kSlotLoadedKey, slotID);
+    prefs.SetString(loading::kSceneToLoadKey, world.Scenes().ActiveSceneName());
+    // The load view is open over a slowed clock; the level it reloads starts at normal speed.
+    world.SetTimeScale(1.0f);
+    world.Scenes().LoadScene(loadingScene);
 }
 
 } // namespace dz

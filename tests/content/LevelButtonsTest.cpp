@@ -1,0 +1,176 @@
+#include "boot/PrefKeys.hpp"
+#include "content/LevelParts.hpp"
+#include "platform/kit/Weapon.hpp"
+#include "hud/UIController.hpp"
+#include "platform/core/GameObject.hpp"
+#include "platform/input/Input.hpp"
+#include "platform/kit/FirstPersonPlayer.hpp"
+#include "platform/render/UiView.hpp"
+#include "platform/ui/Button.hpp"
+#include "support/LevelFixture.hpp"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace dz::content {
+namespace {
+
+// Every button a player must press in a level sits on a canvas and is reached by the window's hit test at its
+// centre whenever it is shown: a button drawn nowhere, or under another target, cannot be pressed on a phone.
+class LevelButtonsTest : public test::LevelFixture {
+  protected:
+    // The shown buttons that a finger at their centre does not reach; expects at least those in mustShow shown.
+    void ExpectShownButtonsTappable(const std::vector<std::string>& mustShow)
+    {
+        UiView view = BuildUi(world, kTapWidth, kTapHeight, nullptr);
+        std::vector<Button*> buttons;
+        world.FindObjectsOfType(buttons);
+        std::vector<std::string> shown;
+        for (Button* button : buttons) {
+            GameObject& o = button->gameObject();
+            shown.push_back(o.Name());
+            const UiTarget* drawn = nullptr;
+            for (const UiTarget& target : view.targets) {
+                if (target.object.Get() == &o) {
+                    drawn = &target;
+                }
+            }
+            if (drawn == nullptr) {
+                ADD_FAILURE() << o.Name() << " is shown but not drawn as something to press";
+                continue;
+            }
+            const UiTarget* hit = view.HitTest((drawn->min + drawn->max) * 0.5f);
+            EXPECT_TRUE(hit != nullptr && hit->object.Get() == &o)
+                << o.Name() << " is covered by " << (hit != nullptr && hit->object ? hit->object->Name() : "nothing");
+        }
+        for (const std::string& name : mustShow) {
+            EXPECT_NE(std::find(shown.begin(), shown.end(), name), shown.end()) << name << " is not shown";
+        }
+    }
+    void Press(Key key)
+    {
+        Input::Of(world).PressKey(key);
+        Step();
+    }
+    // The views every match has, each checked open, then closed again.
+    void ExpectViewsTappable()
+    {
+        {
+            SCOPED_TRACE("pause menu");
+            Tap("openPauseMenu");
+            ExpectShownButtonsTappable({"Resume", "Options", "Main Menu", "Load Game", "Save Game"});
+        }
+        {
+            SCOPED_TRACE("save view");
+            Tap("Save Game");
+            ExpectShownButtonsTappable({"SaveSlot1", "SaveSlot2", "SaveSlot3", "hideMenus"});
+            Tap("hideMenus");
+        }
+        {
+            SCOPED_TRACE("load view");
+            Tap("Load Game");
+            ExpectShownButtonsTappable({"LoadSlot1", "closeLoadGame"});
+            Tap("closeLoadGame");
+        }
+        Tap("Resume");
+        {
+            SCOPED_TRACE("end panel");
+            Press(Key::End);
+            ExpectShownButtonsTappable({"Restart", "MainMenu"});
+            Press(Key::End);
+        }
+    }
+};
+
+TEST_F(LevelButtonsTest, TheCampaignsButtonsAreTappableWhereverTheyAreShown)
+{
+    LoadCampaign();
+    {
+        SCOPED_TRACE("match");
+        ExpectShownButtonsTappable({"FireButton", "ReloadButton", "openPauseMenu"});
+    }
+    ExpectViewsTappable();
+
+    // The first objective, walked into: its button, its briefing, and the popup after it.
+    auto* player = world.FindObjectOfType<FirstPersonPlayer>();
+    ASSERT_NE(player, nullptr);
+    player->transform().SetPosition(Object("Objective1").transform().Position());
+    Step(3);
+    {
+        SCOPED_TRACE("in the objective");
+        ExpectShownButtonsTappable({"ObjectiveButton"});
+    }
+    Tap("ObjectiveButton");
+    Step();
+    {
+        SCOPED_TRACE("briefing");
+        ExpectShownButtonsTappable({"SkipVideo"});
+    }
+    ASSERT_TRUE(AdvanceUntil([&] { return Active("Popup"); }, 10.0)) << "the objective never completed";
+    {
+        SCOPED_TRACE("popup");
+        ExpectShownButtonsTappable({"DismisPopUp"});
+    }
+    Tap("DismisPopUp");
+    EXPECT_FALSE(Active("Popup"));
+}
+
+// The kit's reticle shows the pick-up button while the view is on a pickup and hides it when it leaves; pressing
+// it collects what the reticle is on.
+TEST_F(LevelButtonsTest, ThePickUpButtonShowsWhileTheReticleIsOnAPickupAndPicksItUp)
+{
+    LoadCampaign();
+    auto* player = world.FindObjectOfType<FirstPersonPlayer>();
+    ASSERT_NE(player, nullptr);
+    glm::vec3 at = player->transform().Position();
+    glm::vec3 ahead = player->transform().Forward();
+    world.Instantiate(WeaponPickup(kShotgunSlot), at + ahead * 3.0f, glm::quat(1, 0, 0, 0));
+    Step(3);
+    EXPECT_TRUE(Active("PickUpButton"));
+    ExpectShownButtonsTappable({"PickUpButton"});
+
+    player->transform().SetRotation(glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
+    Step(2);
+    EXPECT_FALSE(Active("PickUpButton")) << "the view has left it";
+    player->transform().SetRotation(glm::quat(1, 0, 0, 0));
+    Step(2);
+    ASSERT_TRUE(Active("PickUpButton"));
+    Tap("PickUpButton");
+    Step(2);
+    EXPECT_TRUE(player->WeaponAt(kShotgunSlot)->owned);
+    EXPECT_EQ(world.Find("ShotgunPickup"), nullptr);
+    EXPECT_FALSE(Active("PickUpButton")) << "nothing left to pick up";
+}
+
+TEST_F(LevelButtonsTest, TheBattleRoyalesButtonsAreTappableWhereverTheyAreShown)
+{
+    Load(keys::kBattleRoyaleMode, scenes::kBattleRoyale);
+    ASSERT_TRUE(AdvanceUntil([&] { return Active("JumpButton"); }, 120.0));
+    {
+        SCOPED_TRACE("in the helicopter");
+        ExpectShownButtonsTappable({"JumpButton"});
+    }
+    Press(Key::Escape);
+    {
+        SCOPED_TRACE("paused in the helicopter");
+        ExpectShownButtonsTappable({"Resume"});
+    }
+    Press(Key::Escape);
+    Tap("JumpButton");
+    ASSERT_TRUE(AdvanceUntil([&] { return Active("ParachuteButton"); }, 10.0));
+    {
+        SCOPED_TRACE("in free fall");
+        ExpectShownButtonsTappable({"ParachuteButton"});
+    }
+    Tap("ParachuteButton");
+    ASSERT_TRUE(AdvanceUntil([&] { return Active("openPauseMenu"); }, 120.0)) << "the fall never landed";
+    {
+        SCOPED_TRACE("on the ground");
+        ExpectShownButtonsTappable({"FireButton", "ReloadButton", "openPauseMenu"});
+    }
+    ExpectViewsTappable();
+}
+
+} // namespace
+} // namespace dz::content
