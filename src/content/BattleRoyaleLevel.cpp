@@ -17,6 +17,7 @@
 #include "platform/physics/BoxCollider.hpp"
 #include "platform/render/SceneView.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/RectTransform.hpp"
 #include "platform/ui/Text.hpp"
 
 #include <string>
@@ -163,7 +164,13 @@ void BuildBattleRoyale(World& world)
     manager.safeZone = safe;
     manager.DeadAreas = kStages;
 
-    GameObject& countdown = world.CreateGameObject("TimeZome");
+    // On the HUD's canvas, under the match's time bar, so that the player sees the zone's countdown and a view
+    // hides it with the rest of the HUD.
+    GameObject& countdown = world.CreateGameObject("TimeZome", hud.root);
+    auto& countdownRect = countdown.AddComponent<RectTransform>();
+    countdownRect.anchorMin = countdownRect.anchorMax = countdownRect.pivot = {0.5f, 1.0f};
+    countdownRect.anchoredPosition = {0.0f, -44.0f};
+    countdownRect.sizeDelta = {160.0f, 40.0f};
     manager.WaitTimeText = world.CreateGameObject("WaitTimeText", &countdown).AddComponent<Text>();
     countdown.SetActive(false);
     manager.timeZome = countdown;
