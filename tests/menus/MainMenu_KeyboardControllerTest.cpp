@@ -88,5 +88,18 @@ TEST_F(KeyboardFocusTest, TheNavigationMovesFocusAQuarterSecondLaterAndTheKeeper
     EXPECT_EQ(FocusName(), "FromMainMenuToOptionsMenu");
 }
 
+// Two focus moves asked for within the delay both happen, each its quarter second after it was asked, in order.
+TEST_F(KeyboardFocusTest, TwoFocusMovesCloseTogetherBothTakeEffectInOrder)
+{
+    auto* navigation = world.FindObjectOfType<MenuNavigationController>();
+    navigation->ChangeSelectedGameobject(Object("FromMainMenuToOptionsMenu"));
+    Advance(0.1);
+    navigation->ChangeSelectedGameobject(Object("FromMainMenuToCharMenu"));
+    Advance(0.17);
+    EXPECT_EQ(FocusName(), "FromMainMenuToOptionsMenu");
+    Advance(0.1);
+    EXPECT_EQ(FocusName(), "FromMainMenuToCharMenu");
+}
+
 } // namespace
 } // namespace dz
