@@ -261,6 +261,13 @@ TEST_F(SimulateTest, UnusableOptionsStopBeforeTheFirstFrame)
     std::ostringstream out;
     EXPECT_EQ(RunSimulate(options, out, errors), kExitUsage);
     EXPECT_NE(errors.str().find("is a folder"), std::string::npos) << errors.str();
+    options.script.reset();
+    options.uiDump = dir.Path() / "no-such-folder" / "ui.json";
+    EXPECT_EQ(Run(options), kExitUsage);
+    EXPECT_TRUE(lines.empty());
+    options.uiDump.reset();
+    options.width = 0;
+    EXPECT_EQ(Run(options), kExitUsage);
 }
 
 TEST_F(SimulateTest, AStopSignalEndsTheRunAtTheNextFrameWithItsOwnEndLine)
