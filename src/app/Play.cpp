@@ -44,7 +44,12 @@ bool WriteRecording(const PlayOptions& options, const WindowSession& session, st
     partial += ".partial";
     {
         std::ofstream file(partial, std::ios::out | std::ios::trunc);
-        file << "# recorded by dropzone play; replay with: dropzone simulate --script FILE\n" << session.Recorded();
+        file << "# recorded by dropzone play; replay with: dropzone simulate --script FILE";
+        if (std::optional<glm::ivec2> size = session.TapSize(); size && (size->x != 640 || size->y != 360)) {
+            // Taps press where the interface was laid out in the window.
+            file << " --width " << size->x << " --height " << size->y;
+        }
+        file << "\n" << session.Recorded();
         file.close();
         if (!file) {
             std::error_code ignored;
@@ -182,8 +187,12 @@ int RunWindowed(const PlayOptions& options, std::ostream& out, std::ostream& err
 
 } // namespace
 
-int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err)
+int RunPlay(const PlayOptions& given, std::ostream& out, std::ostream& err)
 {
+    // Taps, keyboard navigation and the dump see the interface laid out as the picture or window shows it.
+    PlayOptions options = given;
+    options.game.width = options.width;
+    options.game.height = options.height;
     if (!std::isfinite(options.at) || options.at < 0.0) {
         err << "dropzone play: --at must be a number not below 0\n";
         return kExitUsage;

@@ -124,11 +124,12 @@ std::optional<Script> Script::Parse(std::string_view source, ScriptParseError& e
             if (w.size() == 4 && (!ParseNumber(w[3], step.value) || step.value < 0)) {
                 return fail("the give-up time must be a number of seconds");
             }
-        } else if (verb == "click" || verb == "key" || verb == "hover") {
+        } else if (verb == "click" || verb == "tap" || verb == "key" || verb == "hover") {
             if (w.size() != 2 || w[1].empty()) {
                 return fail("expected: " + verb + " NAME");
             }
             step.kind = verb == "click" ? ScriptStep::Kind::Click
+                        : verb == "tap" ? ScriptStep::Kind::Tap
                                         : (verb == "key" ? ScriptStep::Kind::Key : ScriptStep::Kind::Hover);
             step.name = w[1];
             if (step.kind == ScriptStep::Kind::Key && KeyFromName(step.name) == Key::None) {
@@ -206,6 +207,7 @@ std::string Script::Format(const ScriptStep& step)
     case ScriptStep::Kind::WaitUntilScene: return "wait-until scene " + Word(step.name) + " " + Number(step.value);
     case ScriptStep::Kind::WaitUntilLog: return "wait-until log " + Word(step.name) + " " + Number(step.value);
     case ScriptStep::Kind::Click: return "click " + Word(step.name);
+    case ScriptStep::Kind::Tap: return "tap " + Word(step.name);
     case ScriptStep::Kind::Key: return "key " + Word(step.name);
     case ScriptStep::Kind::Axis: return "axis " + step.name + " " + Number(step.value);
     case ScriptStep::Kind::Hover: return "hover " + Word(step.name);
@@ -225,6 +227,7 @@ std::string Script::Describe(const ScriptStep& step)
     case ScriptStep::Kind::WaitUntilScene: out << "wait-until scene " << step.name; break;
     case ScriptStep::Kind::WaitUntilLog: out << "wait-until log " << step.name; break;
     case ScriptStep::Kind::Click: out << "click " << step.name; break;
+    case ScriptStep::Kind::Tap: out << "tap " << step.name; break;
     case ScriptStep::Kind::Key: out << "key " << step.name; break;
     case ScriptStep::Kind::Axis: out << "axis " << step.name << " " << step.value; break;
     case ScriptStep::Kind::Hover: out << "hover " << step.name; break;

@@ -9,7 +9,20 @@ namespace dz::app {
 
 // One step of an input script. Times are seconds of unscaled time.
 struct ScriptStep {
-    enum class Kind { Wait, WaitUntilActive, WaitUntilScene, WaitUntilLog, Click, Key, Axis, Hover, Slider, Background, Quit };
+    enum class Kind {
+        Wait,
+        WaitUntilActive,
+        WaitUntilScene,
+        WaitUntilLog,
+        Click,
+        Tap,
+        Key,
+        Axis,
+        Hover,
+        Slider,
+        Background,
+        Quit
+    };
     Kind kind = Kind::Wait;
     int line = 0;
     // Object, scene, log text, key or axis name.
@@ -25,7 +38,7 @@ struct ScriptParseError {
 };
 
 // The input script language: one step a line, '#' starts a comment, blank lines are skipped.
-//   wait S | wait-until active|scene|log NAME [S] | click NAME | key NAME
+//   wait S | wait-until active|scene|log NAME [S] | click NAME | tap NAME | key NAME
 //   axis Horizontal|Vertical|LookX|LookY VALUE
 //   hover NAME | slider NAME VALUE | background S | quit
 // A NAME with spaces is written in double quotes ("Enemy 1"); \" and \\ escape inside them.

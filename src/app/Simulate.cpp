@@ -12,6 +12,7 @@
 #include "platform/core/World.hpp"
 #include "platform/nav/Navigation.hpp"
 #include "platform/prefs/PreferenceStore.hpp"
+#include "platform/render/UiView.hpp"
 #include "platform/web/Reachability.hpp"
 #include "progression/MissionSettings.hpp"
 
@@ -82,6 +83,14 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
         err << "dropzone simulate: --consent must be not-required, required, error, form-error or denied\n";
         return kExitUsage;
     }
+    if (options.width < 1 || options.width > 8192 || options.height < 1 || options.height > 8192) {
+        err << "dropzone simulate: --width and --height are from 1 to 8192 pixels\n";
+        return kExitUsage;
+    }
+    if (options.uiDumpAt && (!std::isfinite(*options.uiDumpAt) || *options.uiDumpAt < 0.0)) {
+        err << "dropzone simulate: --at must be a number not below 0\n";
+        return kExitUsage;
+    }
     if (options.dataDir && options.dataDir->empty()) {
         err << "dropzone simulate: --data-dir must name a folder\n";
         return kExitUsage;
@@ -145,6 +154,25 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
         }
     }
     std::ostream& traceOut = options.trace ? static_cast<std::ostream&>(traceFile) : out;
+    // Opened before the first frame, so a dump that cannot be written is refused before anything is played.
+    std::ofstream uiDumpFile;
+    if (options.uiDump) {
+        uiDumpFile.open(*options.uiDump, std::ios::out | std::ios::trunc);
+        if (!uiDumpFile) {
+            err << "dropzone simulate: cannot write " << Quoted(options.uiDump->string()) << "\n";
+            return kExitUsage;
+        }
+    }
+    bool uiDumped = false;
+    auto dumpUi = [&] {
+        if (!options.uiDump || uiDumped) {
+            return;
+        }
+        uiDumped = true;
+        uiDumpFile << BuildUi(world, options.width, options.height, nullptr).ToJson() << "\n";
+        uiDumpFile.close();
+    };
+    UiScreen::Of(world) = UiScreen{options.width, options.height};
 
     int exitCode = kExitOk;
     content::RegisterScenes(world);
@@ -254,6 +282,9 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
             if (options.afterFrame) {
                 options.afterFrame(world);
             }
+            if (options.uiDumpAt && GameClock::HasPassed(world.Clock().UnscaledTime(), *options.uiDumpAt)) {
+                dumpUi();
+            }
             if (options.report) {
                 observe();
                 report.AfterFrame(world);
@@ -285,6 +316,13 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
     }
     if (options.atEnd) {
         options.atEnd(world);
+    }
+    dumpUi();
+    if (options.uiDump && !uiDumpFile) {
+        err << "dropzone simulate: cannot write " << Quoted(options.uiDump->string()) << " in full\n";
+        if (exitCode == kExitOk) {
+            exitCode = kExitOutputFailed;
+        }
     }
     {
         Timeline::Event end = world.GetTimeline().Record("end");

@@ -38,6 +38,13 @@ struct SimulateOptions {
     double adFill = 1.0;
     std::string adOutcome = "completed";
     std::string consent = "not-required";
+    // The screen the interface is laid out on for `tap` steps and keyboard navigation (the window's default).
+    int width = 640;
+    int height = 360;
+    // Where to write what is on screen (see UiView::ToJson): at uiDumpAt seconds of unscaled time, or at the end
+    // of the run when that comes first or none is given.
+    std::optional<std::filesystem::path> uiDump;
+    std::optional<double> uiDumpAt;
     // The scene of the build list to begin with, by name; empty for the level path (through "LoadingScreen").
     std::string start;
     // Threads a level's navigation mesh is built on (see NavMeshBuilder::Settings::maxThreads); 0 for the default.

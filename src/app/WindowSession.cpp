@@ -140,9 +140,25 @@ void WindowSession::Press(World& world, const UiView& ui, glm::vec2 at, bool fir
         world.GetLog().Warning("window input not played: another object is also named " + object->Name());
         return;
     }
+    // Written as a tap, so a replay presses through the same layout; where the press was beside a part of the
+    // button something else covers at its middle, the tap would not reach it, and the step is a click by name.
     ScriptStep step;
-    step.kind = ScriptStep::Kind::Click;
+    step.kind = ScriptStep::Kind::Tap;
     step.name = object->Name();
+    const UiTarget* atMiddle = nullptr;
+    if (const UiElement* element = ui.ElementOf(*object)) {
+        glm::vec2 middle(0.0f);
+        if (ui.VisibleCentre(*element, middle)) {
+            atMiddle = ui.HitTest(middle);
+        }
+    }
+    // A replay lays taps out at one size: the size of the first one.
+    if (!tapSize_ && atMiddle != nullptr && atMiddle->object.Get() == object) {
+        tapSize_ = glm::ivec2(width_, height_);
+    }
+    if (atMiddle == nullptr || atMiddle->object.Get() != object || *tapSize_ != glm::ivec2(width_, height_)) {
+        step.kind = ScriptStep::Kind::Click;
+    }
     Run(world, step);
 }
 
@@ -164,6 +180,8 @@ bool WindowSession::BeforeFrame(World& world, const std::vector<WindowEvent>& ev
     if (!lastStepTime_) {
         lastStepTime_ = world.Clock().UnscaledTime();
     }
+    // Keyboard navigation and taps lay the interface out as the window shows it.
+    UiScreen::Of(world) = UiScreen{width_, height_};
     UiView ui = BuildUi(world, width_, height_, nullptr);
     Input& input = Input::Of(world);
     glm::vec2 look(0.0f);
@@ -176,6 +194,8 @@ bool WindowSession::BeforeFrame(World& world, const std::vector<WindowEvent>& ev
             if (e.width > 0 && e.height > 0) {
                 width_ = e.width;
                 height_ = e.height;
+                // Keyboard navigation and taps lay the interface out as the window now shows it.
+                UiScreen::Of(world) = UiScreen{width_, height_};
                 ui = BuildUi(world, width_, height_, nullptr);
             }
             break;

@@ -5,6 +5,8 @@
 #include "platform/render/UiView.hpp"
 #include "platform/render/WindowEvent.hpp"
 
+#include <glm/vec2.hpp>
+
 #include <optional>
 #include <set>
 #include <string>
@@ -22,7 +24,8 @@ namespace dz::app {
 // the game holds the cursor or the right button is down, a left click presses the interface element under it
 // or, over none, the fire button; R reloads; Escape, End, Return, Space, Tab and Backspace are keys; a finger
 // on the joystick moves, elsewhere it presses like a click. Each step runs exactly as the script runner runs
-// it, and the script written plays the same game again under `simulate --script`. Owned by the play loop.
+// it, and the script written plays the same game again under `simulate --script`: a press on a named button is
+// written as a `tap`, which a replay presses through the same layout. Owned by the play loop.
 class WindowSession {
   public:
     // Full mouse-look input is reached at this many pixels of movement in one frame.
@@ -34,6 +37,9 @@ class WindowSession {
     bool BeforeFrame(World& world, const std::vector<WindowEvent>& events);
     // The input script of everything done so far.
     const std::string& Recorded() const { return script_; }
+    // The window's size in pixels when the first `tap` was written, which a replay must lay the interface out
+    // at; none when no tap was written.
+    std::optional<glm::ivec2> TapSize() const { return tapSize_; }
 
   private:
     void Run(World& world, ScriptStep step);
@@ -60,6 +66,7 @@ class WindowSession {
     std::optional<std::int64_t> stickFinger_;
     UiTarget stick_;
     bool stickMoves_ = false;
+    std::optional<glm::ivec2> tapSize_;
 };
 
 } // namespace dz::app

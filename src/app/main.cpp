@@ -138,6 +138,17 @@ int Main(int argc, char** argv)
     simulate->add_option_function<std::string>(
         "--missions-url", [&](const std::string& url) { sim.missionsUrl = url; },
         "address of the mission list in place of the build's");
+    simulate->add_option("--width", sim.width, "screen width the interface is laid out on, for tap (default 640)")
+        ->check(CLI::Range(1, 8192));
+    simulate->add_option("--height", sim.height, "screen height the interface is laid out on (default 360)")
+        ->check(CLI::Range(1, 8192));
+    simulate->add_option_function<std::string>(
+        "--ui-dump", [&](const std::string& file) { sim.uiDump = file; },
+        "write what is drawn on screen as JSON to FILE (at --at, else at the end)");
+    simulate->add_option_function<double>(
+                "--at", [&](double at) { sim.uiDumpAt = at; }, "seconds of unscaled time at which --ui-dump is written")
+        ->check(kFinite)
+        ->check(CLI::Range(0.0, 86400.0));
 
     CLI::App* batch = app.add_subcommand("batch", "play many seeded autoplay matches, a line each and a summary");
     batch->fallthrough();
@@ -190,7 +201,7 @@ int Main(int argc, char** argv)
     play->add_option_function<std::string>(
         "--screenshot", [&](const std::string& file) { playOptions.screenshot = file; },
         "write a PNG of the frame at --at");
-    play->add_option("--at", playOptions.at, "seconds of unscaled time to play before the picture (default 0)")
+    CLI::Option* playAt = play->add_option("--at", playOptions.at, "seconds of unscaled time to play before the picture (default 0)")
         ->check(kFinite)
         ->check(CLI::Range(0.0, 86400.0));
     play->add_option_function<std::string>(
@@ -205,6 +216,9 @@ int Main(int argc, char** argv)
     play->add_option("--width", playOptions.width, "picture width in pixels (default 640)")->check(CLI::Range(1, 8192));
     play->add_option("--height", playOptions.height, "picture height in pixels (default 360)")
         ->check(CLI::Range(1, 8192));
+    play->add_option_function<std::string>(
+        "--ui-dump", [&](const std::string& file) { playOptions.game.uiDump = file; },
+        "write what is drawn on screen as JSON to FILE (at --at, else when the window closes)");
 
     auto usage = [](const std::string& problem) {
         std::cerr << "dropzone: " << problem << "\n"
@@ -257,6 +271,9 @@ int Main(int argc, char** argv)
     }
     if (play->parsed()) {
         playOptions.game.dataDir = dataDir;
+        if (playAt->count() > 0) {
+            playOptions.game.uiDumpAt = playOptions.at;
+        }
         return dz::app::RunPlay(playOptions, std::cout, std::cerr);
     }
     if (demo->parsed()) {

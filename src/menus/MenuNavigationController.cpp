@@ -12,6 +12,8 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/EventSystem.hpp"
 
+#include <algorithm>
+
 namespace dz {
 
 void MenuNavigationController::Start()
@@ -108,22 +110,41 @@ void MenuNavigationController::FromGraphicsMenuToOptionsMenu()
 
 void MenuNavigationController::ChangeSelectedGameobject(GameObject* object)
 {
-    StartSequence(&MenuNavigationController::Focus, Ref<GameObject>(object));
+    // One sequence serves every request in turn: starting a second one would replace the first and lose its
+    // focus, so two requests close together would not both take effect.
+    if (!IsSequenceRunning(&MenuNavigationController::Focus)) {
+        // Requests left over from a sequence that ended with its owner died with it.
+        focusRequests_.clear();
+        focusRequests_.push_back({Time().Time(), Ref<GameObject>(object)});
+        StartSequence(&MenuNavigationController::Focus);
+        return;
+    }
+    focusRequests_.push_back({Time().Time(), Ref<GameObject>(object)});
 }
 
-Sequence MenuNavigationController::Focus(Ref<GameObject> object)
+Sequence MenuNavigationController::Focus()
 {
-    co_await WaitSeconds(kFocusDelay);
-    GameObject* target = object.Get();
-    EventSystem* events = eventSystem.Get();
-    if (target == nullptr) {
-        co_return;
-    }
-    if (events != nullptr) {
-        events->SetSelectedGameObject(target);
-    }
-    if (Button* button = target->GetComponent<Button>()) {
-        button->Select();
+    bool first = true;
+    while (!focusRequests_.empty()) {
+        double since = Time().Time() - focusRequests_.front().at;
+        co_await WaitSeconds(first ? kFocusDelay : std::max(0.0f, kFocusDelay - static_cast<float>(since)));
+        first = false;
+        if (focusRequests_.empty()) {
+            co_return;
+        }
+        Ref<GameObject> object = focusRequests_.front().object;
+        focusRequests_.pop_front();
+        GameObject* target = object.Get();
+        EventSystem* events = eventSystem.Get();
+        if (target == nullptr) {
+            continue;
+        }
+        if (events != nullptr) {
+            events->SetSelectedGameObject(target);
+        }
+        if (Button* button = target->GetComponent<Button>()) {
+            button->Select();
+        }
     }
 }
 

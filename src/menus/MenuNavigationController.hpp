@@ -3,6 +3,7 @@
 #include "platform/core/Component.hpp"
 #include "platform/core/Ref.hpp"
 
+#include <deque>
 #include <string>
 
 namespace dz {
@@ -65,8 +66,15 @@ class MenuNavigationController : public Component {
     static void PlayButtonClick(World& world);
 
   private:
+    struct FocusRequest {
+        double at = 0.0;
+        Ref<GameObject> object;
+    };
     void Move(const std::string& state);
-    Sequence Focus(Ref<GameObject> object);
+    Sequence Focus();
+
+    // Focus requests not yet due, oldest first: each takes effect its delay after it was made, in order.
+    std::deque<FocusRequest> focusRequests_;
 };
 
 } // namespace dz

@@ -147,6 +147,7 @@ TEST(Script, AFormattedStepReadsBackAsTheSameStep)
         step(Kind::Wait, "", 1.0 / 60.0),
         step(Kind::Click, "Main Menu", 0),
         step(Kind::Click, R"(odd "name" \ #1)", 0),
+        step(Kind::Tap, "Level 1", 0),
         step(Kind::Key, "Escape", 0),
         step(Kind::Axis, "LookY", static_cast<float>(-0.3)),
         step(Kind::Hover, "#first", 0),

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <limits>
+#include <map>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -259,6 +261,13 @@ TEST_F(SimulateTest, UnusableOptionsStopBeforeTheFirstFrame)
     std::ostringstream out;
     EXPECT_EQ(RunSimulate(options, out, errors), kExitUsage);
     EXPECT_NE(errors.str().find("is a folder"), std::string::npos) << errors.str();
+    options.script.reset();
+    options.uiDump = dir.Path() / "no-such-folder" / "ui.json";
+    EXPECT_EQ(Run(options), kExitUsage);
+    EXPECT_TRUE(lines.empty());
+    options.uiDump.reset();
+    options.width = 0;
+    EXPECT_EQ(Run(options), kExitUsage);
 }
 
 TEST_F(SimulateTest, AStopSignalEndsTheRunAtTheNextFrameWithItsOwnEndLine)
@@ -623,6 +632,131 @@ TEST_F(FromLaunchTest, QuittingFromTheMenuEndsTheRunWithItsOwnReason)
     options.seconds = 60;
     ASSERT_EQ(Run(options, "wait 0.5\nclick Quit\nclick AcceptButton\nwait 1\n"), kExitOk) << errors.str();
     EXPECT_NE(lines.back().find(R"("reason":"game-quit")"), std::string::npos) << lines.back();
+}
+
+// The arrow keys walk the main menu's column the way its buttons are drawn, Return presses the focused one, and
+// the level list's first entry, focused as the list opens, is pressed by Return too: the menu without a pointer.
+TEST_F(FromLaunchTest, TheArrowKeysAndReturnWalkTheRealMainMenuIntoAMatch)
+{
+    SimulateOptions options;
+    options.start = "MainMenu";
+    // Seed 2: the menu opens without the rate prompt.
+    options.seed = 2;
+    options.seconds = 60;
+    options.uiDump = dir.Path() / "ui.json";
+    options.uiDumpAt = 1.35;
+    const std::string script = "wait 1\n"
+                               "key DownArrow\n" // nothing focused: the item nearest the middle
+                               "wait 0.1\nkey DownArrow\n"
+                               "wait 0.1\nkey UpArrow\n"
+                               "wait 0.1\nkey UpArrow\n"
+                               "wait 0.1\nkey Return\n"
+                               "wait 1\nkey Return\n"
+                               "wait-until scene BattleRoyale 30\n"
+                               "quit\n";
+    ASSERT_EQ(Run(options, script), kExitOk) << errors.str();
+    std::vector<std::string> focus;
+    for (const std::string& line : Matching(R"("ev":"select")")) {
+        std::size_t at = line.find(R"("obj":")") + 7;
+        focus.push_back(line.substr(at, line.find('"', at) - at));
+    }
+    EXPECT_EQ(focus, (std::vector<std::string>{"FromMainMenuToStartMenu", "FromMainMenuToCharMenu",
+                                               "FromMainMenuToStartMenu", "newGame", "Level 1"}));
+    std::vector<std::string> clicks = Matching(R"("ev":"click")");
+    ASSERT_EQ(clicks.size(), 2u);
+    EXPECT_NE(clicks[0].find(R"("obj":"newGame")"), std::string::npos) << clicks[0];
+    EXPECT_NE(clicks[1].find(R"("obj":"Level 1")"), std::string::npos) << clicks[1];
+    EXPECT_FALSE(Matching(R"("ev":"scene","name":"BattleRoyale")").empty());
+
+    // Between the last arrow and Return the dump shows the focus on the Play button.
+    std::ifstream in(*options.uiDump);
+    nlohmann::json dump = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(dump.is_object());
+    std::vector<std::string> focused;
+    for (const auto& e : dump["elements"]) {
+        if (e["focused"].get<bool>()) {
+            focused.push_back(e["name"].get<std::string>());
+        }
+    }
+    EXPECT_EQ(focused, std::vector<std::string>{"newGame"});
+}
+
+// What a player sees of the menu as it opens: the words on its buttons, each where a finger can press it, and
+// nothing of the screens it is not on.
+TEST_F(FromLaunchTest, TheUiDumpOfTheMainMenuShowsItsButtonsWithTheirWordsAsPointerTargets)
+{
+    SimulateOptions options;
+    options.start = "MainMenu";
+    options.seed = 2;
+    options.seconds = 2;
+    options.uiDump = dir.Path() / "ui.json";
+    ASSERT_EQ(Run(options, ""), kExitOk) << errors.str();
+    std::ifstream in(*options.uiDump);
+    nlohmann::json dump = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(dump.is_object());
+    EXPECT_EQ(dump["width"], 640);
+    EXPECT_EQ(dump["height"], 360);
+    struct Seen {
+        std::string kind;
+        std::string text;
+        bool target;
+        std::vector<double> rect;
+    };
+    std::map<std::string, Seen> seen;
+    for (const auto& e : dump["elements"]) {
+        seen[e["name"].get<std::string>()] = {e["kind"].get<std::string>(), e["text"].get<std::string>(),
+                                              e["pointer_target"].get<bool>(), e["rect"].get<std::vector<double>>()};
+    }
+    const std::pair<const char*, const char*> buttons[] = {
+        {"newGame", "Play"}, {"FromMainMenuToOptionsMenu", "Options"}, {"RateUs", "Rate us"}, {"Quit", "Quit"}};
+    for (const auto& [name, words] : buttons) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(seen.count(name), 1u);
+        const Seen& b = seen[name];
+        EXPECT_EQ(b.kind, "button");
+        EXPECT_EQ(b.text, words);
+        EXPECT_TRUE(b.target);
+        ASSERT_EQ(b.rect.size(), 4u);
+        EXPECT_GE(b.rect[0], 0.0);
+        EXPECT_GT(b.rect[2], b.rect[0]);
+        EXPECT_GT(b.rect[3], b.rect[1]);
+        EXPECT_LE(b.rect[3], 360.0);
+    }
+    EXPECT_EQ(seen.count("Level 1"), 0u) << "the level list is not open";
+    EXPECT_EQ(seen.count("AcceptButton"), 0u) << "no popup";
+}
+
+// The path from launch through a match and back, pressed where a player presses: every button is tapped.
+TEST_F(FromLaunchTest, TapsTakeAPlayerFromLaunchThroughAMatchAndBackToTheMenu)
+{
+    SimulateOptions options;
+    options.start = "Boot";
+    options.seconds = 300;
+    // Seed 1: the first start offers the rate prompt over the menu, and a player says no to it first.
+    const std::string script = "wait-until scene MainMenu 10\n"
+                               "wait 0.5\n"
+                               "tap DenyButton\n"
+                               "wait 0.5\n"
+                               "tap newGame\n"
+                               "wait-until active \"Level 1\" 5\n"
+                               "wait 0.5\n"
+                               "tap \"Level 1\"\n"
+                               "wait-until scene BattleRoyale 30\n"
+                               "wait-until active JumpButton 120\n"
+                               "tap JumpButton\n"
+                               "wait-until active MainMenu 120\n"
+                               "wait 4\n"
+                               "tap MainMenu\n"
+                               "wait-until scene MainMenu 30\n"
+                               "wait 2\n"
+                               "quit\n";
+    ASSERT_EQ(Run(options, script), kExitOk) << errors.str();
+    std::vector<std::string> order;
+    for (const std::string& line : Matching(R"("ev":"scene")")) {
+        std::size_t at = line.find(R"("name":")") + 8;
+        order.push_back(line.substr(at, line.find('"', at) - at));
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"Boot", "MainMenu", "LoadingScreen", "BattleRoyale", "MainMenu"}));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "content/BuildList.hpp"
 #include "menus/MenuNavigationController.hpp"
 #include "platform/core/GameObject.hpp"
+#include "platform/input/Input.hpp"
 #include "platform/prefs/PreferenceStore.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/EventSystem.hpp"
@@ -86,6 +87,40 @@ TEST_F(KeyboardFocusTest, TheNavigationMovesFocusAQuarterSecondLaterAndTheKeeper
     events->SetSelectedGameObject(nullptr);
     Step();
     EXPECT_EQ(FocusName(), "FromMainMenuToOptionsMenu");
+}
+
+// Two focus moves asked for within the delay both happen, each its quarter second after it was asked, in order.
+TEST_F(KeyboardFocusTest, TwoFocusMovesCloseTogetherBothTakeEffectInOrder)
+{
+    auto* navigation = world.FindObjectOfType<MenuNavigationController>();
+    navigation->ChangeSelectedGameobject(Object("FromMainMenuToOptionsMenu"));
+    Advance(0.1);
+    navigation->ChangeSelectedGameobject(Object("FromMainMenuToCharMenu"));
+    Advance(0.17);
+    EXPECT_EQ(FocusName(), "FromMainMenuToOptionsMenu");
+    Advance(0.1);
+    EXPECT_EQ(FocusName(), "FromMainMenuToCharMenu");
+}
+
+// The arrows move the focus on the menu as drawn, the keeper follows each move, and focus lost afterwards comes
+// back to where the arrows left it; Return presses it.
+TEST_F(KeyboardFocusTest, TheKeeperRestoresTheFocusTheArrowsMovedAndReturnPressesIt)
+{
+    auto press = [&](Key key) {
+        Input::Of(world).PressKey(key);
+        Step();
+    };
+    press(Key::DownArrow);
+    EXPECT_EQ(FocusName(), "FromMainMenuToStartMenu");
+    press(Key::UpArrow);
+    EXPECT_EQ(FocusName(), "newGame");
+    events->SetSelectedGameObject(nullptr);
+    Step();
+    EXPECT_EQ(FocusName(), "newGame");
+    press(Key::Return);
+    EXPECT_EQ(FocusName(), "Level 1") << "Play opened the level list, which focuses its first entry";
+    press(Key::RightArrow);
+    EXPECT_EQ(FocusName(), "Level 2");
 }
 
 } // namespace

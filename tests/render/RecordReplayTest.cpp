@@ -121,7 +121,7 @@ TEST(RecordReplayTest, AGamePlayedThroughTheWindowPlaysTheSameFromItsRecordedScr
     std::ifstream recorded(*play.record);
     std::stringstream script;
     script << recorded.rdbuf();
-    for (const char* step : {"axis Vertical 1", "click JumpButton", "click ParachuteButton", "key Escape",
+    for (const char* step : {"axis Vertical 1", "tap JumpButton", "tap ParachuteButton", "key Escape",
                              "axis LookX 1", "axis LookY 0.25"}) {
         EXPECT_NE(script.str().find(step), std::string::npos) << step << " in\n" << script.str();
     }

@@ -6,6 +6,7 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/CanvasGroup.hpp"
+#include "platform/ui/EventSystem.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/Slider.hpp"
@@ -192,6 +193,56 @@ TEST_F(UiViewTest, ElementsWithoutRectsStackInAColumnAndASliderShowsItsValue)
     EXPECT_GT(full.At(static_cast<int>(nearEnd.x), static_cast<int>(nearEnd.y)).r,
               empty.At(static_cast<int>(nearEnd.x), static_cast<int>(nearEnd.y)).r + 0.3f)
         << "the fill reaches the end";
+}
+
+TEST_F(UiViewTest, ALineBreakStartsANewLineAndTheFocusedElementIsFramed)
+{
+    GameObject& canvas = Canvas("Menu");
+    GameObject& note = world.CreateGameObject("Note", &canvas);
+    // Canvas 100..700 by 150..250: pixels 50..350 by 235..285.
+    Place(note, {100, 150}, {600, 100});
+    note.AddComponent<Text>().SetText("First line\nSecond line");
+    auto lettered = [](const Picture& p, int y) {
+        for (int x = 50; x < 350; ++x) {
+            if (p.At(x, y).r > 0.6f) {
+                return true;
+            }
+        }
+        return false;
+    };
+    Picture two = Shot();
+    // Two bands of letters with a clear row between them.
+    int firstLetters = -1;
+    int gapAfter = -1;
+    int secondLetters = -1;
+    for (int y = 235; y < 285; ++y) {
+        bool ink = lettered(two, y);
+        if (ink && firstLetters < 0) {
+            firstLetters = y;
+        } else if (!ink && firstLetters >= 0 && gapAfter < 0) {
+            gapAfter = y;
+        } else if (ink && gapAfter >= 0 && secondLetters < 0) {
+            secondLetters = y;
+        }
+    }
+    EXPECT_GE(firstLetters, 0);
+    EXPECT_GT(secondLetters, gapAfter) << "a second line below the first";
+    EXPECT_GE(gapAfter, 0);
+    EXPECT_EQ(Ui().elements.back().text, "First line\nSecond line");
+
+    GameObject& o = world.CreateGameObject("Play", &canvas);
+    // Canvas 800..1000 by 400..500.
+    Place(o, {800, 400}, {200, 100});
+    o.AddComponent<Button>();
+    EventSystem& events = world.CreateGameObject("EventSystem").AddComponent<EventSystem>();
+    // Pixels 400..500 by 110..160; the frame is 2 pixels wide just outside.
+    EXPECT_TRUE(Near(Shot().At(399, 135), OffscreenRenderer::kSkyColor));
+    events.SetSelectedGameObject(&o);
+    EXPECT_TRUE(Near(Shot().At(399, 135), {1.0f, 0.85f, 0.25f}));
+    EXPECT_TRUE(Near(Shot().At(450, 161), {1.0f, 0.85f, 0.25f}));
+    UiView ui = Ui();
+    ASSERT_NE(ui.ElementOf(o), nullptr);
+    EXPECT_TRUE(ui.ElementOf(o)->focused);
 }
 
 // The match HUD as the levels build it, over a player.

@@ -1,6 +1,7 @@
 #include "platform/render/UiView.hpp"
 
 #include "platform/core/GameObject.hpp"
+#include "platform/core/PerWorld.hpp"
 #include "platform/core/World.hpp"
 #include "platform/input/Joystick.hpp"
 #include "platform/input/PointerEvents.hpp"
@@ -8,15 +9,20 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/CanvasGroup.hpp"
+#include "platform/ui/EventSystem.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/Slider.hpp"
 #include "platform/ui/Text.hpp"
 
+#include <glm/common.hpp>
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace dz {
 
@@ -34,6 +40,10 @@ constexpr glm::vec4 kSliderTrack{0.10f, 0.10f, 0.12f, 0.80f};
 constexpr glm::vec4 kSliderFill{0.95f, 0.70f, 0.20f, 1.0f};
 constexpr glm::vec4 kSliderHandle{0.95f, 0.95f, 0.95f, 1.0f};
 constexpr glm::vec4 kLabel{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr glm::vec4 kFocusFrame{1.0f, 0.85f, 0.25f, 1.0f};
+constexpr float kFocusFrameWidth = 4.0f;
+// Baseline to baseline, in letter heights.
+constexpr float kLineSpacing = 1.2f;
 constexpr float kRowHeight = 56.0f;
 constexpr float kRowGap = 8.0f;
 constexpr float kColumnWidth = 420.0f;
@@ -72,9 +82,9 @@ glm::vec4 StandIn(const Image& image)
 
 class Builder {
   public:
-    Builder(UiView& out, int width, int height, const UiFont* font)
+    Builder(UiView& out, int width, int height, const UiFont* font, const GameObject* focused)
         : out_(out), height_(static_cast<float>(height)), scale_(static_cast<float>(height) / kUiReferenceHeight),
-          font_(font)
+          font_(font), focused_(focused)
     {
         screen_.max = {static_cast<float>(width) / scale_, kUiReferenceHeight};
     }
@@ -107,29 +117,77 @@ class Builder {
         if (font_ == nullptr || text.empty() || color.a <= 0.0f) {
             return;
         }
-        std::string line = text;
-        std::replace(line.begin(), line.end(), '\n', ' ');
+        // "\n" starts a new line; the block of lines keeps the middle of the rect.
+        std::vector<std::string_view> lines;
+        for (std::size_t from = 0;;) {
+            std::size_t cut = text.find('\n', from);
+            lines.emplace_back(
+                std::string_view(text).substr(from, cut == std::string::npos ? std::string::npos : cut - from));
+            if (cut == std::string::npos) {
+                break;
+            }
+            from = cut + 1;
+        }
+        auto count = static_cast<float>(lines.size());
         glm::vec2 size = r.Size() * scale_;
-        float px = std::clamp(size.y * 0.6f, 10.0f * scale_, 40.0f * scale_);
-        float width = font_->Measure(line, px);
-        if (width > size.x && width > 0.0f) {
-            px *= size.x / width;
-            width = size.x;
+        float px = std::clamp(size.y * 0.6f / count, 10.0f * scale_, 40.0f * scale_);
+        float widest = 0.0f;
+        for (std::string_view line : lines) {
+            widest = std::max(widest, font_->Measure(std::string(line), px));
+        }
+        if (widest > size.x && widest > 0.0f) {
+            px *= size.x / widest;
         }
         glm::vec2 topLeft = ToPixel({r.min.x, r.max.y});
-        // Centred, with the baseline a third of the letter height below the middle.
-        glm::vec2 origin(topLeft.x + (size.x - width) * 0.5f, topLeft.y + size.y * 0.5f + px * 0.35f);
-        glyphs_.clear();
-        font_->Layout(line, px, origin, glyphs_);
-        for (const GlyphQuad& g : glyphs_) {
-            const UiVertex corners[4] = {{{g.min.x, g.min.y}, {g.uvMin.x, g.uvMin.y}, color},
-                                         {{g.max.x, g.min.y}, {g.uvMax.x, g.uvMin.y}, color},
-                                         {{g.max.x, g.max.y}, {g.uvMax.x, g.uvMax.y}, color},
-                                         {{g.min.x, g.max.y}, {g.uvMin.x, g.uvMax.y}, color}};
-            for (int i : {0, 1, 2, 0, 2, 3}) {
-                out_.vertices.push_back(corners[i]);
+        float step = px * kLineSpacing;
+        // Centred, with the baseline a third of the letter height below the middle of its line.
+        float firstBaseline = topLeft.y + size.y * 0.5f - step * (count - 1.0f) * 0.5f + px * 0.35f;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            std::string line(lines[i]);
+            float width = std::min(font_->Measure(line, px), size.x);
+            glm::vec2 origin(topLeft.x + (size.x - width) * 0.5f, firstBaseline + step * static_cast<float>(i));
+            glyphs_.clear();
+            font_->Layout(line, px, origin, glyphs_);
+            for (const GlyphQuad& g : glyphs_) {
+                const UiVertex corners[4] = {{{g.min.x, g.min.y}, {g.uvMin.x, g.uvMin.y}, color},
+                                             {{g.max.x, g.min.y}, {g.uvMax.x, g.uvMin.y}, color},
+                                             {{g.max.x, g.max.y}, {g.uvMax.x, g.uvMax.y}, color},
+                                             {{g.min.x, g.max.y}, {g.uvMin.x, g.uvMax.y}, color}};
+                for (int k : {0, 1, 2, 0, 2, 3}) {
+                    out_.vertices.push_back(corners[k]);
+                }
             }
         }
+    }
+
+    // A frame just outside the rect, so the focused element's own look stays as it is.
+    void Frame(const Rect& r, float alpha)
+    {
+        float w = kFocusFrameWidth;
+        Quad({{r.min.x - w, r.max.y}, {r.max.x + w, r.max.y + w}}, kFocusFrame, alpha);
+        Quad({{r.min.x - w, r.min.y - w}, {r.max.x + w, r.min.y}}, kFocusFrame, alpha);
+        Quad({{r.min.x - w, r.min.y}, {r.min.x, r.max.y}}, kFocusFrame, alpha);
+        Quad({{r.max.x, r.min.y}, {r.max.x + w, r.max.y}}, kFocusFrame, alpha);
+    }
+
+    static const char* KindOf(const GameObject& o)
+    {
+        if (o.GetComponent<Button>() != nullptr) {
+            return "button";
+        }
+        if (o.GetComponent<Slider>() != nullptr) {
+            return "slider";
+        }
+        if (o.GetComponent<Joystick>() != nullptr) {
+            return "joystick";
+        }
+        if (o.GetComponent<Text>() != nullptr) {
+            return "text";
+        }
+        if (o.GetComponent<Image>() != nullptr) {
+            return "image";
+        }
+        return "panel";
     }
 
     static bool HasLabelBelow(const GameObject& o)
@@ -176,22 +234,37 @@ class Builder {
         if (const Joystick* stick = o.GetComponent<Joystick>(); stick && stick->Enabled()) {
             Quad(r, {1.0f, 1.0f, 1.0f, 0.15f}, alpha);
         }
+        UiElement element;
+        element.object = Ref<GameObject>(o);
+        element.name = o.Name();
+        element.kind = KindOf(o);
+        glm::vec2 a = ToPixel(r.min);
+        glm::vec2 b = ToPixel(r.max);
+        element.min = {a.x, b.y};
+        element.max = {b.x, a.y};
+        element.opacity = alpha;
+        element.focused = &o == focused_;
         if (text != nullptr && text->Enabled()) {
+            element.text = text->GetText();
             Label(text->GetText(), r, text->color, alpha);
         } else if (button != nullptr && button->Enabled() && !HasLabelBelow(o)) {
             // A button with no text of its own shows the name the scene gave it.
+            element.text = o.Name();
             Label(o.Name(), r, kLabel, alpha);
         }
         bool blocks = image != nullptr && image->Enabled() && image->raycastTarget;
         if (blocks || button != nullptr || slider != nullptr || o.GetComponent<PointerEvents>() != nullptr ||
             o.GetComponent<Joystick>() != nullptr) {
             if (CanvasGroup::AllowsRaycasts(o)) {
-                glm::vec2 a = ToPixel(r.min);
-                glm::vec2 b = ToPixel(r.max);
-                out_.targets.push_back({Ref<GameObject>(o), {a.x, b.y}, {b.x, a.y}});
+                out_.targets.push_back({Ref<GameObject>(o), element.min, element.max});
+                element.pointerTarget = true;
             }
         }
+        out_.elements.push_back(std::move(element));
         Children(o, r, alpha);
+        if (&o == focused_) {
+            Frame(r, alpha);
+        }
     }
 
     void Children(GameObject& o, const Rect& r, float alpha)
@@ -240,6 +313,7 @@ class Builder {
     float height_;
     float scale_;
     const UiFont* font_;
+    const GameObject* focused_;
     Rect screen_;
     std::vector<GlyphQuad> glyphs_;
 };
@@ -266,9 +340,64 @@ const UiTarget* UiView::HitTest(glm::vec2 pixel) const
     return nullptr;
 }
 
+const UiElement* UiView::ElementOf(const GameObject& object) const
+{
+    for (const UiElement& e : elements) {
+        if (e.object.Get() == &object) {
+            return &e;
+        }
+    }
+    return nullptr;
+}
+
+bool UiView::VisibleCentre(const UiElement& element, glm::vec2& centre) const
+{
+    glm::vec2 lo = glm::max(element.min, glm::vec2(0.0f));
+    glm::vec2 hi = glm::min(element.max, glm::vec2(static_cast<float>(width), static_cast<float>(height)));
+    if (hi.x <= lo.x || hi.y <= lo.y) {
+        return false;
+    }
+    centre = (lo + hi) * 0.5f;
+    return true;
+}
+
+std::string UiView::ToJson() const
+{
+    auto round = [](float v) { return std::round(static_cast<double>(v) * 100.0) / 100.0; };
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const UiElement& e : elements) {
+        nlohmann::ordered_json item;
+        item["name"] = e.name;
+        item["kind"] = e.kind;
+        item["rect"] = {round(e.min.x), round(e.min.y), round(e.max.x), round(e.max.y)};
+        item["text"] = e.text;
+        item["opacity"] = round(e.opacity);
+        item["pointer_target"] = e.pointerTarget;
+        item["focused"] = e.focused;
+        list.push_back(std::move(item));
+    }
+    nlohmann::ordered_json out;
+    out["width"] = width;
+    out["height"] = height;
+    out["elements"] = std::move(list);
+    // Names and texts come from the scenes; a broken UTF-8 sequence is replaced rather than failing the dump.
+    return out.dump(1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+namespace {
+constexpr PerWorld<UiScreen> kScreen{};
+} // namespace
+
+UiScreen& UiScreen::Of(World& world)
+{
+    return kScreen(world);
+}
+
 UiView BuildUi(World& world, int width, int height, const UiFont* font)
 {
     UiView view;
+    view.width = width;
+    view.height = height;
     if (width <= 0 || height <= 0) {
         return view;
     }
@@ -277,7 +406,8 @@ UiView BuildUi(World& world, int width, int height, const UiFont* font)
     std::erase_if(canvases, [](Canvas* c) { return !c->IsActiveAndEnabled() || UnderAnotherCanvas(c->gameObject()); });
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    Builder builder(view, width, height, font);
+    const EventSystem* events = EventSystem::Current(world);
+    Builder builder(view, width, height, font, events != nullptr ? events->CurrentSelectedGameObject() : nullptr);
     for (Canvas* canvas : canvases) {
         builder.DrawCanvas(canvas->gameObject());
     }

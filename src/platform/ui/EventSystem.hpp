@@ -3,13 +3,21 @@
 #include "platform/core/Component.hpp"
 #include "platform/core/Ref.hpp"
 
+#include <glm/vec2.hpp>
+
 namespace dz {
 
 class GameObject;
+struct UiView;
 class World;
 
-// Keeps which interface element holds the keyboard and gamepad focus in a scene. One per scene, on its own
-// object; focus on a destroyed element reads as none. Focus changes are timeline events ("select").
+// Keeps which interface element holds the keyboard and gamepad focus in a scene, and moves and presses it: the
+// arrow keys move the focus to the nearest selectable (button or slider) in that direction among those drawn,
+// able to take input and not covered by another pointer target, or to the neighbour the focused element names;
+// with nothing focused on the shown screen they focus the one nearest its middle. A focused slider takes Left and Right
+// as a tenth of its range. Return and Space press the focused button. The layout is the window's (UiScreen), worked out
+// on the CPU, so a headless run navigates exactly as the window does. One per scene, on its own object; focus on a
+// destroyed element reads as none. Focus changes are timeline events ("select").
 class EventSystem : public Component {
   public:
     // The first active and enabled event system of the World, or nullptr.
@@ -18,6 +26,14 @@ class EventSystem : public Component {
     GameObject* CurrentSelectedGameObject() const { return selected_.Get(); }
     // nullptr clears the focus.
     void SetSelectedGameObject(GameObject* object);
+
+    // Moves the focus one step in direction (picture pixels, y down) on the given layout; false when nothing
+    // there can take it.
+    bool Navigate(const UiView& view, glm::vec2 direction);
+    // Presses the focused element if it is a drawn, interactable button; false otherwise.
+    bool Submit(const UiView& view);
+
+    void Update() override;
 
   private:
     Ref<GameObject> selected_;
