@@ -217,11 +217,11 @@ void BuildLevelBrowser(World& world, GameObject& root)
     browser.LevelImage = AddWidget(world, "LevelImage", screen).AddComponent<Image>();
     browser.AllLevelsData = {
         {"Drop Zone", "Jump, land, and be the last one standing.", std::string(scenes::kBattleRoyale),
-         Sprite::Create("card_battle_royale", 512, 288)},
+         Sprite::Create("card_battle_royale", 512, 288), std::string(keys::kBattleRoyaleMode)},
         {"Operation Harbour", "Five objectives through the old harbour.", std::string(scenes::kCampaign),
-         Sprite::Create("card_campaign", 512, 288)},
+         Sprite::Create("card_campaign", 512, 288), std::string(keys::kCampaignMode)},
         {"Second Wave", "Back in the air for another round.", std::string(scenes::kBattleRoyale),
-         Sprite::Create("card_second_wave", 512, 288)},
+         Sprite::Create("card_second_wave", 512, 288), std::string(keys::kBattleRoyaleMode)},
     };
     AddButton(world, "ChangeLevel", screen, browser, &LevelSelectMenuController::ChangeLevel);
     AddButton(world, "PlayLevel", screen, browser, &LevelSelectMenuController::PlayLevel);
