@@ -29,6 +29,7 @@
 #include "platform/ui/Slider.hpp"
 #include "platform/ui/SpriteRenderer.hpp"
 #include "platform/ui/Text.hpp"
+#include "progression/AchievementsUI.hpp"
 
 #include <initializer_list>
 #include <memory>
@@ -289,18 +290,50 @@ void BuildBackground(World& world, GameObject& buttons)
     AddButton(world, "OnClick", buttons, changer, &BackgroundChanger::OnClick);
 }
 
+// The moves to and from the achievements screen, which the navigation's own graph does not hold.
+constexpr const char* kMainMenuToAchievementsMenu = "MainMenuToAchievementsMenu";
+constexpr const char* kAchievementsMenuToMainMenu = "AchievementsMenuToMainMenu";
+
+// The achievements screen. Its rows are built on the menu's first frame, so every row has shown its achievement
+// (and set its completed flag) before the player opens it; opening attaches the screen to the store, which
+// recounts the bar and the badge. The open button on the main screen is named after that operation.
+void BuildAchievements(World& world, GameObject& root, GameObject& buttons, Animator& anim)
+{
+    AchievementsUI& screen = BuildAchievementsScreen(world, &root);
+    Ref<Animator> animator(anim);
+    Ref<AchievementsUI> target(screen);
+    auto move = [animator, target](const char* state) {
+        return [animator, target, state] {
+            if (Animator* a = animator.Get()) {
+                a->Play(state);
+            }
+            if (AchievementsUI* ui = target.Get()) {
+                MenuNavigationController::PlayButtonClick(ui->GetWorld());
+            }
+        };
+    };
+    anim.AddState(kMainMenuToAchievementsMenu);
+    anim.AddState(kAchievementsMenuToMainMenu);
+    Button& open = AddWidget(world, "ShowStartDetail", buttons).AddComponent<Button>();
+    open.onClick.AddPersistentListener(move(kMainMenuToAchievementsMenu));
+    open.onClick.AddPersistentListener(ShowStartDetailAction(screen));
+    Button& back = AddWidget(world, "OnBackButtonClick", screen.gameObject()).AddComponent<Button>();
+    back.onClick.AddPersistentListener(BindRef(target, &AchievementsUI::OnBackButtonClick));
+    back.onClick.AddPersistentListener(move(kAchievementsMenuToMainMenu));
+}
+
 // The menu's screens as the player sees them. A screen is the set of canvas groups it shows; the animator state
 // of each move fades its screen in and every other one out, as the menu's tweens would. Only the opacity is
 // animated: every button stays where it is and keeps taking clicks by name, so scripts play as they always did,
 // while the window neither draws nor offers to the pointer a screen faded out.
 struct Screens {
-    std::vector<Ref<CanvasGroup>> main, start, browser, load, character, options, gameplay, graphics;
+    std::vector<Ref<CanvasGroup>> main, start, browser, load, character, options, gameplay, graphics, achievements;
 
     std::vector<Ref<CanvasGroup>>* All(int i)
     {
-        std::vector<Ref<CanvasGroup>>* all[] = {&main,      &start,   &browser,  &load,
-                                                &character, &options, &gameplay, &graphics};
-        return i < 8 ? all[i] : nullptr;
+        std::vector<Ref<CanvasGroup>>* all[] = {&main,    &start,    &browser,  &load,        &character,
+                                                &options, &gameplay, &graphics, &achievements};
+        return i < static_cast<int>(std::size(all)) ? all[i] : nullptr;
     }
 
     // Entering state shows only screen (none: the level list, which covers them all).
@@ -374,6 +407,8 @@ void LayOutMenu(World& world, GameObject& root, Animator& anim)
     button(&screens.main, "MainButtons/MoreGames", "More games", kBottom, {130.0f, 44.0f}, small);
     button(&screens.main, "MainButtons/PrivacyPolicy", "Privacy policy", kBottom, {390.0f, 44.0f}, small);
     button(&screens.main, "MainButtons/OnClick", "Next background", {1.0f, 1.0f}, {-130.0f, -40.0f}, {220.0f, 44.0f});
+    button(&screens.main, "MainButtons/ShowStartDetail", "Achievements", {0.0f, 1.0f}, {130.0f, -40.0f},
+           {220.0f, 44.0f});
     Text& title = Heading(world, "Title", mainButtons, "DROP ZONE", -120.0f);
     Place(title.gameObject(), kTop, {0.0f, -120.0f}, {900.0f, 110.0f});
     member(screens.main, title.gameObject());
@@ -454,6 +489,14 @@ void LayOutMenu(World& world, GameObject& root, Animator& anim)
     Place(quality.gameObject(), kCentre, {0.0f, 20.0f}, {700.0f, 48.0f});
     member(screens.graphics, quality.gameObject());
     button(&screens.graphics, "NavigationButtons/FromGraphicsMenuToOptionsMenu", "Back", corner, backAt, backSize);
+
+    // Achievements: the title over the bar, the ratio and the badge, the rows below.
+    GameObject& achievements = find("AchievementsScreen");
+    member(screens.achievements, achievements);
+    Heading(world, "AchievementsTitle", achievements, "ACHIEVEMENTS");
+    button(nullptr, "AchievementsScreen/OnBackButtonClick", "Back", corner, backAt, backSize);
+    screens.ShowOn(anim.AddState(kMainMenuToAchievementsMenu), &screens.achievements);
+    screens.ShowOn(anim.AddState(kAchievementsMenuToMainMenu), &screens.main);
 
     // The level list, over every screen while it is open; closing it comes back to the main screen.
     GameObject& list = find("LevelSelectMenu");
@@ -638,6 +681,7 @@ void BuildMainMenu(World& world)
     BuildLevelBrowser(world, root);
     BuildCharacterSelect(world, root);
     BuildSettings(world, root);
+    BuildAchievements(world, root, buttons, anim);
 
     // The fake loading overlay that carries the large banner, hidden until something shows it.
     GameObject& overlay = AddPanel(world, "DummyLoading", root);
