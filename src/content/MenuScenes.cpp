@@ -1,6 +1,5 @@
 #include "content/MenuScenes.hpp"
 
-#include "boot/DummyLoading.hpp"
 #include "boot/Fader.hpp"
 #include "boot/InitialScene.hpp"
 #include "boot/PrefKeys.hpp"
@@ -546,11 +545,6 @@ void LayOutMenu(World& world, GameObject& root, Animator& anim)
     find("PopUp/AcceptButton").SetAsLastSibling();
     deny.SetAsLastSibling();
 
-    GameObject& loading = find("DummyLoading");
-    Stretch(loading);
-    Backdrop(loading);
-    Place(find("DummyLoading/DummyLoadingText"), kCentre, {0.0f, 0.0f}, {600.0f, 60.0f});
-
     // The navigation's moves, each onto its screen.
     const MenuNavigationController* nav = root.GetComponent<MenuNavigationController>();
     const std::pair<const std::string*, std::vector<Ref<CanvasGroup>>*> moves[] = {
@@ -568,9 +562,8 @@ void LayOutMenu(World& world, GameObject& root, Animator& anim)
     screens.ShowMain();
 
     // The popup comes up over every screen and over the level list (its notice about missing missions), so it is
-    // drawn after them; the loading overlay and the fader stay over it.
+    // drawn after them; the fader stays over it.
     popup.SetAsLastSibling();
-    loading.SetAsLastSibling();
     find("Fader").SetAsLastSibling();
 }
 
@@ -682,11 +675,6 @@ void BuildMainMenu(World& world)
     BuildCharacterSelect(world, root);
     BuildSettings(world, root);
     BuildAchievements(world, root, buttons, anim);
-
-    // The fake loading overlay that carries the large banner, hidden until something shows it.
-    GameObject& overlay = AddPanel(world, "DummyLoading", root);
-    overlay.AddComponent<DummyLoading>();
-    AddText(world, "DummyLoadingText", overlay, "Loading...");
 
     // The menu's scene-change fader.
     GameObject& fader = AddWidget(world, "Fader", root);
