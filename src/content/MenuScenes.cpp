@@ -278,6 +278,8 @@ void BuildSettings(World& world, GameObject& root)
 void BuildBackground(World& world, GameObject& buttons)
 {
     GameObject& background = world.CreateGameObject("Background");
+    // Square in front of the menu camera, near enough for the picture to fill even a wide phone's screen.
+    background.transform().SetPosition({0.0f, 0.0f, 7.0f});
     auto& renderer = background.AddComponent<SpriteRenderer>();
     auto& changer = background.AddComponent<BackgroundChanger>();
     changer.backGround = renderer;
@@ -587,8 +589,8 @@ void BuildMainMenu(World& world)
     GameObject& events = world.CreateGameObject("EventSystem");
     auto& eventSystem = events.AddComponent<EventSystem>();
     GameObject& root = world.CreateGameObject("MainMenu");
+    // No backdrop of its own: the background picture behind the canvas is the menu's.
     root.AddComponent<Canvas>();
-    root.AddComponent<Image>().color = {0.08f, 0.10f, 0.14f, 1.0f};
     auto& anim = root.AddComponent<Animator>();
     auto& menu = root.AddComponent<MainMenuController>();
     root.AddComponent<MainMenu_KeyboardController>().eventSystem = eventSystem;
