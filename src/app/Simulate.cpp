@@ -210,11 +210,17 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
     ads.consent = *consent;
     AdRuntime::Of(world).Configure(ads);
     Reachability::Of(world).SetInternetReachable(!options.offline);
-    // What the level list writes before it fades into the loading scene; a run started elsewhere finds the
-    // same level there once it gets to the loading scene.
+    // The level path hands its level over as the level list does before it fades into the loading scene. A level
+    // started directly needs only its own mode; a run from launch or the menu keeps what the player's store holds.
     bool battleRoyale = options.level == "battle-royale";
-    world.Prefs().SetString(keys::kGameMode, battleRoyale ? keys::kBattleRoyaleMode : keys::kCampaignMode);
-    world.Prefs().SetString(keys::kSceneToLoad, battleRoyale ? scenes::kBattleRoyale : scenes::kCampaign);
+    if (startScene == world.Scenes().IndexOf(scenes::kLoadingScreen)) {
+        world.Prefs().SetString(keys::kGameMode, battleRoyale ? keys::kBattleRoyaleMode : keys::kCampaignMode);
+        world.Prefs().SetString(keys::kSceneToLoad, battleRoyale ? scenes::kBattleRoyale : scenes::kCampaign);
+    } else if (startScene == world.Scenes().IndexOf(scenes::kBattleRoyale)) {
+        world.Prefs().SetString(keys::kGameMode, keys::kBattleRoyaleMode);
+    } else if (startScene == world.Scenes().IndexOf(scenes::kCampaign)) {
+        world.Prefs().SetString(keys::kGameMode, keys::kCampaignMode);
+    }
     world.Scenes().LoadScene(startScene);
 
     std::unique_ptr<ScriptRunner> runner;

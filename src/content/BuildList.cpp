@@ -1,5 +1,6 @@
 #include "content/BuildList.hpp"
 
+#include "boot/DummyLoading.hpp"
 #include "boot/PrefKeys.hpp"
 #include "content/AdScenes.hpp"
 #include "content/MenuScenes.hpp"
@@ -8,9 +9,26 @@
 #include "platform/kit/LoadingScreen.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Image.hpp"
+#include "platform/ui/RectTransform.hpp"
 #include "platform/ui/Text.hpp"
 
 namespace dz::content {
+
+namespace {
+
+// Between the anchors (0,0 lower left, 1,1 upper right), moved by offset and grown by size, in canvas units.
+void Place(GameObject& o, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 offset, glm::vec2 size)
+{
+    auto& rect = o.AddComponent<RectTransform>();
+    rect.anchorMin = anchorMin;
+    rect.anchorMax = anchorMax;
+    rect.anchoredPosition = offset;
+    rect.sizeDelta = size;
+}
+
+void Stretch(GameObject& o) { Place(o, glm::vec2(0.0f), glm::vec2(1.0f), glm::vec2(0.0f), glm::vec2(0.0f)); }
+
+} // namespace
 
 void RegisterScenes(World& world)
 {
@@ -30,10 +48,28 @@ void BuildLoadingScreen(World& world)
     GameObject& screen = world.CreateGameObject("LoadingScreen");
     screen.AddComponent<Canvas>();
     auto& loader = screen.AddComponent<LoadingScreen>();
-    loader.sceneImages = {{std::string(scenes::kBattleRoyale), "loading_battle_royale"},
-                          {std::string(scenes::kCampaign), "loading_campaign"}};
-    world.CreateGameObject("LoadingPicture", &screen).AddComponent<Image>();
-    world.CreateGameObject("LoadingText", &screen).AddComponent<Text>().SetText("Loading...");
+    loader.sceneImages = {{std::string(scenes::kBattleRoyale), Sprite::Create("loading_battle_royale", 1920, 1080)},
+                          {std::string(scenes::kCampaign), Sprite::Create("loading_campaign", 1920, 1080)}};
+    loader.defaultImage = Sprite::Create("loading_default", 1920, 1080);
+    // The picture over the whole screen, the load's progress along its foot.
+    GameObject& picture = world.CreateGameObject("LoadingPicture", &screen);
+    Stretch(picture);
+    loader.loadingPicture = picture.AddComponent<Image>();
+    GameObject& bar = world.CreateGameObject("LoadingBar", &screen);
+    Place(bar, {0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 8.0f}, {0.0f, 16.0f});
+    Image& fill = bar.AddComponent<Image>();
+    fill.color = {0.95f, 0.70f, 0.20f, 1.0f};
+    fill.SetFillAmount(0.0f);
+    loader.progressBar = fill;
+    // The fake loading overlay, shown as the screen opens: its line over the bar while the large banner stands at
+    // the bottom left, for 5 s or until the level takes the screen's place.
+    GameObject& overlay = world.CreateGameObject("DummyLoading", &screen);
+    Place(overlay, {0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 60.0f}, {0.0f, 72.0f});
+    overlay.AddComponent<Image>().color = {0.0f, 0.0f, 0.0f, 0.55f};
+    overlay.AddComponent<DummyLoading>();
+    GameObject& line = world.CreateGameObject("DummyLoadingText", &overlay);
+    Place(line, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, -20.0f});
+    line.AddComponent<Text>().SetText("Loading...");
 }
 
 } // namespace dz::content

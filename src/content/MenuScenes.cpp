@@ -1,6 +1,5 @@
 #include "content/MenuScenes.hpp"
 
-#include "boot/DummyLoading.hpp"
 #include "boot/Fader.hpp"
 #include "boot/InitialScene.hpp"
 #include "boot/PrefKeys.hpp"
@@ -29,6 +28,7 @@
 #include "platform/ui/Slider.hpp"
 #include "platform/ui/SpriteRenderer.hpp"
 #include "platform/ui/Text.hpp"
+#include "progression/AchievementsUI.hpp"
 
 #include <initializer_list>
 #include <memory>
@@ -217,11 +217,11 @@ void BuildLevelBrowser(World& world, GameObject& root)
     browser.LevelImage = AddWidget(world, "LevelImage", screen).AddComponent<Image>();
     browser.AllLevelsData = {
         {"Drop Zone", "Jump, land, and be the last one standing.", std::string(scenes::kBattleRoyale),
-         Sprite::Create("card_battle_royale", 512, 288)},
+         Sprite::Create("card_battle_royale", 512, 288), std::string(keys::kBattleRoyaleMode)},
         {"Operation Harbour", "Five objectives through the old harbour.", std::string(scenes::kCampaign),
-         Sprite::Create("card_campaign", 512, 288)},
+         Sprite::Create("card_campaign", 512, 288), std::string(keys::kCampaignMode)},
         {"Second Wave", "Back in the air for another round.", std::string(scenes::kBattleRoyale),
-         Sprite::Create("card_second_wave", 512, 288)},
+         Sprite::Create("card_second_wave", 512, 288), std::string(keys::kBattleRoyaleMode)},
     };
     AddButton(world, "ChangeLevel", screen, browser, &LevelSelectMenuController::ChangeLevel);
     AddButton(world, "PlayLevel", screen, browser, &LevelSelectMenuController::PlayLevel);
@@ -278,6 +278,8 @@ void BuildSettings(World& world, GameObject& root)
 void BuildBackground(World& world, GameObject& buttons)
 {
     GameObject& background = world.CreateGameObject("Background");
+    // Square in front of the menu camera, near enough for the picture to fill even a wide phone's screen.
+    background.transform().SetPosition({0.0f, 0.0f, 7.0f});
     auto& renderer = background.AddComponent<SpriteRenderer>();
     auto& changer = background.AddComponent<BackgroundChanger>();
     changer.backGround = renderer;
@@ -289,18 +291,50 @@ void BuildBackground(World& world, GameObject& buttons)
     AddButton(world, "OnClick", buttons, changer, &BackgroundChanger::OnClick);
 }
 
+// The moves to and from the achievements screen, which the navigation's own graph does not hold.
+constexpr const char* kMainMenuToAchievementsMenu = "MainMenuToAchievementsMenu";
+constexpr const char* kAchievementsMenuToMainMenu = "AchievementsMenuToMainMenu";
+
+// The achievements screen. Its rows are built on the menu's first frame, so every row has shown its achievement
+// (and set its completed flag) before the player opens it; opening attaches the screen to the store, which
+// recounts the bar and the badge. The open button on the main screen is named after that operation.
+void BuildAchievements(World& world, GameObject& root, GameObject& buttons, Animator& anim)
+{
+    AchievementsUI& screen = BuildAchievementsScreen(world, &root);
+    Ref<Animator> animator(anim);
+    Ref<AchievementsUI> target(screen);
+    auto move = [animator, target](const char* state) {
+        return [animator, target, state] {
+            if (Animator* a = animator.Get()) {
+                a->Play(state);
+            }
+            if (AchievementsUI* ui = target.Get()) {
+                MenuNavigationController::PlayButtonClick(ui->GetWorld());
+            }
+        };
+    };
+    anim.AddState(kMainMenuToAchievementsMenu);
+    anim.AddState(kAchievementsMenuToMainMenu);
+    Button& open = AddWidget(world, "ShowStartDetail", buttons).AddComponent<Button>();
+    open.onClick.AddPersistentListener(move(kMainMenuToAchievementsMenu));
+    open.onClick.AddPersistentListener(ShowStartDetailAction(screen));
+    Button& back = AddWidget(world, "OnBackButtonClick", screen.gameObject()).AddComponent<Button>();
+    back.onClick.AddPersistentListener(BindRef(target, &AchievementsUI::OnBackButtonClick));
+    back.onClick.AddPersistentListener(move(kAchievementsMenuToMainMenu));
+}
+
 // The menu's screens as the player sees them. A screen is the set of canvas groups it shows; the animator state
 // of each move fades its screen in and every other one out, as the menu's tweens would. Only the opacity is
 // animated: every button stays where it is and keeps taking clicks by name, so scripts play as they always did,
 // while the window neither draws nor offers to the pointer a screen faded out.
 struct Screens {
-    std::vector<Ref<CanvasGroup>> main, start, browser, load, character, options, gameplay, graphics;
+    std::vector<Ref<CanvasGroup>> main, start, browser, load, character, options, gameplay, graphics, achievements;
 
     std::vector<Ref<CanvasGroup>>* All(int i)
     {
-        std::vector<Ref<CanvasGroup>>* all[] = {&main,      &start,   &browser,  &load,
-                                                &character, &options, &gameplay, &graphics};
-        return i < 8 ? all[i] : nullptr;
+        std::vector<Ref<CanvasGroup>>* all[] = {&main,    &start,    &browser,  &load,        &character,
+                                                &options, &gameplay, &graphics, &achievements};
+        return i < static_cast<int>(std::size(all)) ? all[i] : nullptr;
     }
 
     // Entering state shows only screen (none: the level list, which covers them all).
@@ -374,6 +408,8 @@ void LayOutMenu(World& world, GameObject& root, Animator& anim)
     button(&screens.main, "MainButtons/MoreGames", "More games", kBottom, {130.0f, 44.0f}, small);
     button(&screens.main, "MainButtons/PrivacyPolicy", "Privacy policy", kBottom, {390.0f, 44.0f}, small);
     button(&screens.main, "MainButtons/OnClick", "Next background", {1.0f, 1.0f}, {-130.0f, -40.0f}, {220.0f, 44.0f});
+    button(&screens.main, "MainButtons/ShowStartDetail", "Achievements", {0.0f, 1.0f}, {130.0f, -40.0f},
+           {220.0f, 44.0f});
     Text& title = Heading(world, "Title", mainButtons, "DROP ZONE", -120.0f);
     Place(title.gameObject(), kTop, {0.0f, -120.0f}, {900.0f, 110.0f});
     member(screens.main, title.gameObject());
@@ -455,6 +491,14 @@ void LayOutMenu(World& world, GameObject& root, Animator& anim)
     member(screens.graphics, quality.gameObject());
     button(&screens.graphics, "NavigationButtons/FromGraphicsMenuToOptionsMenu", "Back", corner, backAt, backSize);
 
+    // Achievements: the title over the bar, the ratio and the badge, the rows below.
+    GameObject& achievements = find("AchievementsScreen");
+    member(screens.achievements, achievements);
+    Heading(world, "AchievementsTitle", achievements, "ACHIEVEMENTS");
+    button(nullptr, "AchievementsScreen/OnBackButtonClick", "Back", corner, backAt, backSize);
+    screens.ShowOn(anim.AddState(kMainMenuToAchievementsMenu), &screens.achievements);
+    screens.ShowOn(anim.AddState(kAchievementsMenuToMainMenu), &screens.main);
+
     // The level list, over every screen while it is open; closing it comes back to the main screen.
     GameObject& list = find("LevelSelectMenu");
     Stretch(list);
@@ -503,11 +547,6 @@ void LayOutMenu(World& world, GameObject& root, Animator& anim)
     find("PopUp/AcceptButton").SetAsLastSibling();
     deny.SetAsLastSibling();
 
-    GameObject& loading = find("DummyLoading");
-    Stretch(loading);
-    Backdrop(loading);
-    Place(find("DummyLoading/DummyLoadingText"), kCentre, {0.0f, 0.0f}, {600.0f, 60.0f});
-
     // The navigation's moves, each onto its screen.
     const MenuNavigationController* nav = root.GetComponent<MenuNavigationController>();
     const std::pair<const std::string*, std::vector<Ref<CanvasGroup>>*> moves[] = {
@@ -525,9 +564,8 @@ void LayOutMenu(World& world, GameObject& root, Animator& anim)
     screens.ShowMain();
 
     // The popup comes up over every screen and over the level list (its notice about missing missions), so it is
-    // drawn after them; the loading overlay and the fader stay over it.
+    // drawn after them; the fader stays over it.
     popup.SetAsLastSibling();
-    loading.SetAsLastSibling();
     find("Fader").SetAsLastSibling();
 }
 
@@ -551,8 +589,8 @@ void BuildMainMenu(World& world)
     GameObject& events = world.CreateGameObject("EventSystem");
     auto& eventSystem = events.AddComponent<EventSystem>();
     GameObject& root = world.CreateGameObject("MainMenu");
+    // No backdrop of its own: the background picture behind the canvas is the menu's.
     root.AddComponent<Canvas>();
-    root.AddComponent<Image>().color = {0.08f, 0.10f, 0.14f, 1.0f};
     auto& anim = root.AddComponent<Animator>();
     auto& menu = root.AddComponent<MainMenuController>();
     root.AddComponent<MainMenu_KeyboardController>().eventSystem = eventSystem;
@@ -638,11 +676,7 @@ void BuildMainMenu(World& world)
     BuildLevelBrowser(world, root);
     BuildCharacterSelect(world, root);
     BuildSettings(world, root);
-
-    // The fake loading overlay that carries the large banner, hidden until something shows it.
-    GameObject& overlay = AddPanel(world, "DummyLoading", root);
-    overlay.AddComponent<DummyLoading>();
-    AddText(world, "DummyLoadingText", overlay, "Loading...");
+    BuildAchievements(world, root, buttons, anim);
 
     // The menu's scene-change fader.
     GameObject& fader = AddWidget(world, "Fader", root);

@@ -20,6 +20,7 @@
 #include "progression/UnlockMessage.hpp"
 
 #include <array>
+#include <memory>
 
 namespace dz::content {
 
@@ -77,22 +78,46 @@ GameObject& UnlockNotice(World& world)
     return root;
 }
 
-GameObject& AchievementRow(World& world)
+// Laid out inside the parent's rectangle: centred at offset from the anchor point (0,0 lower left, 1,1 upper right).
+void Place(GameObject& o, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size)
+{
+    auto* rect = o.GetComponent<RectTransform>();
+    if (rect == nullptr) {
+        rect = &o.AddComponent<RectTransform>();
+    }
+    rect->anchorMin = rect->anchorMax = anchor;
+    rect->anchoredPosition = offset;
+    rect->sizeDelta = size;
+}
+
+constexpr glm::vec4 kRowPlate{0.12f, 0.15f, 0.21f, 0.92f};
+constexpr glm::vec4 kGold{0.95f, 0.70f, 0.20f, 1.0f};
+constexpr float kRowStep = 62.0f;
+
+// The index-th row of the screen, one under another from the top of the row group.
+GameObject& AchievementRow(World& world, int index)
 {
     GameObject& root = world.CreateGameObject("AchievementItem");
-    root.AddComponent<RectTransform>().sizeDelta = {900.0f, 120.0f};
+    Place(root, {0.5f, 1.0f}, {0.0f, -kRowStep * 0.5f - kRowStep * static_cast<float>(index)}, {1000.0f, 54.0f});
+    root.AddComponent<Image>().color = kRowPlate;
     auto& item = root.AddComponent<AchievementItem>();
-    item.title = AddText(world, "Title", root);
-    item.reward = AddText(world, "Reward", root);
     item.icon = AddImage(world, "Icon", root);
+    Place(item.icon.Get()->gameObject(), {0.0f, 0.5f}, {34.0f, 0.0f}, {44.0f, 44.0f});
+    item.title = AddText(world, "Title", root);
+    Place(item.title.Get()->gameObject(), {0.0f, 0.5f}, {320.0f, 0.0f}, {520.0f, 40.0f});
+    item.reward = AddText(world, "Reward", root);
+    Place(item.reward.Get()->gameObject(), {1.0f, 0.5f}, {-330.0f, 0.0f}, {120.0f, 40.0f});
+    item.reward.Get()->color = kGold;
     GameObject& button = world.CreateGameObject("RewardButton", &root);
-    button.AddComponent<RectTransform>();
-    button.AddComponent<Image>();
+    Place(button, {1.0f, 0.5f}, {-120.0f, 0.0f}, {200.0f, 44.0f});
+    button.AddComponent<Image>().color = {0.20f, 0.55f, 0.30f, 1.0f};
+    button.AddComponent<Text>().SetText("Collect");
     button.AddComponent<Button>().onClick.AddPersistentListener(BindRef(item, &AchievementItem::OnRewardCollectButton));
     item.rewardButton = button;
     GameObject& collected = world.CreateGameObject("CollectedObject", &root);
-    collected.AddComponent<RectTransform>();
-    collected.AddComponent<Image>();
+    Place(collected, {1.0f, 0.5f}, {-120.0f, 0.0f}, {200.0f, 44.0f});
+    collected.AddComponent<Image>().color = {0.0f, 0.0f, 0.0f, 0.0f};
+    collected.AddComponent<Text>().SetText("Collected");
     item.collectedObject = collected;
     return root;
 }
@@ -147,19 +172,34 @@ AchievementsManager& BuildAchievementsManager(World& world)
 AchievementsUI& BuildAchievementsScreen(World& world, GameObject* parent)
 {
     GameObject& root = world.CreateGameObject("AchievementsScreen", parent);
-    root.AddComponent<RectTransform>();
+    auto& rect = root.AddComponent<RectTransform>();
+    // Over the whole of its parent.
+    rect.anchorMin = glm::vec2(0.0f);
+    rect.anchorMax = glm::vec2(1.0f);
+    rect.sizeDelta = glm::vec2(0.0f);
     auto& screen = root.AddComponent<AchievementsUI>();
-    screen.itemTemplate = AchievementRow;
+    // Rows numbered as they are made, for their place in the column.
+    screen.itemTemplate = [made = std::make_shared<int>(0)](World& w) -> GameObject& {
+        return AchievementRow(w, (*made)++);
+    };
     GameObject& group = world.CreateGameObject("AchievementsGroup", &root);
-    group.AddComponent<RectTransform>();
+    Place(group, {0.5f, 0.5f}, {0.0f, -40.0f}, {1000.0f, 7.0f * kRowStep});
     screen.uiGroup = group;
+    // The collected share fills a bar over its empty track.
+    Image& track = AddImage(world, "CollectedBarTrack", root);
+    Place(track.gameObject(), {0.5f, 1.0f}, {-90.0f, -160.0f}, {640.0f, 24.0f});
+    track.color = {0.20f, 0.22f, 0.28f, 1.0f};
     screen.filler = AddImage(world, "CollectedBar", root);
+    Place(screen.filler.Get()->gameObject(), {0.5f, 1.0f}, {-90.0f, -160.0f}, {640.0f, 24.0f});
+    screen.filler.Get()->color = kGold;
     screen.ratioText = AddText(world, "RatioText", root);
+    Place(screen.ratioText.Get()->gameObject(), {0.5f, 1.0f}, {330.0f, -160.0f}, {160.0f, 40.0f});
     GameObject& badge = world.CreateGameObject("CompletedCounter", &root);
-    badge.AddComponent<RectTransform>();
-    badge.AddComponent<Image>();
+    Place(badge, {0.5f, 1.0f}, {250.0f, -90.0f}, {56.0f, 56.0f});
+    badge.AddComponent<Image>().color = {0.80f, 0.20f, 0.18f, 1.0f};
     // Left for the screen to find on first use, as a designer who forgot to set it would.
-    AddText(world, "CounterText", badge);
+    Text& count = AddText(world, "CounterText", badge);
+    Place(count.gameObject(), {0.5f, 0.5f}, glm::vec2(0.0f), {56.0f, 40.0f});
     screen.completedCounter = badge;
     return screen;
 }

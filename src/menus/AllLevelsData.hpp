@@ -12,6 +12,9 @@ struct AllLevelsData {
     std::string LevelDescription;
     std::string SceneToLoad;
     Sprite LevelSprite;
+    // The mode the card's level is played in, handed over with its scene: the browser mixes battle-royale and
+    // campaign cards, and a level started in the other kind's mode has nothing to play. Empty keeps the stored one.
+    std::string GameMode;
 };
 
 } // namespace dz

@@ -38,12 +38,16 @@ void LevelSelectMenuController::ChangeLevel()
         image->sprite = card.LevelSprite;
     }
     _currentSelectedLevelSceneName = card.SceneToLoad;
+    currentSelectedLevelGameMode_ = card.GameMode;
     _currentSelectedLevelCount = k >= _totalLevels - 1 ? 0 : k + 1;
     PlayClickSound();
 }
 
 void LevelSelectMenuController::PlayLevel()
 {
+    if (!currentSelectedLevelGameMode_.empty()) {
+        Prefs().SetString(keys::kGameMode, currentSelectedLevelGameMode_);
+    }
     Prefs().SetString(keys::kSceneToLoad, _currentSelectedLevelSceneName);
     Prefs().SetInt(keys::kSlotLoaded, keys::kFreshSlot);
     if (Fader* fader = GetWorld().FindObjectOfType<Fader>()) {

@@ -13,7 +13,8 @@ class Image;
 class Text;
 
 // The menu's single-card level browser: shows one level at a time, steps on each press, and starts the card
-// shown, fresh (no save slot), through the loading scene. Owned by the browser's screen object.
+// shown, fresh (no save slot) and in the card's own mode, through the loading scene. Owned by the browser's
+// screen object.
 class LevelSelectMenuController : public Component {
   public:
     Ref<Text> LevelTitleText;
@@ -30,6 +31,10 @@ class LevelSelectMenuController : public Component {
     void ChangeLevel();
     void PlayLevel();
     void PlayClickSound();
+
+  private:
+    // The mode of the card last shown, which PlayLevel hands over with its scene.
+    std::string currentSelectedLevelGameMode_;
 };
 
 } // namespace dz

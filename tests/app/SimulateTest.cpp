@@ -1,4 +1,10 @@
 #include "app/Simulate.hpp"
+#include "boot/PrefKeys.hpp"
+#include "match/myGameManager.hpp"
+#include "platform/core/GameObject.hpp"
+#include "platform/core/World.hpp"
+#include "platform/kit/MapMarker.hpp"
+#include "platform/prefs/PreferenceStore.hpp"
 #include "support/TempDir.hpp"
 
 #include <algorithm>
@@ -622,6 +628,69 @@ TEST_F(FromLaunchTest, TheAutoplayPlayerGoesBackToTheMenuFromEachMatchsPanelAndS
             }
         }
         EXPECT_NE(lastScale.find(R"("value":1})"), std::string::npos) << lastScale;
+    }
+}
+
+// A run hands a level over through the store only on the level path; from launch or the menu the store keeps what
+// the player chose (nothing, on a fresh store), and a level started directly is played in its own mode.
+TEST_F(FromLaunchTest, OnlyTheLevelPathWritesTheHandOverAndALevelStartedDirectlyPlaysItsOwnMode)
+{
+    struct Case {
+        const char* start;
+        const char* stored;
+        double seconds;
+        const char* modeAtEnd;
+    };
+    const Case cases[] = {
+        {"Boot", nullptr, 6, nullptr},
+        {"MainMenu", nullptr, 2, nullptr},
+        {"MainMenu", "Campaign Mode", 2, "Campaign Mode"},
+        {"Boot", "Campaign Mode", 6, "Campaign Mode"},
+        {"", "Campaign Mode", 5, "Battle Royale Mode"},
+        {"LoadingScreen", "Campaign Mode", 5, "Battle Royale Mode"},
+        {"BattleRoyale", "Campaign Mode", 3, "Battle Royale Mode"},
+        {"Campaign", "Battle Royale Mode", 3, "Campaign Mode"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "--start '" << c.start << "', stored " << (c.stored ? c.stored : "nothing"));
+        lines.clear();
+        SimulateOptions options;
+        options.start = c.start;
+        options.seconds = c.seconds;
+        options.setUp = [&](World& world) {
+            world.Prefs().SetInt(keys::kRate, 1);
+            if (c.stored != nullptr) {
+                world.Prefs().SetString(keys::kGameMode, c.stored);
+            }
+        };
+        bool hasMode = false;
+        std::string mode;
+        bool hasScene = false;
+        std::string scene;
+        bool playable = false;
+        options.atEnd = [&](World& world) {
+            hasMode = world.Prefs().HasKey(keys::kGameMode);
+            mode = world.Prefs().GetString(keys::kGameMode);
+            hasScene = world.Prefs().HasKey(keys::kSceneToLoad);
+            scene = world.Scenes().ActiveSceneName();
+            if (myGameManager* manager = myGameManager::Instance(world).Get()) {
+                const GameObject* heli = manager->obj_heliCopter.empty() ? nullptr : manager->obj_heliCopter[0].Get();
+                const MapMarker* objective = manager->Objectives.empty() ? nullptr : manager->Objectives[0].Get();
+                playable = scene == scenes::kBattleRoyale ? heli != nullptr && heli->ActiveInHierarchy()
+                                                          : objective != nullptr && objective->gameObject().ActiveInHierarchy();
+            }
+        };
+        ASSERT_EQ(Run(options, ""), kExitOk) << errors.str();
+        EXPECT_EQ(hasMode, c.modeAtEnd != nullptr) << mode;
+        if (c.modeAtEnd != nullptr) {
+            EXPECT_EQ(mode, c.modeAtEnd);
+        }
+        EXPECT_FALSE(hasScene) << "the loading scene took the scene to load, or nothing wrote one";
+        if (scene == scenes::kBattleRoyale || scene == scenes::kCampaign) {
+            EXPECT_TRUE(playable) << scene;
+        } else {
+            EXPECT_EQ(scene, scenes::kMainMenu);
+        }
     }
 }
 

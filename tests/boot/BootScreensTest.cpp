@@ -7,6 +7,7 @@
 #include "progression/AchievementsManager.hpp"
 #include "platform/ads/BannerView.hpp"
 #include "platform/core/GameObject.hpp"
+#include "platform/kit/LoadingScreen.hpp"
 #include "platform/ui/Image.hpp"
 #include "support/WorldFixture.hpp"
 
@@ -107,18 +108,36 @@ TEST_F(BootScreensTest, TheBootScenesPersistentManagersAreTheOnlyOnesInEveryLate
     }
 }
 
-TEST_F(BootScreensTest, DummyLoadingShowsTheLargeBannerForFiveSecondsAndHidesItWhenHiddenEarly)
+// The loading screen opens with its fake loading overlay and the large banner; the banner goes with the overlay,
+// when the level takes the screen's place or, on a screen that stays up, after 5 s.
+TEST_F(BootScreensTest, TheLoadingScreensOverlayShowsTheLargeBannerUntilItGoesAndForFiveSecondsAtMost)
 {
     Load(scenes::kMainMenu);
-    GameObject* overlay = world.Find("DummyLoading", true);
-    ASSERT_NE(overlay, nullptr);
     ASSERT_NE(AdsManager::Instance(world).Get(), nullptr);
     // The ad manager asks for its formats 2 s after it starts.
     Advance(4.0);
     ASSERT_FALSE(LargeBannerVisible());
 
-    overlay->SetActive(true);
+    world.Prefs().SetString(keys::kSceneToLoad, scenes::kCampaign);
+    world.Scenes().LoadScene(std::string(scenes::kLoadingScreen));
     Step(2);
+    GameObject* overlay = world.Find("DummyLoading", true);
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_TRUE(overlay->ActiveInHierarchy());
+    EXPECT_TRUE(LargeBannerVisible());
+    ASSERT_TRUE(AdvanceUntil([&] { return world.Scenes().ActiveSceneName() == scenes::kCampaign; }, 5.0));
+    Step(2);
+    EXPECT_FALSE(LargeBannerVisible()) << "gone with the loading screen";
+
+    // The same screen kept up: the overlay times out on its own.
+    world.Scenes().AddScene("LingeringLoadingScreen", [](World& w) {
+        content::BuildLoadingScreen(w);
+        w.FindObjectOfType<LoadingScreen>()->minimumShowTime = 60.0f;
+    });
+    world.Scenes().LoadScene("LingeringLoadingScreen");
+    Step(2);
+    overlay = world.Find("DummyLoading", true);
+    ASSERT_NE(overlay, nullptr);
     EXPECT_TRUE(LargeBannerVisible());
     Advance(4.8);
     EXPECT_TRUE(overlay->ActiveSelf());

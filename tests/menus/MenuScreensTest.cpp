@@ -3,10 +3,12 @@
 #include "menus/BrightnessEffect.hpp"
 #include "menus/CharacterSelectMenuController.hpp"
 #include "menus/LevelSelectMenuController.hpp"
+#include "match/myGameManager.hpp"
 #include "menus/MenuNavigationController.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/audio/SoundPlayer.hpp"
 #include "platform/core/GameObject.hpp"
+#include "platform/kit/MapMarker.hpp"
 #include "platform/prefs/PreferenceStore.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Slider.hpp"
@@ -68,8 +70,55 @@ TEST_F(MenuScreensTest, TheCardBrowserShowsTheCardItWillStartAndWrapsAround)
     Click("PlayLevel");
     EXPECT_EQ(world.Prefs().GetString(keys::kSceneToLoad), scenes::kCampaign);
     EXPECT_EQ(world.Prefs().GetInt(keys::kSlotLoaded, 0), -1);
-    EXPECT_FALSE(world.Prefs().HasKey(keys::kGameMode));
+    EXPECT_EQ(world.Prefs().GetString(keys::kGameMode), keys::kCampaignMode);
     EXPECT_TRUE(AdvanceUntil([&] { return world.Scenes().ActiveSceneName() == scenes::kLoadingScreen; }, 3.0));
+}
+
+// Every card starts a level a player can play, whatever mode the store held before (none, on a fresh store):
+// a battle royale boards its helicopter, a campaign shows its first objective.
+TEST_F(MenuScreensTest, EveryCardStartsItsLevelInItsOwnMode)
+{
+    struct Case {
+        int presses;
+        const char* stored;
+        std::string_view scene;
+    };
+    const Case cases[] = {
+        {0, nullptr, scenes::kBattleRoyale},
+        {0, "Campaign Mode", scenes::kBattleRoyale},
+        {1, nullptr, scenes::kCampaign},
+        {1, "Battle Royale Mode", scenes::kCampaign},
+        {2, "Campaign Mode", scenes::kBattleRoyale},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.presses << " presses, stored " << (c.stored ? c.stored : "nothing"));
+        world.Prefs().DeleteAll();
+        if (c.stored != nullptr) {
+            world.Prefs().SetString(keys::kGameMode, c.stored);
+        }
+        Load();
+        Click("FromMainMenuToStartMenu");
+        Click("FromStartMenuToNewGame");
+        for (int i = 0; i < c.presses; ++i) {
+            Click("ChangeLevel");
+        }
+        Click("PlayLevel");
+        ASSERT_TRUE(AdvanceUntil([&] { return world.Scenes().ActiveSceneName() == c.scene; }, 10.0));
+        Advance(2.0);
+        myGameManager* manager = myGameManager::Instance(world).Get();
+        ASSERT_NE(manager, nullptr);
+        if (c.scene == scenes::kBattleRoyale) {
+            ASSERT_FALSE(manager->obj_heliCopter.empty());
+            GameObject* heli = manager->obj_heliCopter.front().Get();
+            ASSERT_NE(heli, nullptr);
+            EXPECT_TRUE(heli->ActiveInHierarchy()) << "the helicopter set is on";
+        } else {
+            ASSERT_FALSE(manager->Objectives.empty());
+            MapMarker* first = manager->Objectives.front().Get();
+            ASSERT_NE(first, nullptr);
+            EXPECT_TRUE(first->gameObject().ActiveInHierarchy()) << "the first objective is shown";
+        }
+    }
 }
 
 TEST_F(MenuScreensTest, ACardBrowserWithOneLevelShowsItAgainOnEveryPress)

@@ -10,12 +10,11 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace dz {
 namespace {
 
-// The menu's own background, behind every screen.
-constexpr glm::vec3 kMenuBackground{0.08f, 0.10f, 0.14f};
 constexpr glm::vec3 kPopUpBox{0.16f, 0.19f, 0.27f};
 
 bool Near(glm::vec3 a, glm::vec3 b, float within = 0.04f)
@@ -40,10 +39,12 @@ class MenuPictureTest : public test::RendererFixture<640, 360> {
     }
 
     UiView Ui() { return BuildUi(world, kWidth, kHeight, renderer->Font()); }
-    Picture Shot()
+    // What the window shows: the scene, the background picture included, with the interface over it.
+    Picture Shot() { return SceneAndUi(); }
+    // The menu's background picture at that pixel, with nothing of the interface over it.
+    glm::vec3 Background(glm::ivec2 pixel)
     {
-        UiView ui = Ui();
-        return renderer->Draw(SceneView{}, &ui);
+        return renderer->Draw(GatherScene(world, static_cast<float>(kWidth) / kHeight)).At(pixel.x, pixel.y);
     }
 
     // Where the window offers the named element to the pointer, in pixels; none when it is not on the screen.
@@ -81,7 +82,7 @@ TEST_F(MenuPictureTest, TheStartScreenShowsOnlyItsOwnButtonsAndNewGameBringsUpTh
     std::optional<glm::ivec2> play = CentreOf("newGame");
     ASSERT_TRUE(play.has_value()) << "the start screen offers Play";
     Picture start = Shot();
-    EXPECT_FALSE(Near(start.At(play->x, play->y), kMenuBackground)) << "Play is drawn on its plate";
+    EXPECT_FALSE(Near(start.At(play->x, play->y), Background({play->x, play->y}))) << "Play is drawn on its plate";
     // Nothing of the other screens is drawn or under the pointer.
     for (const char* elsewhere : {"Level 1", "closeLevelSelect", "ChangeLevel", "PlayLevel", "SelectNextCharacter",
                                   "BrightnessSlider", "FromStartMenuToMainMenu", "AcceptButton", "DenyButton"}) {
@@ -95,14 +96,14 @@ TEST_F(MenuPictureTest, TheStartScreenShowsOnlyItsOwnButtonsAndNewGameBringsUpTh
     // The card's picture fills its upper part: a sample there is the menu's empty background before, and neither
     // that nor the list's backdrop now.
     glm::ivec2 picture = *first + glm::ivec2(0, -40);
-    EXPECT_TRUE(Near(start.At(picture.x, picture.y), kMenuBackground));
+    EXPECT_TRUE(Near(start.At(picture.x, picture.y), Background({picture.x, picture.y})));
     Picture list = Shot();
-    EXPECT_FALSE(Near(list.At(picture.x, picture.y), kMenuBackground));
+    EXPECT_FALSE(Near(list.At(picture.x, picture.y), Background({picture.x, picture.y})));
     EXPECT_FALSE(Near(list.At(picture.x, picture.y), {0.06f, 0.08f, 0.12f}));
 
     Click("closeLevelSelect");
     EXPECT_TRUE(CentreOf("newGame").has_value()) << "closing the list comes back to the start screen";
-    EXPECT_TRUE(Near(Shot().At(picture.x, picture.y), kMenuBackground));
+    EXPECT_TRUE(Near(Shot().At(picture.x, picture.y), Background({picture.x, picture.y})));
 }
 
 TEST_F(MenuPictureTest, EachMoveShowsItsScreenAndHidesTheOneItLeft)
@@ -132,18 +133,43 @@ TEST_F(MenuPictureTest, EachMoveShowsItsScreenAndHidesTheOneItLeft)
     // The card browser's Play is drawn where the pointer finds it.
     std::optional<glm::ivec2> play = CentreOf("PlayLevel");
     ASSERT_TRUE(play.has_value());
-    EXPECT_FALSE(Near(Shot().At(play->x, play->y), kMenuBackground));
+    EXPECT_FALSE(Near(Shot().At(play->x, play->y), Background({play->x, play->y})));
+}
+
+// Behind the menu's screens, its background picture; "Next background" draws the next of the three.
+TEST_F(MenuPictureTest, NextBackgroundDrawsTheNextPictureBehindTheMenu)
+{
+    // At the left edge, where no screen has anything of its own.
+    const glm::ivec2 empty{40, 180};
+    const glm::vec3 sky = renderer->Draw(SceneView{}).At(empty.x, empty.y);
+    std::optional<glm::ivec2> next = CentreOf("OnClick");
+    ASSERT_TRUE(next.has_value());
+    ASSERT_EQ(Under(*next), "OnClick");
+    const glm::vec3 first = Shot().At(empty.x, empty.y);
+    EXPECT_FALSE(Near(first, sky)) << "a picture is drawn, not the empty sky";
+    std::vector<glm::vec3> cycle;
+    for (int i = 0; i < 3; ++i) {
+        Click("OnClick");
+        cycle.push_back(Shot().At(empty.x, empty.y));
+        EXPECT_FALSE(Near(cycle.back(), sky)) << i;
+    }
+    for (std::size_t a = 0; a < cycle.size(); ++a) {
+        for (std::size_t b = a + 1; b < cycle.size(); ++b) {
+            EXPECT_FALSE(Near(cycle[a], cycle[b])) << "pictures " << a << " and " << b << " look different";
+        }
+    }
+    EXPECT_TRUE(Near(first, cycle[0]) || Near(first, cycle[1]) || Near(first, cycle[2])) << "the first is one of them";
 }
 
 TEST_F(MenuPictureTest, ThePopUpIsDrawnOnlyWhileItIsOpen)
 {
     // A corner of the popup's box, where the start screen has nothing.
     const glm::ivec2 box{140, 110};
-    EXPECT_TRUE(Near(Shot().At(box.x, box.y), kMenuBackground));
+    EXPECT_TRUE(Near(Shot().At(box.x, box.y), Background({box.x, box.y})));
 
     // Over the start screen's "Start game" plate, between the message and the buttons.
     const glm::ivec2 overButton{400, 175};
-    EXPECT_FALSE(Near(Shot().At(overButton.x, overButton.y), kMenuBackground));
+    EXPECT_FALSE(Near(Shot().At(overButton.x, overButton.y), Background({overButton.x, overButton.y})));
     std::optional<glm::ivec2> play = CentreOf("newGame");
     std::optional<glm::ivec2> background = CentreOf("OnClick");
     ASSERT_TRUE(play.has_value() && background.has_value());
@@ -166,7 +192,7 @@ TEST_F(MenuPictureTest, ThePopUpIsDrawnOnlyWhileItIsOpen)
               glm::length(closed.At(background->x, background->y)) * 0.7f);
 
     Click("DenyButton");
-    EXPECT_TRUE(Near(Shot().At(box.x, box.y), kMenuBackground));
+    EXPECT_TRUE(Near(Shot().At(box.x, box.y), Background({box.x, box.y})));
     EXPECT_FALSE(CentreOf("DenyButton").has_value());
 
     // The level list's notice about missing missions: over the list, its one button in the middle.

@@ -38,6 +38,9 @@ Sequence LoadingScreen::Load()
             break;
         }
     }
+    if (Image* image = loadingPicture.Get()) {
+        image->sprite = picture_;
+    }
     load_ = world.Scenes().LoadSceneAsync(sceneName_);
     load_->allowSceneActivation = false;
     if (sceneName_ != mainMenu) {

@@ -3,6 +3,7 @@
 #include "platform/core/Component.hpp"
 #include "platform/core/Ref.hpp"
 #include "platform/core/SceneManager.hpp"
+#include "platform/ui/Sprite.hpp"
 
 #include <memory>
 #include <string>
@@ -20,10 +21,12 @@ class LoadingScreen : public Component {
     // A picture per scene; the first record for a scene wins, else the screen's own.
     struct SceneSpecificLoading {
         std::string sceneName;
-        std::string loadingImage;
+        Sprite loadingImage;
     };
     std::vector<SceneSpecificLoading> sceneImages;
-    std::string defaultImage = "loading";
+    Sprite defaultImage = Sprite::Create("loading");
+    // Shows the chosen picture, when set.
+    Ref<Image> loadingPicture;
     // Filled with the load's progress, when set.
     Ref<Image> progressBar;
     // Seconds the screen stays up at least, so the picture is seen.
@@ -32,14 +35,14 @@ class LoadingScreen : public Component {
     void Start() override;
 
     const std::string& SceneName() const { return sceneName_; }
-    const std::string& Picture() const { return picture_; }
+    const Sprite& Picture() const { return picture_; }
     float Progress() const;
 
   private:
     Sequence Load();
     void ShowProgress();
     std::string sceneName_;
-    std::string picture_;
+    Sprite picture_;
     std::shared_ptr<AsyncLoad> load_;
 };
 

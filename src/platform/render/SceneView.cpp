@@ -6,6 +6,7 @@
 #include "platform/core/World.hpp"
 #include "platform/effects/ImageEffect.hpp"
 #include "platform/physics/WorldShape.hpp"
+#include "platform/ui/SpriteRenderer.hpp"
 
 #include <algorithm>
 #include <array>
@@ -61,6 +62,35 @@ void AddShape(const WorldShape& shape, const glm::vec4& color, std::vector<DrawI
         break;
     }
     }
+}
+
+// A picture the scene names but this build cannot show: a steady colour of its name stands in for it, picked as
+// the interface picks the colour of an image's picture, so a different picture looks different.
+glm::vec4 StandInColor(const SpriteRenderer& renderer)
+{
+    std::size_t h = std::hash<std::string>{}(renderer.sprite.Name());
+    auto channel = [&](int shift) { return 0.35f + 0.5f * static_cast<float>((h >> shift) & 0xffU) / 255.0f; };
+    return glm::vec4(channel(0), channel(8), channel(16), 1.0f) * renderer.color;
+}
+
+// A sprite is a flat card in the object's x-y plane, a hundred picture pixels to the unit, placed by its pivot.
+void AddSprite(const SpriteRenderer& renderer, std::vector<DrawItem>& out)
+{
+    constexpr float kPixelsPerUnit = 100.0f;
+    constexpr float kHalfThickness = 0.001f;
+    const Sprite& sprite = renderer.sprite;
+    glm::vec2 size(static_cast<float>(sprite.Width()) / kPixelsPerUnit,
+                   static_cast<float>(sprite.Height()) / kPixelsPerUnit);
+    if (size.x <= 0.0f || size.y <= 0.0f) {
+        return;
+    }
+    const Transform& t = renderer.gameObject().transform();
+    glm::mat4 place = glm::translate(glm::mat4(1.0f), t.Position()) * glm::mat4_cast(t.Rotation()) *
+                      glm::scale(glm::mat4(1.0f), t.LossyScale());
+    glm::vec2 middle = (glm::vec2(0.5f) - sprite.Pivot()) * size;
+    glm::mat4 model =
+        glm::scale(glm::translate(place, glm::vec3(middle, 0.0f)), glm::vec3(size * 0.5f, kHalfThickness));
+    out.push_back({UnitMesh::Cube, model, StandInColor(renderer)});
 }
 
 void AddOwnShape(const ShapeRenderer& renderer, std::vector<DrawItem>& out)
@@ -128,6 +158,14 @@ std::vector<DrawItem> GatherShapes(World& world)
         spoken.insert(&renderer->gameObject());
         if (renderer->IsActiveAndEnabled() && renderer->shape != ShapeRenderer::Shape::Colliders) {
             AddOwnShape(*renderer, all);
+        }
+    }
+
+    std::vector<SpriteRenderer*> sprites;
+    world.FindObjectsOfType<SpriteRenderer>(sprites);
+    for (const SpriteRenderer* renderer : sprites) {
+        if (renderer->IsActiveAndEnabled() && renderer->sprite) {
+            AddSprite(*renderer, all);
         }
     }
 

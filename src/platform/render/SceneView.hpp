@@ -60,11 +60,12 @@ struct SceneView {
     std::vector<PostPass> post;
 };
 
-// Every enabled solid collider and own shape on an active object, seen from the main camera (or the first
+// Every enabled solid collider, own shape and sprite on an active object, seen from the main camera (or the first
 // active camera, or, without any, from a fixed point above the origin), batched for drawing. Triggers are volumes the
 // player does not see and are left out; items wholly outside the camera's view are culled.
 SceneView GatherScene(World& world, float aspect);
-// The same shapes, seen from nowhere: none left out for lying outside a camera's view, in the scene's order.
+// The same shapes and sprites, seen from nowhere: none left out for lying outside a camera's view, in the scene's
+// order.
 std::vector<DrawItem> GatherShapes(World& world);
 
 } // namespace dz

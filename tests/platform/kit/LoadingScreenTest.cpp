@@ -61,7 +61,10 @@ TEST_F(LoadingScreenTest, ThePictureIsTheFirstRecordForTheSceneElseTheScreensOwn
 {
     world.Scenes().AddScene("PicturedLoading", [](World& w) {
         auto& loader = w.CreateGameObject("Loader").AddComponent<LoadingScreen>();
-        loader.sceneImages = {{"Level", "level_first"}, {"MainMenu", "menu"}, {"Level", "level_second"}};
+        loader.sceneImages = {{"Level", Sprite::Create("level_first")},
+                              {"MainMenu", Sprite::Create("menu")},
+                              {"Level", Sprite::Create("level_second")}};
+        loader.loadingPicture = loader.gameObject().AddComponent<Image>();
     });
     world.Scenes().AddScene("Bare", [](World& w) { w.CreateGameObject("Nothing"); });
     struct Case {
@@ -85,7 +88,8 @@ TEST_F(LoadingScreenTest, ThePictureIsTheFirstRecordForTheSceneElseTheScreensOwn
         auto* loader = world.FindObjectOfType<LoadingScreen>();
         ASSERT_NE(loader, nullptr);
         EXPECT_EQ(loader->SceneName(), c.loads);
-        EXPECT_EQ(loader->Picture(), c.picture);
+        EXPECT_EQ(loader->Picture().Name(), c.picture);
+        EXPECT_EQ(loader->loadingPicture->sprite, loader->Picture()) << "the screen shows it";
         ASSERT_TRUE(AdvanceUntil([&] { return world.Scenes().ActiveSceneName() == c.loads; }, 5.0));
     }
 }
