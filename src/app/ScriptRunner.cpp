@@ -5,56 +5,18 @@
 #include "platform/ads/AdRuntime.hpp"
 #include "platform/core/World.hpp"
 #include "platform/input/Input.hpp"
-#include "platform/input/Joystick.hpp"
 #include "platform/input/Key.hpp"
-#include "platform/input/PointerEvents.hpp"
-#include "platform/render/UiView.hpp"
+#include "platform/render/UiTap.hpp"
 #include "platform/ui/Button.hpp"
-#include "platform/ui/Canvas.hpp"
-#include "platform/ui/CanvasGroup.hpp"
 #include "platform/ui/Slider.hpp"
 
-#include <algorithm>
-#include <cmath>
 #include <sstream>
 
 namespace dz::app {
 
 namespace {
 
-std::string Pixels(glm::vec2 at)
-{
-    std::ostringstream out;
-    out << "(" << std::lround(at.x) << ", " << std::lround(at.y) << ")";
-    return out.str();
-}
-
-// Why an active object is left out of the layout: the canvas it should be on, or a group above it faded out.
-std::string WhyNotLaidOut(const GameObject& object)
-{
-    const GameObject* canvas = nullptr;
-    for (const GameObject* up = &object; up != nullptr; up = up->Parent()) {
-        if (up->GetComponent<Canvas>() != nullptr) {
-            canvas = up;
-        }
-    }
-    if (canvas == nullptr) {
-        return "it is on no canvas";
-    }
-    if (!canvas->GetComponent<Canvas>()->IsActiveAndEnabled()) {
-        return "its canvas " + Quoted(canvas->Name()) + " is hidden";
-    }
-    for (const GameObject* up = &object; up != nullptr; up = up->Parent()) {
-        const CanvasGroup* group = up->GetComponent<CanvasGroup>();
-        if (group != nullptr && group->Enabled() && group->Alpha() <= 0.0f) {
-            return up == &object ? "its canvas group is at zero opacity"
-                                 : "the group " + Quoted(up->Name()) + " above it is at zero opacity";
-        }
-    }
-    return "it is not laid out";
-}
-
-// A finger pressing object where it is drawn, on the window's layout at the World's screen size.
+// A finger pressing the object named where it is drawn.
 bool Tap(World& world, const std::string& name, std::string& why)
 {
     GameObject* object = world.Find(name);
@@ -62,62 +24,7 @@ bool Tap(World& world, const std::string& name, std::string& why)
         why = "no active object named " + Quoted(name);
         return false;
     }
-    const UiScreen& screen = UiScreen::Of(world);
-    UiView view = BuildUi(world, screen.width, screen.height, nullptr);
-    const UiElement* element = view.ElementOf(*object);
-    if (element == nullptr) {
-        why = Quoted(name) + " is not drawn: " + WhyNotLaidOut(*object);
-        return false;
-    }
-    glm::vec2 at(0.0f);
-    if (!view.VisibleCentre(*element, at)) {
-        bool empty = element->max.x <= element->min.x || element->max.y <= element->min.y;
-        why = Quoted(name) + (empty ? " is not drawn: it has zero size" : " is not drawn: it is off screen at ") +
-              (empty ? std::string() : Pixels(element->min) + "-" + Pixels(element->max)) + " on " +
-              std::to_string(screen.width) + "x" + std::to_string(screen.height);
-        return false;
-    }
-    if (!element->pointerTarget) {
-        why = Quoted(name) + " does not take the pointer" +
-              (CanvasGroup::AllowsRaycasts(*object) ? "" : ": a canvas group above lets it through");
-        return false;
-    }
-    const UiTarget* top = view.HitTest(at);
-    GameObject* hit = top != nullptr ? top->object.Get() : nullptr;
-    if (hit != object) {
-        why = Quoted(name) + " is covered at " + Pixels(at) + " by " +
-              (hit != nullptr ? Quoted(hit->Name()) : std::string("nothing"));
-        return false;
-    }
-    if (Button* button = object->GetComponent<Button>()) {
-        if (!button->IsInteractable()) {
-            why = Quoted(name) + " is not interactable";
-            return false;
-        }
-        button->Click();
-        return true;
-    }
-    if (Slider* slider = object->GetComponent<Slider>()) {
-        // A finger on a slider puts its handle where it pressed: the middle of the track.
-        if (!slider->IsInteractable()) {
-            why = Quoted(name) + " is not interactable";
-            return false;
-        }
-        float width = element->max.x - element->min.x;
-        float t = std::clamp((at.x - element->min.x) / width, 0.0f, 1.0f);
-        slider->Slide(slider->MinValue() + t * (slider->MaxValue() - slider->MinValue()));
-        return true;
-    }
-    if (object->GetComponent<PointerEvents>() != nullptr) {
-        Input::Of(world).Hover(*object);
-        return true;
-    }
-    if (object->GetComponent<Joystick>() != nullptr) {
-        why = Quoted(name) + " is a joystick: a tap at its middle pushes nothing (steer with axis)";
-        return false;
-    }
-    why = Quoted(name) + " is a picture: nothing there takes a press";
-    return false;
+    return dz::Tap(world, *object, why);
 }
 
 } // namespace

@@ -5,7 +5,6 @@
 #include "platform/core/GameObject.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/kit/FirstPersonPlayer.hpp"
-#include "platform/render/UiView.hpp"
 #include "platform/ui/Button.hpp"
 #include "support/LevelFixture.hpp"
 
@@ -20,33 +19,9 @@ namespace {
 // centre whenever it is shown: a button drawn nowhere, or under another target, cannot be pressed on a phone.
 class LevelButtonsTest : public test::LevelFixture {
   protected:
-    // The shown buttons that a finger at their centre does not reach; expects at least those in mustShow shown.
     void ExpectShownButtonsTappable(const std::vector<std::string>& mustShow)
     {
-        UiView view = BuildUi(world, kTapWidth, kTapHeight, nullptr);
-        std::vector<Button*> buttons;
-        world.FindObjectsOfType(buttons);
-        std::vector<std::string> shown;
-        for (Button* button : buttons) {
-            GameObject& o = button->gameObject();
-            shown.push_back(o.Name());
-            const UiTarget* drawn = nullptr;
-            for (const UiTarget& target : view.targets) {
-                if (target.object.Get() == &o) {
-                    drawn = &target;
-                }
-            }
-            if (drawn == nullptr) {
-                ADD_FAILURE() << o.Name() << " is shown but not drawn as something to press";
-                continue;
-            }
-            const UiTarget* hit = view.HitTest((drawn->min + drawn->max) * 0.5f);
-            EXPECT_TRUE(hit != nullptr && hit->object.Get() == &o)
-                << o.Name() << " is covered by " << (hit != nullptr && hit->object ? hit->object->Name() : "nothing");
-        }
-        for (const std::string& name : mustShow) {
-            EXPECT_NE(std::find(shown.begin(), shown.end(), name), shown.end()) << name << " is not shown";
-        }
+        test::ExpectShownButtonsTappable(world, mustShow);
     }
     void Press(Key key)
     {

@@ -3,6 +3,7 @@
 #include "platform/core/GameObject.hpp"
 #include "platform/core/World.hpp"
 #include "platform/prefs/PreferenceStore.hpp"
+#include "platform/render/UiTap.hpp"
 #include "platform/render/UiView.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Text.hpp"
@@ -10,6 +11,7 @@
 #include "progression/AchievementsManager.hpp"
 #include "progression/AchievementsUI.hpp"
 #include "progression/ProgressFile.hpp"
+#include "support/Finger.hpp"
 #include "support/TempDir.hpp"
 
 #include <fstream>
@@ -47,24 +49,17 @@ class AchievementsScreenTest : public ::testing::Test {
     }
     AchievementsManager& Store() { return *AchievementsManager::Instance(*world).Get(); }
 
-    // Whether a finger at the object's drawn centre reaches that object.
-    bool Drawn(const GameObject* object) const
+    // Whether a finger at the object's drawn centre would press it.
+    bool Drawn(GameObject* object) const
     {
         UiView ui = BuildUi(*world, 640, 360, nullptr);
-        for (const UiTarget& t : ui.targets) {
-            if (t.object.Get() == object) {
-                const UiTarget* top = ui.HitTest((t.min + t.max) * 0.5f);
-                return top != nullptr && top->object.Get() == object;
-            }
-        }
-        return false;
+        glm::vec2 at(0.0f);
+        return object != nullptr && WhyNotTappable(ui, *object, at).empty();
     }
-    // Presses what a finger at the object's centre presses; fails when that is something else or nothing.
-    void Tap(const GameObject* object, const char* what)
+    void Tap(GameObject* object, const char* what)
     {
         ASSERT_NE(object, nullptr) << what;
-        ASSERT_TRUE(Drawn(object)) << what << " is not drawn where a finger can press it";
-        ASSERT_TRUE(const_cast<GameObject*>(object)->GetComponent<Button>()->Click()) << what;
+        ASSERT_TRUE(test::Tapped(*world, *object)) << what;
         Step();
     }
     GameObject* Find(const char* name) const { return world->Find(name, true); }

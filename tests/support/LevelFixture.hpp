@@ -4,9 +4,9 @@
 #include "content/BuildList.hpp"
 #include "platform/core/World.hpp"
 #include "platform/prefs/PreferenceStore.hpp"
-#include "platform/render/UiView.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Text.hpp"
+#include "support/Finger.hpp"
 #include "support/WorldFixture.hpp"
 
 #include <gtest/gtest.h>
@@ -47,25 +47,8 @@ class LevelFixture : public WorldFixture {
     }
     // Presses the element as a finger would: where the window draws it, through the window's hit test. Fails when
     // the element is not drawn as a pointer target or something else covers its centre.
-    void Tap(std::string_view name)
-    {
-        UiView view = BuildUi(world, kTapWidth, kTapHeight, nullptr);
-        const UiTarget* drawn = nullptr;
-        for (const UiTarget& target : view.targets) {
-            if (GameObject* o = target.object.Get(); o != nullptr && o->Name() == name) {
-                drawn = &target;
-            }
-        }
-        ASSERT_NE(drawn, nullptr) << name << " is not drawn as something to press";
-        const UiTarget* hit = view.HitTest((drawn->min + drawn->max) * 0.5f);
-        ASSERT_TRUE(hit != nullptr && hit->object.Get() == drawn->object.Get())
-            << name << " is covered by " << (hit != nullptr && hit->object ? hit->object->Name() : "nothing");
-        Button* button = drawn->object->GetComponent<Button>();
-        ASSERT_NE(button, nullptr) << name;
-        ASSERT_TRUE(button->Click()) << name << " did not click";
-    }
-    static constexpr int kTapWidth = 640;
-    static constexpr int kTapHeight = 360;
+    // Presses as a finger would, where the window draws the element.
+    void Tap(std::string_view name) { ASSERT_TRUE(Tapped(world, name)); }
     float TimeScale() { return world.Clock().TimeScale(); }
     // Animator states played since the timeline was last cleared, in order.
     std::vector<std::string> States()

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dz {
+class GameObject;
+class World;
+} // namespace dz
+
+namespace dz::test {
+
+// Presses as a player's finger would: the element named (active) at the middle of where the window draws it,
+// through the window's layout and hit test. Fails, saying why, when no finger could press it.
+::testing::AssertionResult Tapped(World& world, std::string_view name);
+::testing::AssertionResult Tapped(World& world, GameObject& object);
+
+// Every button shown on screen (active, interactable, on no faded-out group) must be pressable by a finger at its
+// middle: drawn on a canvas, with area on screen, and not under another pointer target, unless that target is one
+// of the modal backdrops named (a popup's dimmed cover keeps the screen behind it from the finger on purpose).
+// The buttons in mustShow must be among those shown. Returns the names of the buttons found shown.
+std::vector<std::string> ExpectShownButtonsTappable(World& world, const std::vector<std::string>& mustShow,
+                                                    const std::vector<std::string>& modalBackdrops = {});
+
+} // namespace dz::test
