@@ -141,7 +141,12 @@ LootBoxScreen& BuildLootBoxScreen(World& world)
     GameObject& collect = Panel(world, "pnl_CollectReward", frame);
     auto& prize = world.CreateGameObject("img_Prize", &collect).AddComponent<Image>();
     Button& collectButton = AddButton(world, "btn_CollectReward", collect, "Collect");
+    // Along the frame's bottom edge, clear of the panels' own buttons in the middle.
     Button& cancel = AddButton(world, "btn_Cancel", frame, "Cancel");
+    auto& cancelRect = cancel.gameObject().AddComponent<RectTransform>();
+    cancelRect.anchorMin = cancelRect.anchorMax = cancelRect.pivot = {0.5f, 0.0f};
+    cancelRect.anchoredPosition = {0.0f, 24.0f};
+    cancelRect.sizeDelta = {240.0f, 56.0f};
     backdrop.SetActive(false);
     frame.SetActive(false);
 

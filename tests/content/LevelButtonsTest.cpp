@@ -2,6 +2,7 @@
 #include "content/LevelParts.hpp"
 #include "platform/kit/Weapon.hpp"
 #include "hud/UIController.hpp"
+#include "match/LootBoxController.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/kit/FirstPersonPlayer.hpp"
@@ -144,6 +145,38 @@ TEST_F(LevelButtonsTest, TheBattleRoyalesButtonsAreTappableWhereverTheyAreShown)
         SCOPED_TRACE("on the ground");
         ExpectShownButtonsTappable({"FireButton", "ReloadButton", "openPauseMenu"});
     }
+    // The drone's loot box, once it is down: its offer, the video and the gift.
+    LootBoxController* box = nullptr;
+    ASSERT_TRUE(AdvanceUntil(
+        [&] {
+            box = world.FindObjectOfType<LootBoxController>();
+            return box != nullptr && box->transform().Parent() == nullptr && box->transform().Position().y < 1.0f;
+        },
+        60.0))
+        << "no loot box came down";
+    Advance(1.0);
+    world.FindObjectOfType<FirstPersonPlayer>()->transform().SetPosition(box->transform().Position() +
+                                                                         glm::vec3(0.0f, 0.2f, 1.0f));
+    ASSERT_TRUE(AdvanceUntil([&] { return Active("btn_OpenBox"); }, 5.0));
+    {
+        SCOPED_TRACE("at the loot box");
+        ExpectShownButtonsTappable({"btn_OpenBox"});
+    }
+    Tap("btn_OpenBox");
+    Step();
+    {
+        SCOPED_TRACE("the box's offer");
+        ExpectShownButtonsTappable({"btn_WatchVideo", "btn_Cancel"});
+    }
+    Tap("btn_WatchVideo");
+    ASSERT_TRUE(AdvanceUntil([&] { return Active("btn_CollectReward"); }, 10.0)) << "the video paid nothing";
+    {
+        SCOPED_TRACE("the box's gift");
+        ExpectShownButtonsTappable({"btn_CollectReward"});
+    }
+    Tap("btn_CollectReward");
+    Step();
+    EXPECT_FALSE(Active("btn_CollectReward"));
     ExpectViewsTappable();
 }
 
