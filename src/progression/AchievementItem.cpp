@@ -40,15 +40,22 @@ void AchievementItem::Set()
     if (Image* i = icon.Get()) {
         i->sprite = data->icon;
     }
-    // Where the persisted completed flag is set: when the row shows the achievement finished.
-    data->values.isCompleted = data->values.current >= data->max;
-    bool completed = data->values.isCompleted;
+    // Where the persisted completed flag is set: when the row shows the achievement finished. It is saved at
+    // once, so that the flag a player has seen does not wait for some later progress to reach the file.
+    bool completed = data->values.current >= data->max;
+    bool newlyCompleted = completed && !data->values.isCompleted;
+    data->values.isCompleted = completed;
     bool collected = data->values.isRewadCollect;
     if (GameObject* button = rewardButton.Get()) {
         button->SetActive(completed && !collected);
     }
     if (GameObject* mark = collectedObject.Get()) {
         mark->SetActive(completed && collected);
+    }
+    if (newlyCompleted) {
+        if (AchievementsManager* store = _data.store.Get()) {
+            store->Save();
+        }
     }
 }
 

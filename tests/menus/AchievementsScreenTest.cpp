@@ -111,6 +111,8 @@ TEST_F(AchievementsScreenTest, TheMainScreenOpensTheAchievementsWhereARewardIsCo
     // Shown finished: its completed flag is set, the others' are not.
     EXPECT_TRUE(Store().data.gameAchievements[0].values.isCompleted);
     EXPECT_FALSE(Store().data.gameAchievements[1].values.isCompleted);
+    ASSERT_FALSE(Saved().empty());
+    EXPECT_TRUE(Saved()[0].isCompleted) << "the flag is in the file once shown, before anything else is saved";
     EXPECT_TRUE(Find("CompletedCounter")->ActiveInHierarchy());
     EXPECT_EQ(TextOf("CounterText"), "01");
     EXPECT_EQ(TextOf("RatioText"), "00 / 07");
