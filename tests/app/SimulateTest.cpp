@@ -520,6 +520,16 @@ class FromLaunchTest : public ::testing::Test {
         }
         return found;
     }
+    // The scenes loaded, in order.
+    std::vector<std::string> SceneOrder()
+    {
+        std::vector<std::string> order;
+        for (const std::string& line : Matching(R"("ev":"scene")")) {
+            std::size_t at = line.find(R"("name":")") + 8;
+            order.push_back(line.substr(at, line.find('"', at) - at));
+        }
+        return order;
+    }
     test::TempDir dir;
     std::vector<std::string> lines;
     std::ostringstream errors;
@@ -546,12 +556,7 @@ TEST_F(FromLaunchTest, BootMenuLevelListBattleRoyaleAndBackToTheMenu)
                                "wait 2\n"
                                "quit\n";
     ASSERT_EQ(Run(options, script), kExitOk) << errors.str();
-    std::vector<std::string> order;
-    for (const std::string& line : Matching(R"("ev":"scene")")) {
-        std::size_t at = line.find(R"("name":")") + 8;
-        order.push_back(line.substr(at, line.find('"', at) - at));
-    }
-    EXPECT_EQ(order, (std::vector<std::string>{"Boot", "MainMenu", "LoadingScreen", "BattleRoyale", "MainMenu"}));
+    EXPECT_EQ(SceneOrder(), (std::vector<std::string>{"Boot", "MainMenu", "LoadingScreen", "BattleRoyale", "MainMenu"}));
     // The game configuration is among the managers made at launch, in the boot scene, before the menu loads.
     std::vector<std::string> configurations = Matching(R"("ev":"spawn","obj":"GameConfiguration")");
     ASSERT_FALSE(configurations.empty());
@@ -820,12 +825,7 @@ TEST_F(FromLaunchTest, TapsTakeAPlayerFromLaunchThroughAMatchAndBackToTheMenu)
                                "wait 2\n"
                                "quit\n";
     ASSERT_EQ(Run(options, script), kExitOk) << errors.str();
-    std::vector<std::string> order;
-    for (const std::string& line : Matching(R"("ev":"scene")")) {
-        std::size_t at = line.find(R"("name":")") + 8;
-        order.push_back(line.substr(at, line.find('"', at) - at));
-    }
-    EXPECT_EQ(order, (std::vector<std::string>{"Boot", "MainMenu", "LoadingScreen", "BattleRoyale", "MainMenu"}));
+    EXPECT_EQ(SceneOrder(), (std::vector<std::string>{"Boot", "MainMenu", "LoadingScreen", "BattleRoyale", "MainMenu"}));
 }
 
 } // namespace

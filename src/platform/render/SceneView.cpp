@@ -68,9 +68,7 @@ void AddShape(const WorldShape& shape, const glm::vec4& color, std::vector<DrawI
 // the interface picks the colour of an image's picture, so a different picture looks different.
 glm::vec4 StandInColor(const SpriteRenderer& renderer)
 {
-    std::size_t h = std::hash<std::string>{}(renderer.sprite.Name());
-    auto channel = [&](int shift) { return 0.35f + 0.5f * static_cast<float>((h >> shift) & 0xffU) / 255.0f; };
-    return glm::vec4(channel(0), channel(8), channel(16), 1.0f) * renderer.color;
+    return renderer.sprite.StandInColor() * renderer.color;
 }
 
 // A sprite is a flat card in the object's x-y plane, a hundred picture pixels to the unit, placed by its pivot.

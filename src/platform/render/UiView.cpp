@@ -75,9 +75,7 @@ glm::vec4 StandIn(const Image& image)
     if (!image.sprite || image.color != glm::vec4(1.0f)) {
         return image.color;
     }
-    std::size_t h = std::hash<std::string>{}(image.sprite.Name());
-    auto channel = [&](int shift) { return 0.35f + 0.5f * static_cast<float>((h >> shift) & 0xff) / 255.0f; };
-    return {channel(0), channel(8), channel(16), 1.0f};
+    return image.sprite.StandInColor();
 }
 
 class Builder {

@@ -1,6 +1,7 @@
 #include "platform/ui/Sprite.hpp"
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 namespace dz {
@@ -16,6 +17,13 @@ const std::string& Sprite::Name() const
 {
     static const std::string kNone;
     return data_ ? data_->name : kNone;
+}
+
+glm::vec4 Sprite::StandInColor() const
+{
+    std::size_t h = std::hash<std::string>{}(Name());
+    auto channel = [&](int shift) { return 0.35f + 0.5f * static_cast<float>((h >> shift) & 0xffU) / 255.0f; };
+    return {channel(0), channel(8), channel(16), 1.0f};
 }
 
 } // namespace dz

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,9 @@ class Sprite {
     int Width() const { return data_ ? data_->width : 0; }
     int Height() const { return data_ ? data_->height : 0; }
     glm::vec2 Pivot() const { return data_ ? data_->pivot : glm::vec2(0.5f); }
+    // The steady colour that stands in for the picture where its pixels cannot be shown, worked out from its name,
+    // so that two pictures look different wherever they are drawn.
+    glm::vec4 StandInColor() const;
 
     bool operator==(const Sprite& other) const { return data_ == other.data_; }
 
