@@ -38,6 +38,9 @@ void DynamicMissionScreen::PopulateData(const std::vector<MissionStats>& list)
     std::int32_t counter = 0;
     std::string_view self = ApplicationIdentifier();
     for (const MissionStats& stats : list) {
+        if (counter == kMaxListed) {
+            break;
+        }
         if (stats.status != "True" || stats.bundle_id == self || !itemTemplate) {
             continue;
         }

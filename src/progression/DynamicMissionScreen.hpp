@@ -6,6 +6,7 @@
 #include "progression/MissionStats.hpp"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ class DynamicMissionScreen : public Component {
   public:
     // A list of a few dozen entries is a few kilobytes; anything far larger is no list of ours.
     static constexpr std::size_t kMaxListBytes = std::size_t{512} << 10;
+    // A list within that size may still hold thousands of entries, each with a picture to fetch; the panel shows
+    // the first ones that are listed and leaves the rest out.
+    static constexpr std::int32_t kMaxListed = 50;
 
     std::string link;
     // The entry, copied once per listed game; its root carries the MissionItem.

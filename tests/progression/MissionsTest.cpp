@@ -4,14 +4,17 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
+#include "platform/web/Reachability.hpp"
 #include "platform/web/WebService.hpp"
 #include "progression/DynamicMissionScreen.hpp"
 #include "progression/MissionItem.hpp"
 #include "progression/MissionList.hpp"
 #include "progression/MissionSettings.hpp"
 #include "support/HttpServer.hpp"
+#include "support/LevelFixture.hpp"
 #include "support/WorldFixture.hpp"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -180,6 +183,165 @@ TEST_F(MissionsTest, APressOpensTheLinkOnlyOnceThePictureHasArrivedAndOnlyAWebAd
     auto opened = Events("url");
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_NE(opened[0].find("https://store.example.com/good"), std::string::npos);
+}
+
+// A list of a size no real one has: only the first 50 listed entries are shown and ask for their pictures, and
+// the pictures come a few at a time however slowly the server answers.
+TEST_F(MissionsTest, AHugeListShowsFiftyEntriesWhosePicturesComeAFewAtATime)
+{
+    test::HttpServer::Answer slow;
+    slow.body = test::TinyPng();
+    slow.contentType = "image/png";
+    slow.delayMs = 20;
+    std::string list = "[" + Entry("Hidden", "False", "com.other", server.Url("/pic/hidden.png"), "https://x/h");
+    for (int i = 1; i <= 200; ++i) {
+        std::string path = "/pic/" + std::to_string(i) + ".png";
+        server.Route(path, slow);
+        list += "," + Entry("M" + std::to_string(i), "True", "com.other", server.Url(path), "https://x/m");
+    }
+    ServeList(list + "]");
+    Open(server.Url("/missions.json"));
+    auto entries = Entries();
+    ASSERT_EQ(entries.size(), 50u);
+    EXPECT_EQ(entries.back()->txt_MissionName->GetText(), "M50");
+    EXPECT_EQ(entries.back()->txt_LevelCount->GetText(), "50");
+    for (MissionItem* entry : entries) {
+        EXPECT_TRUE(entry->sprDownloaded) << entry->gameObject().Name();
+    }
+    int asked = 0;
+    for (int i = 1; i <= 200; ++i) {
+        asked += server.Hits("/pic/" + std::to_string(i) + ".png");
+    }
+    EXPECT_EQ(asked, 50);
+    EXPECT_EQ(server.Hits("/pic/51.png"), 0);
+    EXPECT_LE(server.MaxConcurrent(), 4);
+    EXPECT_EQ(GetLog().Count("WWW Ok! and Sprite Downloaded"), 50u);
+}
+
+// Waiting for a free transfer does not count against a picture's time limit: twelve pictures of 250 ms each,
+// four at a time, take three rounds, longer than the 700 ms a single one may take.
+TEST_F(MissionsTest, APictureWaitingItsTurnDoesNotSpendItsTimeLimit)
+{
+    test::HttpServer::Answer slow;
+    slow.body = test::TinyPng();
+    slow.contentType = "image/png";
+    slow.delayMs = 250;
+    std::string list = "[";
+    for (int i = 1; i <= 12; ++i) {
+        std::string path = "/pic/" + std::to_string(i) + ".png";
+        server.Route(path, slow);
+        list += Entry("M", "True", "com.other", server.Url(path), "https://x/m") + ",";
+    }
+    list.back() = ']';
+    ServeList(list);
+    Open(server.Url("/missions.json"));
+    auto entries = Entries();
+    ASSERT_EQ(entries.size(), 12u);
+    for (MissionItem* entry : entries) {
+        EXPECT_TRUE(entry->sprDownloaded) << entry->gameObject().Name();
+    }
+    EXPECT_EQ(GetLog().Count("WWW Error: "), 0u);
+}
+
+// Ten pictures of 4096 x 4096 would hold 640 MiB decoded. Decoded pictures held at once are kept within
+// 64 Mi pixels: those past it fail with a clear error while the small ones, before and after, still arrive.
+TEST_F(MissionsTest, LargePicturesPastThePixelBudgetFailWhileTheOthersArrive)
+{
+    server.Route("/big.png", 200, test::GreyPng(4096, 4096), "image/png");
+    std::string list = "[" + Entry("Small", "True", "com.other", Pic(), "https://x/s");
+    for (int i = 0; i < 10; ++i) {
+        list += "," + Entry("Big", "True", "com.other", server.Url("/big.png"), "https://x/b");
+    }
+    list += "," + Entry("Small", "True", "com.other", Pic(), "https://x/s") + "]";
+    ServeList(list);
+    Open(server.Url("/missions.json"));
+    auto entries = Entries();
+    ASSERT_EQ(entries.size(), 12u);
+    EXPECT_TRUE(entries.front()->sprDownloaded);
+    EXPECT_TRUE(entries.back()->sprDownloaded);
+    int arrived = 0;
+    for (std::size_t i = 1; i <= 10; ++i) {
+        arrived += entries[i]->sprDownloaded ? 1 : 0;
+        // The first ones take the budget, in list order.
+        EXPECT_EQ(entries[i]->sprDownloaded, i <= 3) << i;
+    }
+    EXPECT_EQ(arrived, 3);
+    EXPECT_EQ(GetLog().Count("WWW Error: picture of 4096x4096 pixels over the budget of 67108864 decoded pixels "
+                             "held at once"),
+              7u);
+}
+
+// The timeline of a run is what the server answered, however the transfers overlapped: two runs against one
+// server with slow, failing and undecodable pictures give the same lines.
+TEST(MissionsTimelineTest, TwoRunsAgainstOneServerGiveTheSameTimeline)
+{
+    test::HttpServer server;
+    std::string list = "[";
+    for (int i = 1; i <= 200; ++i) {
+        std::string path = "/pic/" + std::to_string(i) + ".png";
+        test::HttpServer::Answer answer;
+        answer.body = i % 7 == 0 ? std::string("not a picture") : test::TinyPng();
+        answer.contentType = "image/png";
+        answer.delayMs = (i * 37) % 40;
+        answer.status = i % 11 == 0 ? 503 : 200;
+        server.Route(path, answer);
+        list += Entry("M" + std::to_string(i), "True", "com.other", server.Url(path), "https://x/m") + ",";
+    }
+    list.back() = ']';
+    server.Route("/missions.json", 200, list);
+    auto run = [&] {
+        World world(WorldOptions::Quiet());
+        world.GetTimeline().ToMemory();
+        WebService::Of(world).Defaults().totalTimeoutMs = 2000;
+        MissionSettings::Of(world).link = server.Url("/missions.json");
+        world.Scenes().AddScene("MissionsScene", [](World& w) { content::BuildMissionPanel(w, nullptr); });
+        world.Scenes().LoadScene("MissionsScene");
+        for (int frame = 0; frame < 5; ++frame) {
+            world.Tick(1.0f / 60.0f);
+        }
+        return world.GetTimeline().Lines();
+    };
+    std::vector<std::string> first = run();
+    std::vector<std::string> second = run();
+    EXPECT_GT(first.size(), 100u);
+    EXPECT_EQ(first, second);
+}
+
+// Without internet the menu asks the web for nothing: the list fails at once, so the more-missions button shows
+// its notice, though a server would have answered with entries.
+class MissionsMenuTest : public test::LevelFixture {};
+
+TEST_F(MissionsMenuTest, OfflineTheListIsNotRequestedAndTheMoreMissionsButtonShowsTheNotice)
+{
+    test::HttpServer server;
+    server.Route("/pic.png", 200, test::TinyPng(), "image/png");
+    server.Route("/missions.json", 200,
+                 "[" + Entry("First", "True", "com.other", server.Url("/pic.png"), "https://x/one") + "]");
+    MissionSettings::Of(world).link = server.Url("/missions.json");
+    Reachability::Of(world).SetInternetReachable(false);
+    world.Prefs().SetInt(keys::kRate, 1);
+    content::RegisterScenes(world);
+    world.Scenes().LoadScene(scenes::kMainMenu);
+    Advance(1.0);
+    Tap("newGame");
+    Advance(1.0);
+    Tap("moreMissionOpen");
+    Step();
+    std::string notice;
+    for (GameObject* child : Object("PopUp").Children()) {
+        if (child->Name() == "detailText") {
+            notice = child->GetComponent<Text>()->GetText();
+        }
+    }
+    EXPECT_EQ(notice, "Unable to load more missions.\nPlease check your internet connection!");
+    std::vector<std::string> states = States();
+    EXPECT_EQ(std::count(states.begin(), states.end(), "MoreMissionOpen"), 0);
+    EXPECT_EQ(server.Hits("/missions.json"), 0);
+    auto web = Events("web");
+    ASSERT_EQ(web.size(), 2u);
+    EXPECT_NE(web[0].find(R"("event":"get")"), std::string::npos) << web[0];
+    EXPECT_NE(web[1].find(R"("event":"result","id":1,"status":0,"bytes":0,"error":"offline")"), std::string::npos)
+        << web[1];
 }
 
 TEST(MissionListTest, MapsMembersByNameLeavingMissingOnesEmpty)

@@ -1,8 +1,11 @@
 #include "support/HttpServer.hpp"
 
 #include <arpa/inet.h>
+#include <chrono>
 #include <httplib.h>
 #include <mutex>
+#include <stb_image_write.h>
+#include <vector>
 #include <netinet/in.h>
 #include <stdexcept>
 #include <sys/socket.h>
@@ -48,13 +51,22 @@ HttpServer::HttpServer() : server_(std::make_unique<httplib::Server>()), lock_(s
         {
             std::lock_guard guard(lock_->mutex);
             ++hits_[request.path];
+            maxActive_ = std::max(maxActive_, ++active_);
             auto it = routes_.find(request.path);
             if (it == routes_.end()) {
+                --active_;
                 response.status = 404;
                 response.set_content("not found", "text/plain");
                 return;
             }
             answer = it->second;
+        }
+        if (answer.delayMs > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(answer.delayMs));
+        }
+        {
+            std::lock_guard guard(lock_->mutex);
+            --active_;
         }
         response.status = answer.status;
         if (!answer.location.empty()) {
@@ -113,6 +125,12 @@ int HttpServer::Hits(const std::string& path) const
     return it != hits_.end() ? it->second : 0;
 }
 
+int HttpServer::MaxConcurrent() const
+{
+    std::lock_guard guard(lock_->mutex);
+    return maxActive_;
+}
+
 SilentServer::SilentServer()
 {
     fd_ = BindLoopback(port_);
@@ -138,6 +156,19 @@ std::string RefusedUrl(const std::string& path)
 const std::string& TinyPng()
 {
     static const std::string png("\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x02\x00\x00\x00\x01\x08\x02\x00\x00\x00\x7b\x40\xe8\xdd\x00\x00\x00\x0f\x49\x44\x41\x54\x78\x9c\x63\xf8\xcf\xc0\xc0\xf0\x9f\x01\x00\x07\xff\x01\xff\x01\x7f\x89\xa7\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82", 72);
+    return png;
+}
+
+std::string GreyPng(int width, int height)
+{
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 128);
+    std::string png;
+    auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+    };
+    if (stbi_write_png_to_func(append, &png, width, height, 1, pixels.data(), width) == 0) {
+        throw std::runtime_error("cannot write a PNG picture");
+    }
     return png;
 }
 

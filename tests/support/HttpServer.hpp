@@ -24,6 +24,8 @@ class HttpServer {
         std::string location;
         // Sent without a Content-Length, in chunks, so the size is known only as it arrives.
         bool chunked = false;
+        // Held this long before answering, as a slow server would, so that requests overlap.
+        int delayMs = 0;
     };
 
     HttpServer();
@@ -58,6 +60,8 @@ class HttpServer {
     int Port() const { return port_; }
     // Requests answered so far, by path.
     int Hits(const std::string& path) const;
+    // The most requests the server was answering at one time.
+    int MaxConcurrent() const;
 
   private:
     std::unique_ptr<httplib::Server> server_;
@@ -65,6 +69,8 @@ class HttpServer {
     int port_ = 0;
     std::map<std::string, Answer> routes_;
     mutable std::map<std::string, int> hits_;
+    int active_ = 0;
+    int maxActive_ = 0;
     struct Lock;
     std::unique_ptr<Lock> lock_;
 };
@@ -89,5 +95,7 @@ std::string RefusedUrl(const std::string& path);
 
 // A small valid PNG picture (2 x 1 pixels) and bytes that are not a picture.
 const std::string& TinyPng();
+// A grey PNG picture of width x height pixels; a uniform picture compresses to a small body however large it is.
+std::string GreyPng(int width, int height);
 
 } // namespace dz::test

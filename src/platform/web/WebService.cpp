@@ -2,12 +2,14 @@
 
 #include "platform/log/Log.hpp"
 #include "platform/trace/Timeline.hpp"
+#include "platform/web/Reachability.hpp"
 #include "platform/web/UrlOpener.hpp"
 
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <curl/curl.h>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <stb_image.h>
@@ -38,11 +40,11 @@ struct WebOutcome {
     std::string error;
     long status = 0;
     std::string body;
-    std::unique_ptr<WebImage> image;
 };
 
-// The background side of the service: one thread that owns every transfer through one curl multi handle. The
-// main thread only submits and collects, under one lock; nothing else is shared.
+// The background side of the service: one thread that owns every transfer through one curl multi handle, at
+// most WebService::kMaxTransfers at a time, the rest queued in submission order. The main thread only submits
+// and collects, under one lock; nothing else is shared.
 class WebTransfers {
   public:
     WebTransfers()
@@ -120,7 +122,7 @@ class WebTransfers {
         auto owned = std::make_unique<Job>(std::move(job));
         Job* j = owned.get();
         if (easy == nullptr) {
-            Finish(*j, WebOutcome{"cannot start the transfer", 0, {}, nullptr});
+            Finish(*j, WebOutcome{"cannot start the transfer", 0, {}});
             return;
         }
         curl_easy_setopt(easy, CURLOPT_URL, j->url.c_str());
@@ -138,44 +140,10 @@ class WebTransfers {
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, j);
         if (curl_multi_add_handle(multi_, easy) != CURLM_OK) {
             curl_easy_cleanup(easy);
-            Finish(*j, WebOutcome{"cannot start the transfer", 0, {}, nullptr});
+            Finish(*j, WebOutcome{"cannot start the transfer", 0, {}});
             return;
         }
         running_.emplace(easy, std::move(owned));
-    }
-
-    static void DecodeInto(const Job& job, WebOutcome& outcome)
-    {
-        const auto* bytes = reinterpret_cast<const stbi_uc*>(outcome.body.data());
-        // stb takes an int length; the body limit keeps far below it, but a caller may raise the limit.
-        if (outcome.body.size() > static_cast<std::size_t>(INT32_MAX)) {
-            outcome.error = "picture does not decode";
-            return;
-        }
-        int length = static_cast<int>(outcome.body.size());
-        int width = 0;
-        int height = 0;
-        int channels = 0;
-        // The header first: a tiny body may claim a picture of gigabytes.
-        if (stbi_info_from_memory(bytes, length, &width, &height, &channels) == 0) {
-            outcome.error = "picture does not decode";
-            return;
-        }
-        if (width <= 0 || height <= 0 || width > job.options.maxImageSide || height > job.options.maxImageSide) {
-            outcome.error = "picture larger than " + std::to_string(job.options.maxImageSide) + " pixels a side";
-            return;
-        }
-        stbi_uc* pixels = stbi_load_from_memory(bytes, length, &width, &height, &channels, 4);
-        if (pixels == nullptr) {
-            outcome.error = "picture does not decode";
-            return;
-        }
-        auto image = std::make_unique<WebImage>();
-        image->width = width;
-        image->height = height;
-        image->rgba.assign(pixels, pixels + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
-        stbi_image_free(pixels);
-        outcome.image = std::move(image);
     }
 
     void Completed(CURL* easy, CURLcode code)
@@ -201,9 +169,6 @@ class WebTransfers {
         }
         if (outcome.error.empty()) {
             outcome.body = std::move(job->body);
-            if (job->options.decodeImage) {
-                DecodeInto(*job, outcome);
-            }
         }
         Finish(*job, std::move(outcome));
     }
@@ -217,27 +182,44 @@ class WebTransfers {
         finished_cv_.notify_all();
     }
 
+    // Starts queued jobs while there is room. A job's time limits are set on its handle only now, so the time it
+    // waited in the queue is not taken from them.
+    void StartQueued()
+    {
+        while (running_.size() < WebService::kMaxTransfers && !queued_.empty()) {
+            Job job = std::move(queued_.front());
+            queued_.pop_front();
+            Start(std::move(job));
+        }
+    }
+
     void Run()
     {
         for (;;) {
-            std::vector<Job> starting;
             {
                 std::lock_guard lock(mutex_);
                 if (stop_) {
                     return;
                 }
-                starting.swap(incoming_);
+                for (Job& job : incoming_) {
+                    queued_.push_back(std::move(job));
+                }
+                incoming_.clear();
             }
-            for (Job& job : starting) {
-                Start(std::move(job));
-            }
+            StartQueued();
             int stillRunning = 0;
             curl_multi_perform(multi_, &stillRunning);
             int left = 0;
+            bool freed = false;
             while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
                 if (msg->msg == CURLMSG_DONE) {
                     Completed(msg->easy_handle, msg->data.result);
+                    freed = true;
                 }
+            }
+            // A finished transfer makes room: the next in the queue starts now, not after a poll's wait.
+            if (freed && !queued_.empty()) {
+                continue;
             }
             curl_multi_poll(multi_, nullptr, 0, kPollMs, nullptr);
         }
@@ -252,6 +234,7 @@ class WebTransfers {
     std::map<std::uint64_t, WebOutcome> finished_;
     // Touched by the background thread only.
     std::map<CURL*, std::unique_ptr<Job>> running_;
+    std::deque<Job> queued_;
 };
 
 WebService& WebService::Of(World& world)
@@ -260,6 +243,13 @@ WebService& WebService::Of(World& world)
         return *service;
     }
     return world.AddService<WebService>(world);
+}
+
+WebRequest::~WebRequest()
+{
+    if (image_ && ledger_) {
+        ledger_->held -= static_cast<std::uint64_t>(image_->width) * static_cast<std::uint64_t>(image_->height);
+    }
 }
 
 WebService::WebService(World& world) : world_(&world) {}
@@ -281,17 +271,21 @@ std::shared_ptr<const WebRequest> WebService::Get(std::string url, const WebRequ
         .Str("event", "get")
         .Int("id", static_cast<std::int64_t>(request->id_))
         .Str("url", request->url_);
-    bool refused = !UrlOpener::IsOpenable(request->url_);
-    if (refused) {
+    InFlight p{request, world_->Clock().FrameCount(), {}, options.decodeImage, options.maxImageSide};
+    const Reachability* reachability = world_->GetService<Reachability>();
+    if (!UrlOpener::IsOpenable(request->url_)) {
         world_->GetLog().Warning("Web: refused to request \"" + request->url_ +
                                  "\": not an absolute http or https address");
+        p.failure = "not an absolute http or https address";
+    } else if (reachability != nullptr && !reachability->InternetReachable()) {
+        p.failure = "offline";
     } else {
         if (!transfers_) {
             transfers_ = std::make_unique<WebTransfers>();
         }
         transfers_->Submit(request->id_, request->url_, options);
     }
-    pending_.push_back(InFlight{request, world_->Clock().FrameCount(), refused});
+    pending_.push_back(std::move(p));
     return request;
 }
 
@@ -307,8 +301,8 @@ void WebService::OnFrameBegin()
         InFlight& p = pending_[i];
         bool due = p.sentFrame < frame;
         bool delivered = false;
-        if (due && p.refused) {
-            p.request->error_ = "not an absolute http or https address";
+        if (due && !p.failure.empty()) {
+            p.request->error_ = p.failure;
             delivered = true;
         } else if (due) {
             std::optional<WebOutcome> outcome = transfers_->Collect(p.request->id_, delivery_ == Delivery::NextFrame);
@@ -316,7 +310,9 @@ void WebService::OnFrameBegin()
                 p.request->error_ = std::move(outcome->error);
                 p.request->status_ = outcome->status;
                 p.request->body_ = std::move(outcome->body);
-                p.request->image_ = std::move(outcome->image);
+                if (p.decodeImage && p.request->error_.empty()) {
+                    Decode(p, *p.request);
+                }
                 delivered = true;
             }
         }
@@ -327,6 +323,49 @@ void WebService::OnFrameBegin()
         }
     }
     pending_.resize(kept);
+}
+
+void WebService::Decode(const InFlight& p, WebRequest& request)
+{
+    const std::string& body = request.body_;
+    // stb takes an int length; the body limit keeps far below it, but a caller may raise the limit.
+    if (body.size() > static_cast<std::size_t>(INT32_MAX)) {
+        request.error_ = "picture does not decode";
+        return;
+    }
+    const auto* bytes = reinterpret_cast<const stbi_uc*>(body.data());
+    int length = static_cast<int>(body.size());
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    // The header first: a tiny body may claim a picture of gigabytes.
+    if (stbi_info_from_memory(bytes, length, &width, &height, &channels) == 0) {
+        request.error_ = "picture does not decode";
+        return;
+    }
+    if (width <= 0 || height <= 0 || width > p.maxImageSide || height > p.maxImageSide) {
+        request.error_ = "picture larger than " + std::to_string(p.maxImageSide) + " pixels a side";
+        return;
+    }
+    std::uint64_t pixels = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
+    if (ledger_->held + pixels > pixelBudget_) {
+        request.error_ = "picture of " + std::to_string(width) + "x" + std::to_string(height) +
+                         " pixels over the budget of " + std::to_string(pixelBudget_) + " decoded pixels held at once";
+        return;
+    }
+    stbi_uc* rgba = stbi_load_from_memory(bytes, length, &width, &height, &channels, 4);
+    if (rgba == nullptr) {
+        request.error_ = "picture does not decode";
+        return;
+    }
+    auto image = std::make_unique<WebImage>();
+    image->width = width;
+    image->height = height;
+    image->rgba.assign(rgba, rgba + static_cast<std::size_t>(pixels) * 4);
+    stbi_image_free(rgba);
+    request.image_ = std::move(image);
+    request.ledger_ = ledger_;
+    ledger_->held += pixels;
 }
 
 void WebService::Deliver(WebRequest& request)

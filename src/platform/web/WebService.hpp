@@ -20,9 +20,19 @@ class WebTransfers;
 // the frame waiting for it if it is still running (bounded by its time-out). A run then depends only on what
 // the servers answer, not on how fast. A windowed game that must not stall sets Delivery::WhenReady, which
 // hands over at each frame start whatever has finished.
+//
+// At most kMaxTransfers run at once; the others wait their turn, and a transfer's time limits start only when it
+// does. Pictures are decoded at delivery, in request order, within a budget of decoded pixels held at once by
+// the requests still alive, so what fits does not depend on how fast anything ran. While the device is offline
+// (Reachability) nothing is sent: every request fails at its delivery with the error "offline".
 class WebService : public WorldService {
   public:
     enum class Delivery { NextFrame, WhenReady };
+
+    // Enough to fill a screen of pictures quickly without holding a socket for every entry of a long list.
+    static constexpr std::size_t kMaxTransfers = 4;
+    // 64 Mi pixels, 256 MiB decoded: four pictures of the largest side at once.
+    static constexpr std::uint64_t kDefaultPixelBudget = std::uint64_t{64} << 20;
 
     static WebService& Of(World& world);
 
@@ -39,6 +49,9 @@ class WebService : public WorldService {
 
     WebRequestOptions& Defaults() { return defaults_; }
     void SetDelivery(Delivery delivery) { delivery_ = delivery; }
+    void SetPixelBudget(std::uint64_t pixels) { pixelBudget_ = pixels; }
+    // Decoded pixels held by the pictures of requests still alive.
+    std::uint64_t HeldPixels() const { return ledger_->held; }
 
     // Requests sent and not yet delivered.
     std::size_t Pending() const { return pending_.size(); }
@@ -49,14 +62,20 @@ class WebService : public WorldService {
     struct InFlight {
         std::shared_ptr<WebRequest> request;
         std::int64_t sentFrame = 0;
-        bool refused = false;
+        // Set when the request was never sent: the error it fails with.
+        std::string failure;
+        bool decodeImage = false;
+        int maxImageSide = 0;
     };
 
+    void Decode(const InFlight& p, WebRequest& request);
     void Deliver(WebRequest& request);
 
     World* world_;
     WebRequestOptions defaults_;
     Delivery delivery_ = Delivery::NextFrame;
+    std::uint64_t pixelBudget_ = kDefaultPixelBudget;
+    std::shared_ptr<WebPixelLedger> ledger_ = std::make_shared<WebPixelLedger>();
     std::uint64_t nextId_ = 1;
     std::vector<InFlight> pending_;
     std::unique_ptr<WebTransfers> transfers_;

@@ -1,3 +1,4 @@
+#include "platform/web/Reachability.hpp"
 #include "platform/web/WebService.hpp"
 #include "support/HttpServer.hpp"
 #include "support/WorldFixture.hpp"
@@ -140,6 +141,72 @@ TEST_F(WebServiceTest, PicturesAreDecodedOrFail)
     EXPECT_EQ(cut->Error(), "picture does not decode");
     EXPECT_EQ(wide->Error(), "picture larger than 1 pixels a side");
     EXPECT_EQ(wide->Image(), nullptr);
+}
+
+// Decoded pictures count against the budget while their requests live: one past it fails with a clear error
+// and no pixels, and dropping the held pictures makes room again.
+TEST_F(WebServiceTest, DecodedPicturesAreHeldWithinAPixelBudget)
+{
+    server.Route("/ok.png", 200, test::TinyPng(), "image/png");
+    server.Route("/wide.png", 200, test::GreyPng(4, 1), "image/png");
+    web.SetPixelBudget(5);
+    WebRequestOptions options = web.Defaults();
+    options.decodeImage = true;
+    auto first = web.Get(server.Url("/ok.png"), options);
+    auto second = web.Get(server.Url("/ok.png"), options);
+    auto third = web.Get(server.Url("/ok.png"), options);
+    Step();
+    EXPECT_TRUE(first->Succeeded()) << first->Error();
+    EXPECT_TRUE(second->Succeeded()) << second->Error();
+    EXPECT_EQ(third->Error(), "picture of 2x1 pixels over the budget of 5 decoded pixels held at once");
+    EXPECT_EQ(third->Image(), nullptr);
+    EXPECT_EQ(web.HeldPixels(), 4u);
+    auto lines = Events("web");
+    EXPECT_NE(lines.back().find(R"("status":200,"bytes":72,"error":"picture of 2x1)"), std::string::npos)
+        << lines.back();
+
+    auto wide = web.Get(server.Url("/wide.png"), options);
+    Step();
+    EXPECT_FALSE(wide->Succeeded());
+    first.reset();
+    second.reset();
+    third.reset();
+    EXPECT_EQ(web.HeldPixels(), 0u);
+    wide = web.Get(server.Url("/wide.png"), options);
+    Step();
+    ASSERT_TRUE(wide->Succeeded()) << wide->Error();
+    EXPECT_EQ(wide->Image()->width, 4);
+    EXPECT_EQ(web.HeldPixels(), 4u);
+}
+
+// Offline nothing is sent: every request, pictures included, fails at the next frame with "offline".
+TEST_F(WebServiceTest, OfflineEveryRequestFailsWithoutBeingSent)
+{
+    server.Route("/list.json", 200, "[]");
+    Reachability::Of(world).SetInternetReachable(false);
+    WebRequestOptions picture = web.Defaults();
+    picture.decodeImage = true;
+    auto list = web.Get(server.Url("/list.json"));
+    auto pic = web.Get(server.Url("/list.json"), picture);
+    auto bad = web.Get("file:///etc/passwd");
+    EXPECT_FALSE(list->IsDone());
+    Step();
+    ASSERT_TRUE(list->IsDone());
+    EXPECT_EQ(list->Error(), "offline");
+    EXPECT_EQ(list->Status(), 0);
+    EXPECT_EQ(pic->Error(), "offline");
+    EXPECT_EQ(bad->Error(), "not an absolute http or https address");
+    EXPECT_EQ(server.Hits("/list.json"), 0);
+    auto lines = Events("web");
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_NE(lines[3].find(R"("event":"result","id":1,"status":0,"bytes":0,"error":"offline")"), std::string::npos)
+        << lines[3];
+
+    Reachability::Of(world).SetInternetReachable(true);
+    auto again = web.Get(server.Url("/list.json"));
+    Step();
+    EXPECT_TRUE(again->Succeeded()) << again->Error();
+    EXPECT_EQ(server.Hits("/list.json"), 1);
 }
 
 TEST_F(WebServiceTest, WhenReadyDeliveryNeverWaitsForAnAnswer)
