@@ -1,6 +1,7 @@
 #include "app/WindowSession.hpp"
 
 #include "app/ScriptRunner.hpp"
+#include "platform/ads/AdRuntime.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/World.hpp"
 #include "platform/input/Input.hpp"
@@ -47,27 +48,77 @@ bool Findable(World& world, const GameObject& object)
 void WindowSession::Run(World& world, ScriptStep step)
 {
     double now = world.Clock().UnscaledTime();
-    if (!lastStepTime_) {
-        lastStepTime_ = 0.0;
-    }
     std::string why;
     if (!ScriptRunner::RunNow(world, step, why)) {
         world.GetLog().Warning("window input not played: " + why);
         return;
     }
+    Write(world, step, now);
+}
+
+void WindowSession::Write(World& world, const ScriptStep& step, double at)
+{
+    if (!lastStepTime_) {
+        lastStepTime_ = 0.0;
+    }
     // Steps in the same frame follow each other at once; a later frame's wait for the time between them.
-    if (now > *lastStepTime_) {
+    if (at > *lastStepTime_) {
         ScriptStep wait;
         wait.kind = ScriptStep::Kind::Wait;
-        wait.value = now - *lastStepTime_;
+        wait.value = at - *lastStepTime_;
         script_ += Script::Format(wait) + "\n";
         ++lines_;
-        lastStepTime_ = now;
+        lastStepTime_ = at;
     }
     script_ += Script::Format(step) + "\n";
     ++lines_;
     world.GetTimeline().Record("input").Str("name", "window").Str("value", Script::Describe(step)).Int("line",
                                                                                                        lines_);
+}
+
+void WindowSession::Release(World& world)
+{
+    held_.clear();
+    stickFinger_.reset();
+    stickMoves_ = false;
+    dragging_.Reset();
+    hovered_.Reset();
+    looking_ = false;
+    Keys(world);
+    SetAxis(world, "LookX", 0.0f, lookX_);
+    SetAxis(world, "LookY", 0.0f, lookY_);
+}
+
+void WindowSession::FollowVisibility(World& world)
+{
+    double now = world.Clock().UnscaledTime();
+    bool away = hidden_ || (unfocused_ && PhoneLike());
+    if (away && !awaySince_) {
+        Release(world);
+        awaySince_ = now;
+    } else if (!away && awaySince_ && WriteTimeAway(world)) {
+        AdRuntime::Of(world).SetInBackground(false);
+    }
+}
+
+bool WindowSession::WriteTimeAway(World& world)
+{
+    if (!awaySince_) {
+        return false;
+    }
+    double now = world.Clock().UnscaledTime();
+    double since = *awaySince_;
+    awaySince_.reset();
+    // Gone and back within one frame's events: the game never saw it leave.
+    if (now <= since) {
+        return false;
+    }
+    ScriptStep step;
+    step.kind = ScriptStep::Kind::Background;
+    step.value = now - since;
+    Write(world, step, since);
+    lastStepTime_ = now;
+    return true;
 }
 
 void WindowSession::SetAxis(World& world, const char* axis, float value, float& held)
@@ -188,8 +239,18 @@ bool WindowSession::BeforeFrame(World& world, const std::vector<WindowEvent>& ev
     bool open = true;
     for (const WindowEvent& e : events) {
         using Kind = WindowEvent::Kind;
+        bool fromPlayer = e.kind != Kind::Close && e.kind != Kind::Resized && e.kind != Kind::Hidden &&
+                     e.kind != Kind::Shown && e.kind != Kind::FocusLost && e.kind != Kind::FocusGained;
+        // In the background the app is given no input.
+        if (fromPlayer && awaySince_) {
+            continue;
+        }
         switch (e.kind) {
-        case Kind::Close: open = false; break;
+        case Kind::Close:
+            open = false;
+            // The time away until the window closed, so that the replay is away as long.
+            WriteTimeAway(world);
+            break;
         case Kind::Resized:
             if (e.width > 0 && e.height > 0) {
                 width_ = e.width;
@@ -197,7 +258,24 @@ bool WindowSession::BeforeFrame(World& world, const std::vector<WindowEvent>& ev
                 // Keyboard navigation and taps lay the interface out as the window now shows it.
                 UiScreen::Of(world) = UiScreen{width_, height_};
                 ui = BuildUi(world, width_, height_, nullptr);
+                FollowVisibility(world);
             }
+            break;
+        case Kind::Hidden:
+            hidden_ = true;
+            FollowVisibility(world);
+            break;
+        case Kind::Shown:
+            hidden_ = false;
+            FollowVisibility(world);
+            break;
+        case Kind::FocusLost:
+            unfocused_ = true;
+            FollowVisibility(world);
+            break;
+        case Kind::FocusGained:
+            unfocused_ = false;
+            FollowVisibility(world);
             break;
         case Kind::KeyDown: {
             bool fresh = held_.insert(e.key).second;
@@ -290,6 +368,11 @@ bool WindowSession::BeforeFrame(World& world, const std::vector<WindowEvent>& ev
             }
             break;
         }
+    }
+    if (awaySince_) {
+        // Told before the frame, as the script's step tells it, so that a replay leaves on the same frame.
+        AdRuntime::Of(world).SetInBackground(true);
+        return open;
     }
     // Mouse look is this frame's movement; no movement is no look.
     SetAxis(world, "LookX", std::clamp(look.x / kLookPixels, -1.0f, 1.0f), lookX_);

@@ -25,7 +25,10 @@ namespace dz::app {
 // or, over none, the fire button; R reloads; Escape, End, Return, Space, Tab and Backspace are keys; a finger
 // on the joystick moves, elsewhere it presses like a click. Each step runs exactly as the script runner runs
 // it, and the script written plays the same game again under `simulate --script`: a press on a named button is
-// written as a `tap`, which a replay presses through the same layout. Owned by the play loop.
+// written as a `tap`, which a replay presses through the same layout. A window hidden or minimised (and, on a
+// phone-like window, one that loses focus) is the app gone to the background until it comes back, as a phone
+// sends it: written as a `background` step of the time away, so the replay leaves and returns on the same
+// frames. A phone-like window is a portrait one, taller than wide. Owned by the play loop.
 class WindowSession {
   public:
     // Full mouse-look input is reached at this many pixels of movement in one frame.
@@ -43,6 +46,16 @@ class WindowSession {
 
   private:
     void Run(World& world, ScriptStep step);
+    // Writes a step down as played at time `at`, after a wait for the time since the step before.
+    void Write(World& world, const ScriptStep& step, double at);
+    bool PhoneLike() const { return height_ > width_; }
+    // Leaves for the background or comes back when the window's visibility and focus say so.
+    void FollowVisibility(World& world);
+    // Writes the `background` step of the time away so far and ends it; false when the app was not away, or
+    // left and came back within one frame.
+    bool WriteTimeAway(World& world);
+    // Lets go of every key, finger and drag: an app in the background holds none of them.
+    void Release(World& world);
     void Press(World& world, const UiView& ui, glm::vec2 at, bool fireWhenNothing);
     void SlideTo(World& world, GameObject& object, const UiTarget& target, float x);
     void SetAxis(World& world, const char* axis, float value, float& held);
@@ -67,6 +80,10 @@ class WindowSession {
     UiTarget stick_;
     bool stickMoves_ = false;
     std::optional<glm::ivec2> tapSize_;
+    bool hidden_ = false;
+    bool unfocused_ = false;
+    // When the app went to the background; none while it is in the foreground.
+    std::optional<double> awaySince_;
 };
 
 } // namespace dz::app

@@ -202,6 +202,64 @@ TEST_F(AdsManagerTest, ASecondNetworkShowDuringAPrimaryShowLeavesItsActionAlone)
     EXPECT_EQ(second, 1);
 }
 
+// One fill is one ad: once it has been shown, the network has nothing ready until a later load fills again, and the
+// next call of the same kind falls through to loading rather than playing the same ad twice. Rewarded or not.
+class OneMediationFill : public AdsFixture, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(OneMediationFill, GivesOneShow)
+{
+    bool rewarded = GetParam();
+    const char* unit = rewarded ? "mediation/rewarded" : "mediation/interstitial";
+    const char* format = rewarded ? "rewarded" : "interstitial";
+    sim.fill = 0.0;
+    sim.fillOf[unit] = 1.0;
+    AdsManager& m = StartManager();
+    MediationNetwork& mediation = AdRuntime::Of(world).Mediation();
+    auto ready = [&] { return rewarded ? mediation.IsRewardedVideoAvailable() : mediation.IsInterstitialReady(); };
+    ASSERT_TRUE(ready());
+    // The reload each show starts finds no ad.
+    sim.fillOf[unit] = 0.0;
+    ApplySimulation();
+    int runs = 0;
+    for (int call = 0; call < 2; ++call) {
+        SCOPED_TRACE(call);
+        if (rewarded) {
+            m.ShowRewarded(Counter(runs));
+        } else {
+            m.ShowInterstitial();
+        }
+        Advance(adtiming::kFullScreenAd + adtiming::kMediationLoad + 0.5);
+        EXPECT_FALSE(ready());
+    }
+    EXPECT_EQ(AdCount("mediation", format, "show"), 1);
+    EXPECT_EQ(runs, rewarded ? 1 : 0) << "the one show paid, the call with nothing ready did not";
+}
+
+INSTANTIATE_TEST_SUITE_P(BothFormats, OneMediationFill, ::testing::Bool());
+
+// A reward belongs to the show that earned it: one reported for another show (of this network or another) leaves
+// the held action waiting, neither run nor dropped, and the action's own show still pays it once.
+TEST_F(AdsManagerTest, ARewardForAnotherShowNeitherRunsNorDropsAHeldAction)
+{
+    sim.fill = 0.0;
+    sim.fillOf["mediation/rewarded"] = 1.0;
+    AdsManager& m = StartManager();
+    int runs = 0;
+    m.ShowRewarded(Counter(runs));
+    Advance(0.1);
+    ASSERT_EQ(AdCount("mediation", "rewarded", "show"), 1);
+    ASSERT_EQ(m.successCallBack.size(), 1u);
+    MediationEventArgs other;
+    other.showId = m.successCallBack.front().show + 1;
+    m.RewardedVideoOnAdRewardedEvent(other);
+    m.OnSecondShowComplete("second-rewarded", SecondShowCompletionState::Completed, 5);
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(m.successCallBack.size(), 1u) << "still held for its own show";
+    Advance(adtiming::kFullScreenAd + 1.0);
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(m.successCallBack.empty());
+}
+
 TEST_F(AdsManagerTest, ARewardWithNoActionHeldDoesNothing)
 {
     AdsManager& m = StartManager();

@@ -1,5 +1,6 @@
 #include "app/Script.hpp"
 #include "app/WindowSession.hpp"
+#include "platform/ads/AdRuntime.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/input/Joystick.hpp"
@@ -19,6 +20,13 @@ namespace {
 // 1280 x 720 pixels: one pixel a canvas unit.
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
+
+WindowEvent Of(WindowEvent::Kind kind)
+{
+    WindowEvent e;
+    e.kind = kind;
+    return e;
+}
 
 WindowEvent At(WindowEvent::Kind kind, glm::vec2 at)
 {
@@ -167,6 +175,107 @@ TEST_F(WindowSessionTest, AButtonSharingItsNameIsNotPressedSoThatTheScriptCannot
         warned = warned || line.text.find("another object is also named Twin") != std::string::npos;
     }
     EXPECT_TRUE(warned);
+}
+
+// The steps written so far, as a replay reads them.
+std::vector<std::string> StepsOf(const WindowSession& session)
+{
+    ScriptParseError error;
+    std::optional<Script> script = Script::Parse(session.Recorded(), error);
+    EXPECT_TRUE(script) << error.message;
+    std::vector<std::string> steps;
+    for (const ScriptStep& s : script ? script->Steps() : std::vector<ScriptStep>{}) {
+        steps.push_back(Script::Describe(s));
+    }
+    return steps;
+}
+
+TEST_F(WindowSessionTest, AMinimisedWindowIsTheAppInTheBackgroundWrittenAsTheTimeAway)
+{
+    AdRuntime& ads = AdRuntime::Of(world);
+    WindowEvent w;
+    w.kind = WindowEvent::Kind::KeyDown;
+    w.key = "W";
+    Frame({w});
+    ASSERT_FLOAT_EQ(Axis("Vertical"), 1.0f);
+    for (int i = 0; i < 29; ++i) {
+        Frame({});
+    }
+    Frame({Of(WindowEvent::Kind::FocusLost), Of(WindowEvent::Kind::Hidden)});
+    EXPECT_TRUE(ads.InBackground());
+    EXPECT_FLOAT_EQ(Axis("Vertical"), 0.0f) << "the held key is let go";
+    // Away, the window's input reaches nothing: the key's release and a click are not played.
+    w.kind = WindowEvent::Kind::KeyUp;
+    Frame({w, At(WindowEvent::Kind::MouseDown, {50, 50})});
+    for (int i = 0; i < 118; ++i) {
+        Frame({});
+        ASSERT_TRUE(ads.InBackground());
+    }
+    Frame({Of(WindowEvent::Kind::Shown), Of(WindowEvent::Kind::FocusGained)});
+    EXPECT_FALSE(ads.InBackground());
+    // A restored window that was not minimised (un-maximised) leaves nothing behind.
+    Frame({Of(WindowEvent::Kind::Shown)});
+    EXPECT_FALSE(ads.InBackground());
+
+    std::vector<std::string> steps = StepsOf(session);
+    ASSERT_EQ(steps.size(), 4u) << session.Recorded();
+    EXPECT_EQ(steps[0], "axis Vertical 1");
+    EXPECT_EQ(steps[1], "wait 0.5");
+    EXPECT_EQ(steps[2], "axis Vertical 0");
+    EXPECT_EQ(steps[3], "background 2");
+}
+
+TEST_F(WindowSessionTest, FocusLeavesOnlyAPortraitWindowAndABlinkWithinOneFrameIsNoTripAway)
+{
+    using Kind = WindowEvent::Kind;
+    struct Case {
+        const char* what;
+        int width;
+        int height;
+        std::vector<WindowEvent> leave;
+        bool away;
+    };
+    const std::vector<Case> cases = {
+        {"hidden", kWidth, kHeight, {Of(Kind::Hidden)}, true},
+        {"focus lost, landscape", kWidth, kHeight, {Of(Kind::FocusLost)}, false},
+        {"focus lost, portrait", 720, 1280, {Of(Kind::FocusLost)}, true},
+        {"hidden and shown in one frame", kWidth, kHeight, {Of(Kind::Hidden), Of(Kind::Shown)}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WindowSession fresh(c.width, c.height);
+        AdRuntime& ads = AdRuntime::Of(world);
+        ASSERT_TRUE(fresh.BeforeFrame(world, c.leave));
+        Step();
+        EXPECT_EQ(ads.InBackground(), c.away);
+        ASSERT_TRUE(fresh.BeforeFrame(world, {Of(Kind::Shown), Of(Kind::FocusGained)}));
+        Step();
+        EXPECT_FALSE(ads.InBackground());
+        EXPECT_EQ(fresh.Recorded().find("background") != std::string::npos, c.away) << fresh.Recorded();
+    }
+    // A portrait window that lost focus and is then widened to landscape is back.
+    WindowSession turned(720, 1280);
+    ASSERT_TRUE(turned.BeforeFrame(world, {Of(Kind::FocusLost)}));
+    Step();
+    ASSERT_TRUE(AdRuntime::Of(world).InBackground());
+    WindowEvent wide = Of(Kind::Resized);
+    wide.width = 1280;
+    wide.height = 720;
+    ASSERT_TRUE(turned.BeforeFrame(world, {wide}));
+    Step();
+    EXPECT_FALSE(AdRuntime::Of(world).InBackground());
+}
+
+TEST_F(WindowSessionTest, AWindowClosedWhileAwayWritesTheTimeAwaySoFar)
+{
+    Frame({Of(WindowEvent::Kind::Hidden)});
+    for (int i = 0; i < 59; ++i) {
+        Frame({});
+    }
+    EXPECT_FALSE(session.BeforeFrame(world, {Of(WindowEvent::Kind::Close)}));
+    std::vector<std::string> steps = StepsOf(session);
+    ASSERT_EQ(steps.size(), 1u) << session.Recorded();
+    EXPECT_EQ(steps[0], "background 1");
 }
 
 } // namespace

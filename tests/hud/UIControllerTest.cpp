@@ -7,6 +7,7 @@
 #include "ads/AdsManager.hpp"
 #include "platform/ads/BannerView.hpp"
 #include "menus/BrightnessEffect.hpp"
+#include "menus/MainMenuController.hpp"
 #include "platform/ui/Slider.hpp"
 #include "progression/AchievementsManager.hpp"
 #include "support/LevelFixture.hpp"
@@ -134,10 +135,40 @@ TEST_F(UIControllerTest, HoveringAnItemDescribesItAndOnlyOptionsShowsTheOptionsB
     ui->GetComponent<PauseMenuOptions>()->OnHoverTextChange(std::nullopt);
     EXPECT_EQ(TextOf("SelectedItemText"), "");
 
+    // Closed with Options highlighted and its block up, the menu reopens at Resume with the block hidden.
+    Input::Of(world).Hover(Object("Options"));
+    ASSERT_TRUE(Active("OptionsContainer"));
     Press(Key::Escape);
     Press(Key::Escape);
     EXPECT_EQ(TextOf("SelectedItemText"), "Resume") << "a reopened menu starts at Resume";
+    EXPECT_EQ(TextOf("SelectedItemInfoText"), "Resumes the Game.");
     EXPECT_FALSE(Active("OptionsContainer"));
+}
+
+// Each opening of the pause menu asks the ad manager for one interstitial, which shows one ad: not one per
+// banner, view or canvas the opening touches.
+TEST_F(UIControllerTest, OpeningThePauseMenuShowsExactlyOneInterstitial)
+{
+    // Long enough for every network to have an interstitial ready.
+    Advance(8.0);
+    auto shown = [&] {
+        int n = 0;
+        for (const std::string& line : Events("ad")) {
+            // The second network's interstitial is a placement by name.
+            bool interstitial = line.find(R"("format":"interstitial")") != std::string::npos ||
+                                line.find(R"("unit":"second-inter")") != std::string::npos;
+            n += interstitial && line.find(R"("event":"show")") != std::string::npos ? 1 : 0;
+        }
+        return n;
+    };
+    ASSERT_EQ(shown(), 0);
+    Press(Key::Escape);
+    // The primary network's show is queued to the next frame; the views stop the game clock, not the ads'.
+    Step(5);
+    EXPECT_EQ(shown(), 1);
+    Press(Key::Escape);
+    Step(5);
+    EXPECT_EQ(shown(), 1) << "closing asks for none";
 }
 
 TEST_F(UIControllerTest, TheMainMenuItemLeavesAtNormalSpeed)
@@ -145,8 +176,8 @@ TEST_F(UIControllerTest, TheMainMenuItemLeavesAtNormalSpeed)
     Press(Key::Escape);
     Click("Main Menu");
     Step();
-    // The menu scene may not be in this build's list yet; the load is asked for all the same.
-    EXPECT_TRUE(world.Scenes().ActiveSceneName() == "MainMenu" || GetLog().Contains("Scene 'MainMenu' is not built yet"));
+    EXPECT_EQ(world.Scenes().ActiveSceneName(), "MainMenu");
+    EXPECT_NE(world.FindObjectOfType<MainMenuController>(), nullptr) << "the built menu, not an empty scene";
     EXPECT_EQ(TimeScale(), 1.0f);
 }
 

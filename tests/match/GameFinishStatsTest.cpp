@@ -2,6 +2,7 @@
 #include "hud/UIController.hpp"
 #include "match/GameFinishStats.hpp"
 #include "match/StatusBar.hpp"
+#include "menus/MainMenuController.hpp"
 #include "platform/kit/FirstPersonPlayer.hpp"
 #include "support/LevelFixture.hpp"
 
@@ -118,7 +119,8 @@ TEST_F(GameFinishStatsTest, TheButtonsRestartLeaveOrOpenTheStorePage)
     Click("MainMenu");
     EXPECT_EQ(TimeScale(), 1.0f);
     Step();
-    EXPECT_TRUE(world.Scenes().ActiveSceneName() == "MainMenu" || GetLog().Contains("Scene 'MainMenu' is not built yet"));
+    EXPECT_EQ(world.Scenes().ActiveSceneName(), "MainMenu");
+    EXPECT_NE(world.FindObjectOfType<MainMenuController>(), nullptr) << "the built menu, not an empty scene";
 }
 
 } // namespace

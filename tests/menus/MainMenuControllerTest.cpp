@@ -17,6 +17,9 @@
 namespace dz {
 namespace {
 
+// Which of 18 starts from a fresh store the rate prompt comes up on, for the fixture's seed.
+constexpr const char* kRatePromptStarts = "x...xx......x.x...";
+
 // The real main menu, with "rate" stored as 1 unless a test asks for the first-start prompt, so that no
 // popup is open at the start.
 class MainMenuTest : public test::WorldFixture {
@@ -119,19 +122,19 @@ TEST_F(MainMenuTest, TheOneButtonNoticeHidesAcceptAndTheNextConfirmationBringsIt
 
 TEST_F(MainMenuTest, TheRatePromptComesUpOnSomeStartsUntilAcceptedOnce)
 {
-    int prompted = 0;
+    std::string starts;
     content::RegisterScenes(world);
     for (int start = 0; start < 18; ++start) {
         world.Scenes().LoadScene(std::string(scenes::kMainMenu));
         Step(2);
-        prompted += PopupShown() ? 1 : 0;
+        starts += PopupShown() ? 'x' : '.';
         if (PopupShown()) {
+            EXPECT_EQ(Detail(), "We value your feedback, please rate your experience! Thank you!");
             ASSERT_TRUE(Click("DenyButton"));
         }
     }
-    // One start in three, drawn: far from none and far from all.
-    EXPECT_GT(prompted, 1);
-    EXPECT_LT(prompted, 14);
+    // One start in three, drawn from the World's seeded stream: for this seed, exactly these starts.
+    EXPECT_EQ(starts, kRatePromptStarts);
     EXPECT_EQ(world.Prefs().GetInt(keys::kRate, 0), 0);
 
     ASSERT_TRUE(Click("RateUs"));
@@ -174,14 +177,27 @@ TEST_F(MainMenuTest, FiveRewardedSuccessesRemoveTheAdsAndThenTheOfferShowsNothin
     EXPECT_EQ(world.Prefs().GetString(keys::kRemoveAds, ""), "true");
 }
 
-TEST_F(MainMenuTest, AcceptingTheOfferAsksTheAdManagerForARewardedAdThatCountsDownOnSuccess)
+TEST_F(MainMenuTest, FourRewardedWatchesLeaveTheAdsOnAndTheOfferAtOneTheFifthRemovesThem)
 {
     Load();
     // The ad manager asks for its formats 2 s after it starts.
     Advance(5.0);
+    for (int left = 5; left >= 2; --left) {
+        SCOPED_TRACE(left);
+        ASSERT_TRUE(Click("RemoveAds"));
+        ASSERT_TRUE(Click("AcceptButton"));
+        // Watched to its reward through the ad manager, as a player does.
+        ASSERT_TRUE(
+            AdvanceUntil([&] { return world.Prefs().GetInt(keys::kAdsLeftRemoveAds, 5) == left - 1; }, 30.0));
+        EXPECT_EQ(world.Prefs().GetString(keys::kRemoveAds, ""), "");
+        // The next ad may still be loading; the offer waits for it as a player would.
+        Advance(5.0);
+    }
     ASSERT_TRUE(Click("RemoveAds"));
+    EXPECT_EQ(Detail(), "Would you like to watch 1 more ads to remove ads completely?");
     ASSERT_TRUE(Click("AcceptButton"));
-    EXPECT_TRUE(AdvanceUntil([&] { return world.Prefs().GetInt(keys::kAdsLeftRemoveAds, 5) == 4; }, 30.0));
+    ASSERT_TRUE(AdvanceUntil([&] { return world.Prefs().GetInt(keys::kAdsLeftRemoveAds, 5) == 0; }, 30.0));
+    EXPECT_EQ(world.Prefs().GetString(keys::kRemoveAds, ""), "true");
 }
 
 // Each panel operation shows its panel, hides the ones it names, and only then plays its state, then the click.

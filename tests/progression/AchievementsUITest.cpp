@@ -1,6 +1,8 @@
 #include "content/Progression.hpp"
 #include "platform/core/GameObject.hpp"
+#include "platform/render/UiView.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/Canvas.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/Text.hpp"
@@ -155,6 +157,43 @@ TEST(TweenerUITest, AnElementTakesItsEntryPoseWheneverItIsShown)
     element.SetActive(false);
     element.SetActive(true);
     EXPECT_EQ(element.transform().LocalScale(), glm::vec3(0.0f));
+}
+
+// What a player sees of an entry pose: the element drawn where its entry puts it each time it is shown, wherever
+// it had been moved to while shown, and the pose held after its animation step comes (which moves nothing).
+TEST(TweenerUITest, AShownElementIsDrawnAtItsEntryPoseEveryTimeItShows)
+{
+    World world(WorldOptions::Quiet());
+    GameObject& canvas = world.CreateGameObject("Screen");
+    canvas.AddComponent<Canvas>();
+    GameObject& element = world.CreateGameObject("Panel", &canvas);
+    auto& rect = element.AddComponent<RectTransform>();
+    rect.anchorMin = rect.anchorMax = rect.pivot = glm::vec2(0.0f, 1.0f);
+    rect.sizeDelta = {100, 50};
+    element.AddComponent<Image>();
+    element.AddComponent<TweenerUI>().tweens = {{{40, -60, 0}, {300, -300, 0}, 0.1f, 0.5f, TweenType::position}};
+    // 1280 x 720 pixels: one pixel a canvas unit.
+    auto drawnAt = [&] {
+        UiView ui = BuildUi(world, 1280, 720, nullptr);
+        const UiElement* drawn = ui.ElementOf(element);
+        return drawn != nullptr ? drawn->min : glm::vec2(-1.0f);
+    };
+    world.Tick(1.0f / 60.0f);
+    EXPECT_EQ(drawnAt(), glm::vec2(40, 60));
+    for (int shown = 0; shown < 2; ++shown) {
+        SCOPED_TRACE(shown);
+        rect.anchoredPosition = {500, -500};
+        ASSERT_EQ(drawnAt(), glm::vec2(500, 500));
+        element.SetActive(false);
+        world.Tick(1.0f / 60.0f);
+        element.SetActive(true);
+        world.Tick(1.0f / 60.0f);
+        EXPECT_EQ(drawnAt(), glm::vec2(40, 60)) << "back at its entry pose";
+        for (int frame = 0; frame < 60; ++frame) {
+            world.Tick(1.0f / 60.0f);
+        }
+        EXPECT_EQ(drawnAt(), glm::vec2(40, 60)) << "and still there after its animation step";
+    }
 }
 
 } // namespace

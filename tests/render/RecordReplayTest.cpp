@@ -5,6 +5,7 @@
 #include "platform/render/UiView.hpp"
 #include "support/TempDir.hpp"
 
+#include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -136,6 +137,63 @@ TEST(RecordReplayTest, AGamePlayedThroughTheWindowPlaysTheSameFromItsRecordedScr
     std::vector<std::string> window = GameLines(*play.game.trace);
     std::vector<std::string> again = GameLines(*replay.trace);
     ASSERT_GT(window.size(), 100u);
+    ASSERT_EQ(window.size(), again.size());
+    for (std::size_t i = 0; i < window.size(); ++i) {
+        ASSERT_EQ(window[i], again[i]) << "line " << i;
+    }
+}
+
+TEST(RecordReplayTest, AWindowMinimisedAndRestoredSendsTheAppAwayAndBackAndReplaysTheSame)
+{
+    test::TempDir dir;
+    PlayOptions play;
+    play.width = kWidth;
+    play.height = kHeight;
+    play.game.seconds = 20.0;
+    play.game.trace = dir.Path() / "window.jsonl";
+    play.record = dir.Path() / "recorded.txt";
+    int frame = 0;
+    using Kind = WindowEvent::Kind;
+    // Minimised at 10 s, in the menu with the app-open ad loaded, and restored three seconds later.
+    play.events = [&](World&) {
+        std::vector<WindowEvent> events;
+        ++frame;
+        if (frame == 600) {
+            events.push_back(Event(Kind::FocusLost));
+            events.push_back(Event(Kind::Hidden));
+        }
+        if (frame == 780) {
+            events.push_back(Event(Kind::Shown));
+            events.push_back(Event(Kind::FocusGained));
+        }
+        return events;
+    };
+    std::ostringstream out, err;
+    ASSERT_EQ(RunPlay(play, out, err), kExitOk) << err.str();
+
+    std::ifstream recorded(*play.record);
+    std::stringstream script;
+    script << recorded.rdbuf();
+    EXPECT_NE(script.str().find("\nbackground 3"), std::string::npos) << script.str();
+
+    std::vector<std::string> window = GameLines(*play.game.trace);
+    auto has = [&](const char* a, const char* b) {
+        return std::any_of(window.begin(), window.end(), [&](const std::string& line) {
+            return line.find(a) != std::string::npos && line.find(b) != std::string::npos;
+        });
+    };
+    EXPECT_TRUE(has("\"background\"", "\"app\"")) << "the ad manager hears the app leave";
+    EXPECT_TRUE(has("\"foreground\"", "\"app\"")) << "and come back";
+    EXPECT_TRUE(has("\"ev\":\"log\"", "\"Here\"")) << "and answers the return with its app-open ad";
+
+    SimulateOptions replay;
+    replay.seconds = 20.0;
+    replay.playOn = true;
+    replay.script = *play.record;
+    replay.trace = dir.Path() / "replay.jsonl";
+    std::ostringstream out2, err2;
+    ASSERT_EQ(RunSimulate(replay, out2, err2), kExitOk) << err2.str();
+    std::vector<std::string> again = GameLines(*replay.trace);
     ASSERT_EQ(window.size(), again.size());
     for (std::size_t i = 0; i < window.size(); ++i) {
         ASSERT_EQ(window[i], again[i]) << "line " << i;

@@ -8,8 +8,25 @@ namespace dz {
 
 // What a window saw happen, in terms of no windowing library: keys by name ("W", "Escape", "Up"), the pointer
 // and fingers in picture pixels from the top left. Made by the window (or a test) and handed to whoever plays.
+// Hidden and Shown are the window leaving the screen (hidden, minimised) and coming back (shown, restored); focus
+// is told apart, as whoever plays decides whether losing it counts as leaving.
 struct WindowEvent {
-    enum class Kind { KeyDown, KeyUp, MouseMove, MouseDown, MouseUp, FingerDown, FingerMove, FingerUp, Resized, Close };
+    enum class Kind {
+        KeyDown,
+        KeyUp,
+        MouseMove,
+        MouseDown,
+        MouseUp,
+        FingerDown,
+        FingerMove,
+        FingerUp,
+        Resized,
+        Close,
+        Hidden,
+        Shown,
+        FocusLost,
+        FocusGained
+    };
 
     Kind kind = Kind::Close;
     std::string key;

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 #include <epoxy/gl.h>
+#include <optional>
 
 namespace dz {
 
@@ -32,6 +33,20 @@ const char* KeyName(SDL_Keycode key)
     case SDLK_TAB: return "Tab";
     case SDLK_BACKSPACE: return "Backspace";
     default: return nullptr;
+    }
+}
+
+// The window leaving the screen and coming back, and its focus; none for the other window events.
+std::optional<WindowEvent::Kind> Visibility(Uint8 event)
+{
+    switch (event) {
+    case SDL_WINDOWEVENT_HIDDEN:
+    case SDL_WINDOWEVENT_MINIMIZED: return WindowEvent::Kind::Hidden;
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED: return WindowEvent::Kind::Shown;
+    case SDL_WINDOWEVENT_FOCUS_LOST: return WindowEvent::Kind::FocusLost;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: return WindowEvent::Kind::FocusGained;
+    default: return std::nullopt;
     }
 }
 
@@ -134,6 +149,10 @@ std::vector<WindowEvent> GameWindow::Poll()
         switch (e.type) {
         case SDL_QUIT: w.kind = WindowEvent::Kind::Close; break;
         case SDL_WINDOWEVENT:
+            if (std::optional<WindowEvent::Kind> away = Visibility(e.window.event)) {
+                w.kind = *away;
+                break;
+            }
             if (e.window.event != SDL_WINDOWEVENT_SIZE_CHANGED) {
                 continue;
             }
