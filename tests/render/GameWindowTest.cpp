@@ -40,7 +40,11 @@ TEST_F(GameWindowTest, OpensShowsFramesAndPollsWithoutADisplay)
     Step();
     for (int i = 0; i < 3; ++i) {
         window->Show(world);
-        EXPECT_TRUE(window->Poll().empty());
+        // Nobody touches it: at most the window's own arrival on the screen and its focus.
+        for (const WindowEvent& e : window->Poll()) {
+            EXPECT_TRUE(e.kind == WindowEvent::Kind::Shown || e.kind == WindowEvent::Kind::FocusGained)
+                << static_cast<int>(e.kind);
+        }
     }
     window->HoldCursor(true);
     window->HoldCursor(false);
