@@ -106,7 +106,8 @@ std::string FileUri(const std::filesystem::path& file, const char* query)
 {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string uri = "file:";
-    for (unsigned char c : std::filesystem::absolute(file).string()) {
+    for (char ch : std::filesystem::absolute(file).string()) {
+        auto c = static_cast<unsigned char>(ch);
         if (std::isalnum(c) != 0 || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
             uri.push_back(static_cast<char>(c));
         } else {
