@@ -30,7 +30,9 @@ struct Line {
 
 // One match on the calling thread: the simulation's own run with its report, so the line is the one
 // `simulate --autoplay --report` gives for the seed.
-std::string PlayOne(const BatchOptions& options, std::uint64_t seed, const std::shared_ptr<NavMeshCache>& meshes)
+// storageFailed is set when the match's data folder could not be made.
+std::string PlayOne(const BatchOptions& options, std::uint64_t seed, const std::shared_ptr<NavMeshCache>& meshes,
+                    std::atomic<bool>& storageFailed)
 {
     SimulateOptions sim;
     sim.level = options.level;
@@ -54,6 +56,9 @@ std::string PlayOne(const BatchOptions& options, std::uint64_t seed, const std::
         return ErrorReportLine(seed, options.level, e.what());
     } catch (...) {
         return ErrorReportLine(seed, options.level, "unknown exception");
+    }
+    if (code == kExitStorage) {
+        storageFailed = true;
     }
     std::string line = text.str();
     // A match that threw or failed a check has its own line, with the reason and the text; only a run that
@@ -334,10 +339,11 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err)
     std::vector<Line> lines(seeds.size());
     auto meshes = std::make_shared<NavMeshCache>();
     std::atomic<std::size_t> next{0};
+    std::atomic<bool> storageFailed{false};
     Progress progress(options.progress, seeds.size());
     auto work = [&] {
         for (std::size_t i = next++; i < seeds.size(); i = next++) {
-            lines[i] = Line{seeds[i], PlayOne(options, seeds[i], meshes)};
+            lines[i] = Line{seeds[i], PlayOne(options, seeds[i], meshes, storageFailed)};
             progress.MatchDone();
         }
     };
@@ -358,6 +364,10 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err)
     int errors = PrintSummary(lines, out);
     if (options.stopSignal != nullptr && options.stopSignal->load() != 0) {
         return kExitSignalBase + options.stopSignal->load();
+    }
+    if (storageFailed) {
+        err << "dropzone batch: matches could not keep their files in a temporary data folder\n";
+        return kExitStorage;
     }
     return errors > 0 ? kExitSomeFailed : kExitOk;
 }

@@ -193,7 +193,10 @@ int RunPrefsCommand(const std::vector<std::string>& args, const std::filesystem:
     int code = kPrefsExitStoreFailed;
     {
         PreferenceStore store(log, timeline);
-        if (store.Open(dataFolder / kPreferencesFileName)) {
+        // A look at the store writes nothing, so it works wherever the file can be read (a full disk included).
+        bool reads = request.verb == Verb::List || request.verb == Verb::Get;
+        auto file = dataFolder / kPreferencesFileName;
+        if (reads ? store.OpenForReading(file) : store.Open(file)) {
             code = Run(request, store, out);
         }
     }

@@ -33,7 +33,13 @@ class ScratchFolder {
   public:
     ScratchFolder()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "dropzone-sim-XXXXXX").string();
+        // A TMPDIR that is no folder is reported as the folder that cannot be made, not thrown.
+        std::error_code ec;
+        std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+        if (ec) {
+            return;
+        }
+        std::string pattern = (base / "dropzone-sim-XXXXXX").string();
         if (mkdtemp(pattern.data()) != nullptr) {
             path_ = pattern;
         }
@@ -129,7 +135,7 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
         scratch.emplace();
         if (scratch->Path().empty()) {
             err << "dropzone simulate: cannot make a temporary data folder\n";
-            return kExitUsage;
+            return kExitStorage;
         }
         worldOptions.dataFolder = scratch->Path();
         worldOptions.scratchData = true;
@@ -141,7 +147,7 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
         PrintLog(world.GetLog(), err);
         err << "dropzone simulate: cannot keep the game's files in " << Quoted(worldOptions.dataFolder->string())
             << "\n";
-        return kExitUsage;
+        return kExitStorage;
     }
     if (options.missionsUrl) {
         MissionSettings::Of(world).link = *options.missionsUrl;

@@ -77,6 +77,9 @@ inline constexpr int kExitUsage = 2;
 inline constexpr int kExitScriptError = 3;
 // The timeline could not be written in full (disk full, output closed): what was written is cut short.
 inline constexpr int kExitOutputFailed = 4;
+// The data folder cannot hold the game's files (cannot be made, the preferences file cannot be opened): the run
+// would not be the one asked for, so it is not played.
+inline constexpr int kExitStorage = 6;
 // A run ended by a signal exits with 128 + its number, as a shell reports a process the signal ended.
 inline constexpr int kExitSignalBase = 128;
 

@@ -1,11 +1,15 @@
 #include "progression/AchievementsManager.hpp"
 
 #include "platform/core/World.hpp"
+#include "platform/io/FileLock.hpp"
 #include "platform/io/Files.hpp"
 #include "platform/prefs/PreferenceStore.hpp"
 #include "progression/AchievementsUI.hpp"
 #include "progression/ProgressFile.hpp"
 #include "progression/UnlockMessage.hpp"
+
+#include <algorithm>
+#include <limits>
 
 namespace dz {
 
@@ -13,8 +17,29 @@ namespace {
 
 constexpr const char* kUnlockCaption = "Achievement Unlocked";
 constexpr const char* kSetAsideSuffix = ".unreadable";
+constexpr const char* kLockSuffix = ".lock";
+
+// What the file holds now plus what this run changed since base: counts add up, a flag this run changed is
+// this run's, and one it left alone is the file's.
+ItemValue Merged(const ItemValue& onDisk, const ItemValue& base, const ItemValue& mine)
+{
+    std::int64_t sum = std::int64_t{onDisk.current} + (std::int64_t{mine.current} - std::int64_t{base.current});
+    sum = std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
+                                   std::numeric_limits<std::int32_t>::max());
+    ItemValue merged;
+    merged.current = static_cast<std::int32_t>(sum);
+    merged.isCompleted = mine.isCompleted != base.isCompleted ? mine.isCompleted : onDisk.isCompleted;
+    merged.isRewadCollect = mine.isRewadCollect != base.isRewadCollect ? mine.isRewadCollect : onDisk.isRewadCollect;
+    return merged;
+}
 
 } // namespace
+
+AchievementsManager::~AchievementsManager()
+{
+    // The run is ending (the World goes): progress a failed save left behind gets its last chance.
+    SaveIfUnsaved();
+}
 
 void AchievementsManager::Awake()
 {
@@ -28,6 +53,8 @@ void AchievementsManager::Awake()
 }
 
 void AchievementsManager::Start() { Load(); }
+
+void AchievementsManager::OnDestroy() { SaveIfUnsaved(); }
 
 std::string AchievementsManager::FilePath() const
 {
@@ -44,6 +71,7 @@ void AchievementsManager::Load()
     std::string text;
     std::string why;
     ReadFileResult read = path.empty() ? ReadFileResult::Missing : ReadWholeFile(path, kMaxFileBytes, text, why);
+    base_ = ValueList();
     if (read == ReadFileResult::Missing) {
         GetLog().Info("not Exist");
         return;
@@ -75,18 +103,81 @@ void AchievementsManager::Load()
         return;
     }
     SetValueList(*records);
+    base_ = ValueList();
 }
 
 void AchievementsManager::Save()
 {
+    dirty_ = true;
+    SaveIfUnsaved();
+}
+
+void AchievementsManager::SaveIfUnsaved()
+{
     std::string path = FilePath();
-    if (path.empty() || saveBlocked_) {
+    if (!dirty_ || path.empty() || saveBlocked_) {
         return;
     }
     std::string why;
-    if (!ReplaceFileAtomically(path, WriteProgressFile(ValueList()), why, GetWorld().DurableFiles())) {
+    std::optional<FileLock> lock = FileLock::Acquire(path + kLockSuffix, why);
+    if (!lock) {
         GetLog().Error("Cannot save the achievements file " + path + ": " + why);
+        return;
     }
+    std::optional<std::vector<ItemValue>> onDisk = ReadForMerge(path);
+    if (!onDisk) {
+        return;
+    }
+    std::vector<ItemValue> mine = ValueList();
+    std::vector<ItemValue> merged;
+    merged.reserve(mine.size());
+    for (std::size_t i = 0; i < mine.size(); ++i) {
+        ItemValue base = i < base_.size() ? base_[i] : ItemValue{};
+        merged.push_back(Merged(i < onDisk->size() ? (*onDisk)[i] : base, base, mine[i]));
+    }
+    // Under the lock no other writer is between its create and its rename: what is there was left by a kill.
+    RemoveUnfinishedWrites(path);
+    if (!ReplaceFileAtomically(path, WriteProgressFile(merged), why, GetWorld().DurableFiles())) {
+        GetLog().Error("Cannot save the achievements file " + path + ": " + why);
+        return;
+    }
+    SetValueList(merged);
+    base_ = std::move(merged);
+    dirty_ = false;
+}
+
+std::optional<std::vector<ItemValue>> AchievementsManager::ReadForMerge(const std::string& path)
+{
+    std::string text;
+    std::string why;
+    ReadFileResult read = ReadWholeFile(path, kMaxFileBytes, text, why);
+    if (read == ReadFileResult::Missing) {
+        // Nobody else has written it since (or it was removed): this run's own records stand.
+        return base_;
+    }
+    if (read == ReadFileResult::Failed) {
+        saveBlocked_ = true;
+        GetLog().Error("Cannot read the achievements file " + path + " (" + why +
+                       "); progress is kept in memory only");
+        return std::nullopt;
+    }
+    std::optional<std::vector<ItemValue>> records;
+    if (read == ReadFileResult::Ok) {
+        records = ReadProgressFile(text, why);
+    }
+    if (records) {
+        return records;
+    }
+    std::string moveWhy;
+    std::optional<std::filesystem::path> aside = SetFileAside(path, kSetAsideSuffix, moveWhy);
+    if (!aside) {
+        saveBlocked_ = true;
+        GetLog().Error("The achievements file " + path + " is unreadable (" + why + ") and cannot be set aside (" +
+                       moveWhy + "); progress is kept in memory only");
+        return std::nullopt;
+    }
+    GetLog().Error("The achievements file " + path + " is unreadable (" + why + "); set aside as " + aside->string());
+    return base_;
 }
 
 void AchievementsManager::UpdateAchievements(AchievementType _dataType, std::int32_t addValue)

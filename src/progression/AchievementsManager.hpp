@@ -7,6 +7,7 @@
 #include "progression/AchievementsData.hpp"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,10 @@ class World;
 
 // The one keeper of the player's achievements in a World: the designer's definitions and their progress, the
 // unlock notices, the two badge counters of the achievements screen, and the progress file in the data folder,
-// replaced whole after every change. Lives on an object kept across scene loads; every scene a run can start
-// from carries one, and a later one stands down.
+// replaced whole after every change. Runs sharing a data folder add up: each save merges what this run added
+// since it last read the file into what the file holds now, under a lock. A save that fails (a full disk) is
+// tried again at the next change and when the manager goes. Lives on an object kept across scene loads; every
+// scene a run can start from carries one, and a later one stands down.
 class AchievementsManager : public Component {
   public:
     // Largest progress file read; one of ours holds some 60 bytes per definition.
@@ -39,8 +42,14 @@ class AchievementsManager : public Component {
     // The live manager of each World.
     static constexpr PerWorld<Ref<AchievementsManager>> Instance{};
 
+    AchievementsManager() = default;
+    ~AchievementsManager() override;
+    AchievementsManager(const AchievementsManager&) = delete;
+    AchievementsManager& operator=(const AchievementsManager&) = delete;
+
     void Awake() override;
     void Start() override;
+    void OnDestroy() override;
 
     void UpdateAchievements(AchievementType _dataType, std::int32_t addValue);
     void TestAchievements();
@@ -58,10 +67,21 @@ class AchievementsManager : public Component {
     void SetValueList(const std::vector<ItemValue>& records);
     // The data folder + "//" + fileName; empty when the World keeps no files, and then nothing is saved.
     std::string FilePath() const;
+    // Progress not in the file yet: its save failed, and is tried again at the next change and at the end.
+    bool HasUnsavedProgress() const { return dirty_; }
 
   private:
+    // Writes the progress, merged with the file, when there is any not yet written.
+    void SaveIfUnsaved();
+    // The file's records before this run's changes are added, or nothing (with the reason logged) when it
+    // cannot be read and so must not be written over.
+    std::optional<std::vector<ItemValue>> ReadForMerge(const std::string& path);
+
     // Set when the file could neither be read nor moved out of the way: it is never written over.
     bool saveBlocked_ = false;
+    bool dirty_ = false;
+    // The records as this run last read or wrote them: what it has added since is its progress less these.
+    std::vector<ItemValue> base_;
 };
 
 } // namespace dz

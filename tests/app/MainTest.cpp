@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace dz {
@@ -58,7 +59,6 @@ TEST(Program, BadOptionsExitWithTwoBeforeAnythingIsPlayed)
         {"--data-dir", "", "prefs", "list"},
         {"prefs", "list", "--data-dir", ""},
         {"prefs", "list", "--data-dir"},
-        {"--data-dir", file.string(), "simulate", "--seconds", "1"},
         {"simulate", "--script", folder.string(), "--seconds", "1"},
         {"simulate", "--script", (dir.Path() / "missing").string(), "--seconds", "1"},
         {"batch"},
@@ -92,6 +92,42 @@ TEST(Program, BadOptionsExitWithTwoBeforeAnythingIsPlayed)
     EXPECT_NE(inFile.err.find("[error] Cannot create the preferences folder"), std::string::npos) << inFile.err;
     test::ProgramOutcome inFolder = RunProgram({"simulate", "--script", folder.string()}, dir.Path());
     EXPECT_NE(inFolder.err.find("is a folder"), std::string::npos) << inFolder.err;
+}
+
+// A data folder that cannot hold the game's files has its own exit code, apart from a bad command's 2; the prefs
+// command keeps its 3 for the same.
+TEST(Program, AnUnusableDataFolderExitsWithTheStorageCode)
+{
+    test::TempDir dir;
+    auto file = dir.Path() / "a-file";
+    std::ofstream(file) << "x";
+    auto withFifo = dir.Path() / "fifo";
+    std::filesystem::create_directories(withFifo);
+    ASSERT_EQ(mkfifo((withFifo / "prefs.sqlite").c_str(), 0644), 0);
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> env;
+        int code;
+    };
+    const Case cases[] = {
+        {{"--data-dir", file.string(), "simulate", "--seconds", "1"}, {}, 6},
+        {{"--data-dir", withFifo.string(), "simulate", "--seconds", "1"}, {}, 6},
+        {{"batch", "--matches", "1", "--seconds", "1"}, {"TMPDIR=" + file.string()}, 6},
+        {{"simulate", "--seconds", "1"}, {"TMPDIR=" + file.string()}, 6},
+        {{"--data-dir", withFifo.string(), "prefs", "list"}, {}, 3},
+        {{"--data-dir", withFifo.string(), "prefs", "set", "k", "int", "1"}, {}, 3},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const auto& a : c.args) {
+            shown += "[" + a + "] ";
+        }
+        SCOPED_TRACE(shown);
+        test::ProgramOutcome run = RunProgram(c.args, dir.Path(), c.env);
+        EXPECT_EQ(run.code, c.code) << run.err;
+        EXPECT_FALSE(run.err.empty());
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(withFifo / "prefs.sqlite"));
 }
 
 TEST(Program, PrefsTakeTheDataFolderAfterTheCommandToo)

@@ -6,10 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <vector>
 
 namespace dz {
@@ -195,6 +198,82 @@ TEST(PrefsCommand, ProgramLogsToStderrOnly)
     Outcome clean = RunProgram({"--data-dir", folder.string(), "prefs", "list"}, dir.Path());
     EXPECT_EQ(clean.out, "k\tstring\tv\n");
     EXPECT_EQ(clean.err, "");
+}
+
+// Every write of this process that would grow a file fails, as on a full disk, while it lives.
+class FullDisk {
+  public:
+    FullDisk()
+    {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit none = saved_;
+        none.rlim_cur = 0;
+        setrlimit(RLIMIT_FSIZE, &none);
+    }
+    ~FullDisk()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_);
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+  private:
+    rlimit saved_{};
+    void (*previous_)(int) = nullptr;
+};
+
+TEST(PrefsCommand, ReadingWorksOnAFullDiskAndWritesNothing)
+{
+    test::TempDir dir;
+    ASSERT_EQ(RunInProcess({"set", "lives", "int", "3"}, dir.Path()).code, kPrefsExitOk);
+    ASSERT_EQ(RunInProcess({"set", "name", "string", "Sky"}, dir.Path()).code, kPrefsExitOk);
+    const std::string before = ReadBytes(dir.Path() / kPreferencesFileName);
+    Outcome list;
+    Outcome get;
+    Outcome set;
+    {
+        FullDisk full;
+        list = RunInProcess({"list"}, dir.Path());
+        get = RunInProcess({"get", "lives"}, dir.Path());
+        set = RunInProcess({"set", "lives", "int", "4"}, dir.Path());
+    }
+    EXPECT_EQ(list.code, kPrefsExitOk) << list.err;
+    EXPECT_EQ(list.out, "lives\tint\t3\nname\tstring\tSky\n");
+    EXPECT_EQ(list.err, "");
+    EXPECT_EQ(get.code, kPrefsExitOk) << get.err;
+    EXPECT_EQ(get.out, "3\n");
+    EXPECT_EQ(set.code, kPrefsExitStoreFailed) << "a write still needs the space";
+    EXPECT_EQ(ReadBytes(dir.Path() / kPreferencesFileName), before);
+
+    // Nothing to read is nothing listed: no file is made for it.
+    auto empty = dir.Path() / "empty";
+    EXPECT_EQ(RunInProcess({"list"}, empty).code, kPrefsExitOk);
+    EXPECT_EQ(RunInProcess({"get", "lives"}, empty).code, kPrefsExitAbsent);
+    EXPECT_FALSE(std::filesystem::exists(empty / kPreferencesFileName));
+}
+
+TEST(PrefsCommand, AFifoInThePlaceOfTheStoreOrItsLogIsRefusedAndLeftAlone)
+{
+    for (const char* fifoName : {"prefs.sqlite", "prefs.sqlite-wal"}) {
+        SCOPED_TRACE(fifoName);
+        test::TempDir dir;
+        if (std::string(fifoName) != kPreferencesFileName) {
+            ASSERT_EQ(RunInProcess({"set", "lives", "int", "3"}, dir.Path()).code, kPrefsExitOk);
+        }
+        auto fifo = dir.Path() / fifoName;
+        ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{"list"}, {"get", "lives"}, {"set", "lives", "int", "1"}, {"delete", "lives"}}) {
+            SCOPED_TRACE(args.front());
+            Outcome run = RunInProcess(args, dir.Path());
+            EXPECT_EQ(run.code, kPrefsExitStoreFailed);
+            EXPECT_EQ(run.out, "");
+            EXPECT_NE(run.err.find(fifo.string() + " is not a regular file"), std::string::npos) << run.err;
+            EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+        }
+    }
 }
 
 } // namespace

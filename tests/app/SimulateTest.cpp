@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace dz::app {
@@ -256,10 +257,22 @@ TEST_F(SimulateTest, UnusableOptionsStopBeforeTheFirstFrame)
     options.seconds = 1;
     auto file = dir.Path() / "not-a-folder";
     std::ofstream(file) << "x";
-    options.dataDir = file;
-    EXPECT_EQ(Run(options), kExitUsage);
-    EXPECT_NE(errors.str().find("[error] Cannot create the preferences folder"), std::string::npos) << errors.str();
-    EXPECT_TRUE(lines.empty()) << "the trace file is not even made";
+    // A data folder that cannot hold the game's files is a storage failure, not a bad option.
+    auto fifoFolder = dir.Path() / "fifo-folder";
+    std::filesystem::create_directories(fifoFolder);
+    ASSERT_EQ(mkfifo((fifoFolder / kPreferencesFileName).c_str(), 0644), 0);
+    for (const auto& [folder, line] :
+         {std::pair{file, std::string("[error] Cannot create the preferences folder")},
+          std::pair{fifoFolder, "[error] Cannot open the preferences file " + (fifoFolder / kPreferencesFileName).string() +
+                                    " (" + (fifoFolder / kPreferencesFileName).string() + " is not a regular file)"}}) {
+        SCOPED_TRACE(folder.string());
+        errors.str("");
+        options.dataDir = folder;
+        EXPECT_EQ(Run(options), kExitStorage);
+        EXPECT_NE(errors.str().find(line), std::string::npos) << errors.str();
+        EXPECT_TRUE(lines.empty()) << "the trace file is not even made";
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(fifoFolder / kPreferencesFileName));
     options.dataDir = std::filesystem::path();
     EXPECT_EQ(Run(options), kExitUsage);
     options.dataDir.reset();

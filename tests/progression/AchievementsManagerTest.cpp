@@ -12,10 +12,16 @@
 #include "support/KilledChild.hpp"
 #include "support/TempDir.hpp"
 
+#include <algorithm>
+#include <csignal>
+#include <functional>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sstream>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace dz {
@@ -295,6 +301,252 @@ TEST_F(AchievementsManagerTest, AProcessKilledWhileSavingLosesAtMostTheChangeBei
         EXPECT_EQ(run.Errors(), 0u);
         EXPECT_GE(run.Currents()[0], last);
         EXPECT_LE(run.Currents()[0], last + 1);
+    }
+}
+
+// The names in a folder, sorted, for checking that nothing was written there.
+std::vector<std::string> Names(const std::filesystem::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<ItemValue> FileRecords(const std::filesystem::path& file)
+{
+    std::string why;
+    std::optional<std::vector<ItemValue>> records = ReadProgressFile(ReadAll(file), why);
+    EXPECT_TRUE(records.has_value()) << why;
+    return records.value_or(std::vector<ItemValue>{});
+}
+
+TEST_F(AchievementsManagerTest, EveryCompletedAndCollectedCombinationComesBackFromTheFile)
+{
+    std::vector<ItemData> definitions;
+    std::vector<ItemValue> expected;
+    std::int32_t count = 0;
+    for (bool completed : {false, true}) {
+        for (bool collected : {false, true}) {
+            ItemValue value{count += 3, completed, collected};
+            expected.push_back(value);
+            definitions.push_back(Definition("Any", 100, AchievementType::EnemyKill, value));
+        }
+    }
+    {
+        GameRun first(dir.Path(), definitions);
+        first.manager->Save();
+        EXPECT_EQ(FileRecords(File()), expected);
+    }
+    for (ItemData& item : definitions) {
+        item.values = {};
+    }
+    GameRun second(dir.Path(), definitions);
+    EXPECT_EQ(second.manager->ValueList(), expected);
+    EXPECT_EQ(second.Errors(), 0u);
+}
+
+TEST_F(AchievementsManagerTest, TwoRunsOnOneFolderAddUpAndTheFileIsNeverEmpty)
+{
+    GameRun a(dir.Path(), KillTiers());
+    GameRun b(dir.Path(), KillTiers());
+    // Interleaved as two players' kills would come; each run's saves carry the other's kills along.
+    const char pattern[] = "aabababbbaHhab";
+    for (char who : pattern) {
+        if (who == '\0') {
+            break;
+        }
+        GameRun& run = (who == 'a' || who == 'H') ? a : b;
+        run.manager->UpdateAchievements(who == 'H' ? AchievementType::HeadShot : AchievementType::EnemyKill, 1);
+        std::vector<ItemValue> now = FileRecords(File());
+        ASSERT_EQ(now.size(), 3u);
+        EXPECT_EQ(now, run.manager->ValueList()) << "the saving run holds what it wrote";
+    }
+    // 13 kills and a head shot. A run counts a kill in the tier it last saw open, so the other run's fifth kill
+    // may land beside its own in the first tier: the sum is kept, the split may lean one kill to the first.
+    EXPECT_EQ(FileRecords(File()),
+              (std::vector<ItemValue>{{6, false, false}, {7, false, false}, {1, false, false}}));
+    // A collection in one run and kills in the other both stand.
+    a.manager->data.gameAchievements[0].values.isCompleted = true;
+    a.manager->data.gameAchievements[0].values.isRewadCollect = true;
+    a.manager->Save();
+    b.manager->UpdateAchievements(AchievementType::EnemyKill, 1);
+    EXPECT_EQ(FileRecords(File()), (std::vector<ItemValue>{{6, true, true}, {8, false, false}, {1, false, false}}));
+    EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"achievements.json", "achievements.json.lock",
+                                                           "prefs.sqlite", "prefs.sqlite-shm", "prefs.sqlite-wal"}));
+}
+
+// Counts kills to the end, then exits.
+[[noreturn]] void CountKills(const std::filesystem::path& folder, int kills)
+{
+    {
+        GameRun run(folder, {Definition("Endless", 1 << 30, AchievementType::EnemyKill)});
+        for (int i = 0; i < kills; ++i) {
+            run.manager->UpdateAchievements(AchievementType::EnemyKill, 1);
+        }
+    }
+    _exit(0);
+}
+
+TEST_F(AchievementsManagerTest, TwoProcessesCountingAtOnceKeepTheSumAndReadersNeverSeeAnEmptyFile)
+{
+    constexpr int kKills = 300;
+    std::vector<pid_t> children;
+    for (int i = 0; i < 2; ++i) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            CountKills(dir.Path(), kKills);
+        }
+        children.push_back(child);
+    }
+    // Reads as a third run would while the two write.
+    int reads = 0;
+    int bad = 0;
+    auto stillRunning = [&] {
+        int status = 0;
+        for (pid_t& child : children) {
+            if (child > 0 && waitpid(child, &status, WNOHANG) == child) {
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+                child = 0;
+            }
+        }
+        return std::any_of(children.begin(), children.end(), [](pid_t c) { return c > 0; });
+    };
+    while (stillRunning()) {
+        if (!PathExists(File())) {
+            continue;
+        }
+        std::string why;
+        ++reads;
+        bad += ReadProgressFile(ReadAll(File()), why) ? 0 : 1;
+    }
+    EXPECT_EQ(bad, 0) << "of " << reads << " reads";
+    EXPECT_EQ(FileRecords(File()), (std::vector<ItemValue>{{2 * kKills, false, false}}));
+    for (const std::string& name : Names(dir.Path())) {
+        EXPECT_EQ(name.find(".new"), std::string::npos) << name;
+    }
+}
+
+// Makes every write of this process beyond zero bytes fail with EFBIG, as a full disk fails them, while it lives.
+class FullDisk {
+  public:
+    FullDisk()
+    {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit none = saved_;
+        none.rlim_cur = 0;
+        setrlimit(RLIMIT_FSIZE, &none);
+    }
+    ~FullDisk()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_);
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+  private:
+    rlimit saved_{};
+    void (*previous_)(int) = nullptr;
+};
+
+TEST_F(AchievementsManagerTest, ProgressEarnedWhileSavesFailIsWrittenAtTheNextChangeOrWhenTheRunEnds)
+{
+    const std::vector<std::pair<const char*, bool>> cases = {
+        {"a full disk, then a change", true}, {"a full disk, then the end", false},
+        {"a lock that cannot be taken, then a change", true}, {"a lock that cannot be taken, then the end", false}};
+    for (auto [name, thenAChange] : cases) {
+        SCOPED_TRACE(name);
+        test::TempDir folder;
+        auto file = folder.Path() / "achievements.json";
+        bool fullDisk = std::string(name).find("full disk") != std::string::npos;
+        {
+            GameRun run(folder.Path(), {Definition("Endless", 1000, AchievementType::EnemyKill)});
+            run.manager->UpdateAchievements(AchievementType::EnemyKill, 2);
+            EXPECT_EQ(FileRecords(file)[0].current, 2);
+            {
+                std::optional<FullDisk> full;
+                if (fullDisk) {
+                    full.emplace();
+                } else {
+                    std::filesystem::create_directory(folder.Path() / "achievements.json.lock.tmp");
+                    std::filesystem::remove(folder.Path() / "achievements.json.lock");
+                    std::filesystem::rename(folder.Path() / "achievements.json.lock.tmp",
+                                            folder.Path() / "achievements.json.lock");
+                }
+                for (int i = 0; i < 3; ++i) {
+                    run.manager->UpdateAchievements(AchievementType::EnemyKill, 1);
+                }
+            }
+            if (!fullDisk) {
+                std::filesystem::remove(folder.Path() / "achievements.json.lock");
+            }
+            EXPECT_EQ(run.Errors(), 3u);
+            for (const LogLine& line : run.world->GetLog().Lines()) {
+                if (line.level != LogLevel::Error) {
+                    continue;
+                }
+                EXPECT_EQ(line.text.rfind("Cannot save the achievements file " + run.manager->FilePath() + ": ", 0), 0u)
+                    << line.text;
+            }
+            EXPECT_EQ(FileRecords(file)[0].current, 2);
+            EXPECT_TRUE(run.manager->HasUnsavedProgress());
+            if (thenAChange) {
+                run.manager->UpdateAchievements(AchievementType::EnemyKill, 1);
+                EXPECT_EQ(FileRecords(file)[0].current, 6);
+                EXPECT_FALSE(run.manager->HasUnsavedProgress());
+            }
+        }
+        EXPECT_EQ(FileRecords(file)[0].current, thenAChange ? 6 : 5);
+        for (const std::string& entry : Names(folder.Path())) {
+            EXPECT_EQ(entry.find(".new"), std::string::npos) << entry;
+        }
+    }
+}
+
+TEST_F(AchievementsManagerTest, AFifoAFolderOrADeviceInThePlaceOfTheFileIsLeftAloneAndNeverWrittenOver)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const std::filesystem::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }},
+        {"a folder",
+         [](const std::filesystem::path& p) {
+             std::filesystem::create_directory(p);
+             WriteAll(p / "inside", "kept");
+         }},
+        {"a device", [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/null", p); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir folder;
+        auto file = folder.Path() / "achievements.json";
+        c.make(file);
+        auto type = std::filesystem::symlink_status(file).type();
+        {
+            GameRun run(folder.Path(), KillTiers());
+            EXPECT_EQ(run.Errors(), 1u);
+            EXPECT_TRUE(run.world->GetLog().Contains("Cannot read the achievements file " + run.manager->FilePath() +
+                                                     " (not a regular file); progress is kept in memory only"));
+            for (int i = 0; i < 6; ++i) {
+                run.manager->UpdateAchievements(AchievementType::EnemyKill, 1);
+            }
+            EXPECT_EQ(run.Currents(), (std::vector<std::int32_t>{5, 1, 0}));
+            EXPECT_EQ(run.Errors(), 1u) << "no save is tried";
+        }
+        EXPECT_EQ(std::filesystem::symlink_status(file).type(), type);
+        EXPECT_EQ(Names(folder.Path()),
+                  (std::vector<std::string>{"achievements.json", "prefs.sqlite"}));
+        if (std::filesystem::is_directory(file) && !std::filesystem::is_symlink(file)) {
+            EXPECT_EQ(Names(file), (std::vector<std::string>{"inside"}));
+            EXPECT_EQ(ReadAll(file / "inside"), "kept");
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace dz {
@@ -12,6 +13,9 @@ namespace dz {
 namespace {
 
 constexpr int kMaxSetAsideAttempts = 1000;
+constexpr int kMaxTemporaryAttempts = 1000;
+// A file being written is named file + this + the writer's process id + "-" + a number.
+constexpr const char* kTemporaryInfix = ".new-";
 
 std::string ErrnoText(int error)
 {
@@ -81,12 +85,22 @@ ReadFileResult ReadWholeFile(const std::filesystem::path& file, std::size_t maxB
                              std::string& why)
 {
     out.clear();
-    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    // Without O_NONBLOCK, opening a FIFO for reading waits for a writer that may never come.
+    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (fd.Get() < 0) {
         if (errno == ENOENT) {
             return ReadFileResult::Missing;
         }
         why = "cannot open: " + ErrnoText(errno);
+        return ReadFileResult::Failed;
+    }
+    struct stat info {};
+    if (::fstat(fd.Get(), &info) != 0) {
+        why = "cannot inspect: " + ErrnoText(errno);
+        return ReadFileResult::Failed;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        why = "not a regular file";
         return ReadFileResult::Failed;
     }
     std::array<char, 16384> chunk{};
@@ -113,21 +127,31 @@ ReadFileResult ReadWholeFile(const std::filesystem::path& file, std::size_t maxB
 
 bool ReplaceFileAtomically(const std::filesystem::path& file, std::string_view bytes, std::string& why, bool durable)
 {
-    std::filesystem::path fresh = file;
-    fresh += ".new";
+    // Each write has a name of its own, made exclusively: two writers sharing one name would truncate each
+    // other's bytes and could rename a half-written file into place.
+    std::filesystem::path fresh;
+    int created = -1;
+    for (int attempt = 0; attempt < kMaxTemporaryAttempts && created < 0; ++attempt) {
+        fresh = file;
+        fresh += std::string(kTemporaryInfix) + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+        created = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (created < 0 && errno != EEXIST) {
+            break;
+        }
+    }
     {
-        FileDescriptor fd(::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+        FileDescriptor fd(created);
         if (fd.Get() < 0) {
-            why = "cannot create " + fresh.string() + ": " + ErrnoText(errno);
+            why = "cannot create a file beside " + file.string() + ": " + ErrnoText(errno);
             return false;
         }
         bool written = WriteAll(fd.Get(), bytes, why);
         if (written && durable && ::fsync(fd.Get()) != 0) {
-            why = "cannot flush " + fresh.string() + ": " + ErrnoText(errno);
+            why = "cannot flush the new " + file.string() + ": " + ErrnoText(errno);
             written = false;
         }
         if (fd.Close() != 0 && written) {
-            why = "cannot close " + fresh.string() + ": " + ErrnoText(errno);
+            why = "cannot close the new " + file.string() + ": " + ErrnoText(errno);
             written = false;
         }
         if (!written) {
@@ -136,7 +160,7 @@ bool ReplaceFileAtomically(const std::filesystem::path& file, std::string_view b
         }
     }
     if (::rename(fresh.c_str(), file.c_str()) != 0) {
-        why = "cannot rename " + fresh.string() + " over " + file.string() + ": " + ErrnoText(errno);
+        why = "cannot rename the new " + file.string() + " into place: " + ErrnoText(errno);
         ::unlink(fresh.c_str());
         return false;
     }
@@ -144,6 +168,22 @@ bool ReplaceFileAtomically(const std::filesystem::path& file, std::string_view b
         SyncFolder(file.parent_path());
     }
     return true;
+}
+
+void RemoveUnfinishedWrites(const std::filesystem::path& file)
+{
+    std::string name = file.filename().string();
+    std::string prefix = name + kTemporaryInfix;
+    // The name every writer shared before each had its own.
+    std::string shared = name + ".new";
+    std::error_code ec;
+    std::filesystem::directory_iterator entries(file.parent_path().empty() ? "." : file.parent_path(), ec);
+    for (; !ec && entries != std::filesystem::directory_iterator(); entries.increment(ec)) {
+        std::string entry = entries->path().filename().string();
+        if ((entry.rfind(prefix, 0) == 0 || entry == shared) && entries->is_regular_file(ec)) {
+            ::unlink(entries->path().c_str());
+        }
+    }
 }
 
 int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to)

@@ -3,6 +3,7 @@
 #include "platform/io/Files.hpp"
 #include "platform/log/Log.hpp"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -84,6 +85,40 @@ std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_
     return result;
 }
 
+// A FIFO, folder or device where the file or a companion of it should be: SQLite would open it and then wait on
+// its first read for ever. A missing one is fine (SQLite makes it); a symbolic link counts as what it points to.
+std::optional<std::filesystem::path> NotARegularFile(const std::filesystem::path& file)
+{
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        std::filesystem::path path = WithSuffix(file, suffix);
+        std::filesystem::file_status status = std::filesystem::status(path, ec);
+        if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+            return path;
+        }
+    }
+    return std::nullopt;
+}
+
+// A file: URI for a path, every byte outside the unreserved set escaped, so a '?' or '#' in a folder's name
+// stays part of the path.
+std::string FileUri(const std::filesystem::path& file, const char* query)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (char ch : std::filesystem::absolute(file).string()) {
+        auto c = static_cast<unsigned char>(ch);
+        if (std::isalnum(c) != 0 || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            uri.push_back(static_cast<char>(c));
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 0xf];
+        }
+    }
+    return uri + "?" + query;
+}
+
 // Runs one statement to its end, keeping the first column of its first row.
 bool Exec(sqlite3* db, const char* sql, std::string* firstRow, int& rc)
 {
@@ -161,6 +196,96 @@ bool PreferenceFile::Open(const std::filesystem::path& file, SyncLevel sync, std
     return true;
 }
 
+bool PreferenceFile::ReadOnly(const std::filesystem::path& file, std::vector<Row>& rows)
+{
+    Close();
+    rows.clear();
+    // The folder is made as the game makes it (an existing one is left as it is), so that a path through a
+    // file is reported the same way.
+    std::error_code ec;
+    if (file.has_parent_path()) {
+        std::filesystem::create_directories(file.parent_path(), ec);
+    }
+    if (ec) {
+        log_->Error("Cannot create the preferences folder " + file.parent_path().string() + " (" + ec.message() +
+                    "); preferences are kept in memory only");
+        return false;
+    }
+    std::string why;
+    OpenResult result = OpenResult::Busy;
+    for (int attempt = 0; attempt < kAttempts && result == OpenResult::Busy; ++attempt) {
+        result = PathExists(file) ? TryOpen(file, kDefaultSyncLevel, rows, why, Access::ReadOnly) : OpenResult::Ok;
+    }
+    // As when the game opens it: a broken file is set aside, and what is left to read is nothing.
+    if (result == OpenResult::Unusable) {
+        rows.clear();
+        return SetAside(file, why);
+    }
+    CloseDatabase();
+    if (result != OpenResult::Ok) {
+        log_->Error("Cannot read the preferences file " + file.string() + " (" + why + ")");
+        return false;
+    }
+    return true;
+}
+
+PreferenceFile::OpenResult PreferenceFile::TryRead(const std::filesystem::path& file, std::vector<Row>& rows,
+                                                   std::string& why, Access access)
+{
+    if (std::filesystem::is_regular_file(file) && std::filesystem::file_size(file) > 0 && !HasSqliteMagic(file)) {
+        why = "not an SQLite file";
+        return OpenResult::Unusable;
+    }
+    // SQLite's read-only open still makes and grows the lock memory beside a WAL file, which a full disk refuses.
+    // When the log holds nothing the main file is the whole store, and the file can be read on its own; a writer
+    // that comes meanwhile writes to the log, not to the main file.
+    auto retryAlone = [&](int rc) {
+        int code = rc & 0xff;
+        std::error_code ec;
+        auto wal = WithSuffix(file, "-wal");
+        bool logEmpty = !PathExists(wal) || std::filesystem::file_size(wal, ec) == 0;
+        if (access == Access::ReadOnly && logEmpty &&
+            (code == SQLITE_IOERR || code == SQLITE_CANTOPEN || code == SQLITE_READONLY || code == SQLITE_FULL)) {
+            CloseDatabase();
+            rows.clear();
+            return TryRead(file, rows, why, Access::Immutable);
+        }
+        why = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        CloseDatabase();
+        rows.clear();
+        if (code == SQLITE_BUSY || code == SQLITE_LOCKED) {
+            return OpenResult::Busy;
+        }
+        return code == SQLITE_CORRUPT || code == SQLITE_NOTADB || code == SQLITE_FORMAT ? OpenResult::Unusable
+                                                                                        : OpenResult::Failed;
+    };
+    int rc = access == Access::Immutable ? sqlite3_open_v2(FileUri(file, "immutable=1").c_str(), &db_,
+                                                           SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
+                                         : sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr);
+    if (rc != SQLITE_OK) {
+        return retryAlone(rc);
+    }
+    sqlite3_busy_timeout(db_, busyTimeoutMs_);
+    std::string verdict;
+    if (!Exec(db_, "PRAGMA integrity_check", &verdict, rc)) {
+        return retryAlone(rc);
+    }
+    if (verdict != "ok") {
+        CloseDatabase();
+        rows.clear();
+        why = "integrity check: " + verdict;
+        return OpenResult::Unusable;
+    }
+    std::string tables;
+    if (!Exec(db_, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", &tables, rc)) {
+        return retryAlone(rc);
+    }
+    if (tables != "0" && !LoadRows(rows, why)) {
+        return retryAlone(sqlite3_errcode(db_));
+    }
+    return OpenResult::Ok;
+}
+
 std::string PreferenceFile::JournalMode() const
 {
     std::string mode;
@@ -182,7 +307,7 @@ int PreferenceFile::SynchronousLevel() const
 }
 
 PreferenceFile::OpenResult PreferenceFile::TryOpen(const std::filesystem::path& file, SyncLevel sync,
-                                                   std::vector<Row>& rows, std::string& why)
+                                                   std::vector<Row>& rows, std::string& why, Access access)
 {
     auto fail = [&](int rc, OpenResult result) {
         why = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
@@ -191,6 +316,13 @@ PreferenceFile::OpenResult PreferenceFile::TryOpen(const std::filesystem::path& 
         // Another process held the file's lock past the wait: the file is sound, and the next attempt may do.
         return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED ? OpenResult::Busy : result;
     };
+    if (std::optional<std::filesystem::path> odd = NotARegularFile(file)) {
+        why = odd->string() + " is not a regular file";
+        return OpenResult::Failed;
+    }
+    if (access != Access::ReadWrite) {
+        return TryRead(file, rows, why, access);
+    }
     bool existed = PathExists(file);
     std::error_code ec;
     if (existed && std::filesystem::is_regular_file(file, ec) && std::filesystem::file_size(file, ec) > 0 &&

@@ -52,8 +52,13 @@ class PreferenceFile {
     PreferenceFile& operator=(const PreferenceFile&) = delete;
 
     // Opens (or creates) the file and reads its rows into rows. A file that is not a sound store of ours is set
-    // aside next to it and a fresh one started. False only when no file could be made at all.
+    // aside next to it and a fresh one started. False only when no file could be made at all, or when the path
+    // (or one of SQLite's companions of it) is a FIFO, a folder or a device: reading one could wait forever.
     bool Open(const std::filesystem::path& file, SyncLevel sync, std::vector<Row>& rows);
+    // Reads the rows of the file without writing anything to it, for a look at the store that must work where
+    // the file can be read (a full disk, a read-only folder). No file is no rows, and nothing is created. The
+    // file is not kept open: IsOpen() stays false and every change fails.
+    bool ReadOnly(const std::filesystem::path& file, std::vector<Row>& rows);
     void Close();
     bool IsOpen() const { return db_ != nullptr; }
     const std::filesystem::path& Path() const { return file_; }
@@ -75,7 +80,11 @@ class PreferenceFile {
 
   private:
     enum class OpenResult { Ok, Unusable, Busy, Failed };
-    OpenResult TryOpen(const std::filesystem::path& file, SyncLevel sync, std::vector<Row>& rows, std::string& why);
+    // ReadOnly shares SQLite's locks with writers; Immutable reads the main file alone, without its lock memory.
+    enum class Access { ReadWrite, ReadOnly, Immutable };
+    OpenResult TryOpen(const std::filesystem::path& file, SyncLevel sync, std::vector<Row>& rows, std::string& why,
+                       Access access = Access::ReadWrite);
+    OpenResult TryRead(const std::filesystem::path& file, std::vector<Row>& rows, std::string& why, Access access);
     bool PrepareStatements(int& rc);
     bool LoadRows(std::vector<Row>& rows, std::string& why);
     bool SetAside(const std::filesystem::path& file, const std::string& why);

@@ -84,6 +84,22 @@ bool PreferenceStore::Open(const std::filesystem::path& file, SyncLevel sync)
     values_.clear();
     std::vector<PreferenceFile::Row> rows;
     bool opened = file_.Open(file, sync, rows);
+    TakeRows(rows);
+    return opened;
+}
+
+bool PreferenceStore::OpenForReading(const std::filesystem::path& file)
+{
+    values_.clear();
+    file_.Close();
+    std::vector<PreferenceFile::Row> rows;
+    bool read = file_.ReadOnly(file, rows);
+    TakeRows(rows);
+    return read;
+}
+
+void PreferenceStore::TakeRows(std::vector<PreferenceFile::Row>& rows)
+{
     for (PreferenceFile::Row& row : rows) {
         const std::optional<std::int64_t>& number = row.integer;
         if (row.type == "int" && number && *number >= std::numeric_limits<int>::min() &&
@@ -99,7 +115,6 @@ bool PreferenceStore::Open(const std::filesystem::path& file, SyncLevel sync)
             log_->Warning("Ignoring preference " + row.key + " of unreadable type " + row.type);
         }
     }
-    return opened;
 }
 
 int PreferenceStore::GetInt(std::string_view key, int def) const

@@ -52,6 +52,9 @@ class PreferenceStore {
     // store of ours is set aside next to it and a fresh one started. False only when no file could be made at
     // all; the store then goes on in memory.
     bool Open(const std::filesystem::path& file, SyncLevel sync = kDefaultSyncLevel);
+    // Loads the file into memory without writing to it or keeping it open (see PreferenceFile::ReadOnly): for
+    // commands that only read. Changes afterwards are kept in memory only, as without a file.
+    bool OpenForReading(const std::filesystem::path& file);
     void Close();
     bool IsOpen() const { return file_.IsOpen(); }
     const std::filesystem::path& File() const { return file_.Path(); }
@@ -88,6 +91,7 @@ class PreferenceStore {
     using Value = std::variant<int, float, std::string>;
 
     bool Write(std::string_view key, const Value& value);
+    void TakeRows(std::vector<PreferenceFile::Row>& rows);
 
     Log* log_;
     Timeline* timeline_;
