@@ -47,13 +47,34 @@ bool Findable(World& world, const GameObject& object)
 void WindowSession::Run(World& world, ScriptStep step)
 {
     double now = world.Clock().UnscaledTime();
-    if (!lastStepTime_) {
-        lastStepTime_ = 0.0;
+    if (finished_) {
+        return;
     }
     std::string why;
     if (!ScriptRunner::RunNow(world, step, why)) {
         world.GetLog().Warning("window input not played: " + why);
         return;
+    }
+    AppendStep(now, step);
+    world.GetTimeline().Record("input").Str("name", "window").Str("value", Script::Describe(step)).Int("line",
+                                                                                                       lines_);
+}
+
+void WindowSession::Finish(World& world)
+{
+    if (finished_) {
+        return;
+    }
+    ScriptStep quit;
+    quit.kind = ScriptStep::Kind::Quit;
+    AppendStep(world.Clock().UnscaledTime(), quit);
+    finished_ = true;
+}
+
+void WindowSession::AppendStep(double now, const ScriptStep& step)
+{
+    if (!lastStepTime_) {
+        lastStepTime_ = 0.0;
     }
     // Steps in the same frame follow each other at once; a later frame's wait for the time between them.
     if (now > *lastStepTime_) {
@@ -66,8 +87,6 @@ void WindowSession::Run(World& world, ScriptStep step)
     }
     script_ += Script::Format(step) + "\n";
     ++lines_;
-    world.GetTimeline().Record("input").Str("name", "window").Str("value", Script::Describe(step)).Int("line",
-                                                                                                       lines_);
 }
 
 void WindowSession::SetAxis(World& world, const char* axis, float value, float& held)

@@ -35,6 +35,9 @@ class WindowSession {
 
     // Runs this frame's events on the World before the frame; false once the window is closed.
     bool BeforeFrame(World& world, const std::vector<WindowEvent>& events);
+    // Ends the script where the run stopped: a wait up to that moment and a `quit`, so that the replay stops at
+    // the same frame instead of playing on. Once; later input is not written.
+    void Finish(World& world);
     // The input script of everything done so far.
     const std::string& Recorded() const { return script_; }
     // The window's size in pixels when the first `tap` was written, which a replay must lay the interface out
@@ -43,6 +46,7 @@ class WindowSession {
 
   private:
     void Run(World& world, ScriptStep step);
+    void AppendStep(double now, const ScriptStep& step);
     void Press(World& world, const UiView& ui, glm::vec2 at, bool fireWhenNothing);
     void SlideTo(World& world, GameObject& object, const UiTarget& target, float x);
     void SetAxis(World& world, const char* axis, float value, float& held);
@@ -67,6 +71,7 @@ class WindowSession {
     UiTarget stick_;
     bool stickMoves_ = false;
     std::optional<glm::ivec2> tapSize_;
+    bool finished_ = false;
 };
 
 } // namespace dz::app
