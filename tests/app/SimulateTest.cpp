@@ -446,7 +446,7 @@ TEST_F(SimulateTest, ADeathAndALandingWithoutParachuteEndOnTheDefeatPanel)
         options.seed = seed;
         options.seconds = 600;
         ASSERT_EQ(Run(options), kExitOk) << errors.str();
-        died = lines.back().find(R"("reason":"match-end")") != std::string::npos;
+        died = lines.back().find(R"("reason":"match-end","outcome":"defeat")") != std::string::npos;
     }
     ASSERT_TRUE(died) << "no autoplay death in twelve seeds";
     std::vector<std::pair<const char*, std::string>> runs = {{"autoplay death", Slurp()}};
@@ -484,7 +484,8 @@ TEST_F(SimulateTest, TheZoneCountdownNeverShowsANegativeNumber)
         zeros += value == "0" ? 1 : 0;
     }
     EXPECT_GT(shown, 0);
-    EXPECT_GE(zeros, 5) << "the zone runs through several stages";
+    // The player leaves the level with the game-over key once it is cleared, four stages in on this seed.
+    EXPECT_GE(zeros, 4) << "the zone runs through several stages";
 }
 
 } // namespace
@@ -597,7 +598,7 @@ TEST_F(FromLaunchTest, TheAutoplayPlayerGoesBackToTheMenuFromEachMatchsPanelAndS
         const char* title;
         bool endKey;
     };
-    const Case cases[] = {{1, "Game Finished", true}, {6, "Game Over", false}};
+    const Case cases[] = {{1, "Game Finished", true}, {4, "Game Over", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.seed);
         lines.clear();
