@@ -159,6 +159,19 @@ TEST_F(SimulateTest, TheRunAndAScriptWaitEndOnTheFrameTheirTimeIsUpAtFrameTimesT
     }
 }
 
+// Unscaled time is a sum of float frames and drifts below frames / fps over a long run; the length asked for is
+// counted in frames, so a long run at a high rate is not a frame short.
+TEST_F(SimulateTest, ALongRunPlaysEveryFrameOfItsLength)
+{
+    SimulateOptions options;
+    options.start = "Boot";
+    options.fps = 240;
+    options.seconds = 20000;
+    ASSERT_EQ(Run(options), kExitOk);
+    EXPECT_NE(lines.back().find(R"("reason":"time")"), std::string::npos) << lines.back();
+    EXPECT_NE(lines.back().find("\"frames\":4800000}"), std::string::npos) << lines.back();
+}
+
 TEST_F(SimulateTest, OnlyTheSupportedFrameRatesRun)
 {
     struct Case {
