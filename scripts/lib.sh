@@ -72,8 +72,26 @@ dz_build() {
     cmake --build "$dir" --parallel "$DZ_JOBS"
 }
 
-# dz_summary < TIMELINE: what a match came to, in five lines, read from its timeline: how long it ran, when the
-# player landed (the zone opens on the landing), the kills the HUD counted, and how it ended.
+# dz_prepare_briefly: dz_prepare with a line per stage on stderr, the tools' own output kept in
+# $DZ_BUILD_DIR/setup.log and shown only when a stage fails.
+dz_prepare_briefly() {
+    local log="$DZ_BUILD_DIR/setup.log" started=$SECONDS
+    mkdir -p "$DZ_BUILD_DIR"
+    : >"$log"
+    dz_say "checking packages"
+    dz_install_packages >>"$log" 2>&1 || { tail -n 40 "$log" >&2; return 1; }
+    dz_say "configuring $DZ_BUILD_DIR"
+    # shellcheck disable=SC2086 # split into words on purpose
+    cmake -S "$DZ_ROOT" -B "$DZ_BUILD_DIR" -G Ninja ${DZ_CMAKE_ARGS:-} >>"$log" 2>&1 ||
+        { tail -n 40 "$log" >&2; return 1; }
+    dz_say "building (full output in $log)"
+    cmake --build "$DZ_BUILD_DIR" --parallel "$DZ_JOBS" >>"$log" 2>&1 || { tail -n 40 "$log" >&2; return 1; }
+    dz_say "built in $((SECONDS - started)) s"
+}
+
+# dz_summary < TIMELINE: what a match came to, in four lines, read from its timeline: how long it ran, when the
+# player landed (the zone opens on the landing), the kills the HUD counted (and the head shots the end panel
+# shows), and how and when it ended.
 dz_summary() {
     awk '
         function num(key,   s) {
@@ -89,13 +107,16 @@ dz_summary() {
         /"ev":"fill","obj":"HpBar"/ { health = num("value") }
         /"ev":"log"/ && /"text":"death"/ && fell == "" { fell = num("t") }
         /"ev":"log"/ && /"text":"Game over"/ && over == "" { over = num("t") }
-        /"ev":"end"/ { ended = num("t"); reason = str("reason") }
+        /"ev":"text","obj":"reward_headShoot"/ { heads = str("value") }
+        /"ev":"text","obj":"Title","value":"Game (Finished|Over)"/ && panel == "" { panel = str("value"); shown = num("t") }
+        /"ev":"end"/ { ended = num("t"); reason = str("reason"); result = str("outcome") }
         END {
             if (ended == "") { print "no end line: the timeline is cut short"; exit 1 }
             printf "time:    %s s of game time (the run ended on: %s)\n", ended, reason
             print "landing: " (landed != "" ? landed " s" : "none")
-            print "kills:   " (kills != "" ? kills : 0)
+            print "kills:   " (kills != "" ? kills : 0) (heads != "" ? ", " heads " of them head shots" : "")
             if (fell != "" && landed == "") outcome = "died in the fall at " fell " s"
+            else if (panel != "") outcome = (result == "victory" ? "won" : "lost") ": the end panel (\"" panel "\") at " shown " s"
             else if (over != "") outcome = (health + 0 <= 0 ? "killed, game over at " : "won, game over at ") over " s"
             else outcome = "still playing when the run ended"
             print "outcome: " outcome

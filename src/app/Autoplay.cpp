@@ -16,6 +16,7 @@
 #include "platform/physics/RaycastHit.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Slider.hpp"
+#include "skydive/SkyDiver.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -61,7 +62,7 @@ namespace {
 constexpr const char* kMenuScene = "MainMenu";
 } // namespace
 
-Autoplay::Autoplay(std::uint64_t seed) : random_(seed * 7919u + 17u), parachuteDelay_(random_.Range(2.5f, 4.5f)) {}
+Autoplay::Autoplay(std::uint64_t seed) : random_(seed * 7919u + 17u), parachuteHeight_(random_.Range(kLowestOpening, kHighestOpening)) {}
 
 template <class T> const std::vector<T*>& Autoplay::All(World& world, Kept<T>& kept)
 {
@@ -178,7 +179,7 @@ bool Autoplay::EndPanel(World& world)
 
 void Autoplay::LeaveACleanedOutMatch(World& world)
 {
-    if (!fromMenu_ || endKeyPressed_) {
+    if (endKeyPressed_) {
         return;
     }
     // A battle royale has no victory of its own: once every spawn point has had its enemy and none is left,
@@ -207,7 +208,7 @@ void Autoplay::LeaveACleanedOutMatch(World& world)
 
 void Autoplay::NewMatch()
 {
-    parachuteDelay_ = random_.Range(2.5f, 4.5f);
+    parachuteHeight_ = random_.Range(kLowestOpening, kHighestOpening);
     jumpedAt_ = -1.0;
     parachuteOpened_ = false;
     descentSet_ = false;
@@ -341,7 +342,15 @@ void Autoplay::Air(World& world, GameObject& skydiver)
         return;
     }
     if (!parachuteOpened_) {
-        if (now - jumpedAt_ >= parachuteDelay_ && Click(world, "ParachuteButton")) {
+        // Opened by the height left, as a player judges it, not by the time since the jump: the dive's forces
+        // come once a frame, so at a high frame rate the ground is near a second or more sooner. Only in free
+        // fall: a press during the jump's own steps is lost.
+        auto* diver = skydiver.GetComponent<SkyDiver>();
+        RaycastHit hit;
+        bool low = diver != nullptr && diver->currentState == SkyDiver::States::FreeFall &&
+                   Physics::Of(world).Raycast(skydiver.transform().Position(), glm::vec3(0.0f, -1.0f, 0.0f),
+                                              parachuteHeight_, diver->hitLayer, hit);
+        if (low && Click(world, "ParachuteButton")) {
             parachuteOpened_ = true;
         }
         return;

@@ -22,7 +22,7 @@ class Pickup;
 namespace dz::app {
 
 // Plays a level as a player would, through the player's own inputs (buttons and axes), seeded. In the battle
-// royale it jumps when the jump is offered, opens the parachute a few seconds later, steers toward the safe point,
+// royale it jumps when the jump is offered, opens the parachute once the ground is near, steers toward the safe point,
 // and on the ground picks up what lies near, opens the supply drone's loot box through its rewarded video and
 // keeps inside the zone. In the campaign it walks to the objective shown and takes it up once no enemy is near.
 // In both it shoots the nearest enemy it can see while it has rounds. It need not win; it makes a match run its
@@ -86,7 +86,11 @@ class Autoplay {
     std::vector<Named> named_;
 
     Random random_;
-    float parachuteDelay_;
+    // The height above the ground at which the parachute is opened, drawn per match: low enough to leave some
+    // free fall from every drop point, high enough for the canopy to slow the fall at every supported rate.
+    static constexpr float kLowestOpening = 60.0f;
+    static constexpr float kHighestOpening = 110.0f;
+    float parachuteHeight_;
     double jumpedAt_ = -1.0;
     bool parachuteOpened_ = false;
     bool descentSet_ = false;

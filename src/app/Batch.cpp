@@ -29,10 +29,10 @@ struct Line {
 };
 
 // One match on the calling thread: the simulation's own run with its report, so the line is the one
-// `simulate --autoplay --report` gives for the seed.
-// storageFailed is set when the match's data folder could not be made.
-std::string PlayOne(const BatchOptions& options, std::uint64_t seed, const std::shared_ptr<NavMeshCache>& meshes,
-                    std::atomic<bool>& storageFailed)
+// `simulate --autoplay --report` gives for the seed. None when a stop signal cut the match short: half a match
+// is not a line. storageFailed is set when the match's data folder could not be made.
+std::optional<std::string> PlayOne(const BatchOptions& options, std::uint64_t seed,
+                                   const std::shared_ptr<NavMeshCache>& meshes, std::atomic<bool>& storageFailed)
 {
     SimulateOptions sim;
     sim.level = options.level;
@@ -56,6 +56,9 @@ std::string PlayOne(const BatchOptions& options, std::uint64_t seed, const std::
         return ErrorReportLine(seed, options.level, e.what());
     } catch (...) {
         return ErrorReportLine(seed, options.level, "unknown exception");
+    }
+    if (code > kExitSignalBase && options.stopSignal != nullptr && options.stopSignal->load() != 0) {
+        return std::nullopt;
     }
     if (code == kExitStorage) {
         storageFailed = true;
@@ -91,7 +94,13 @@ void PrintRow(std::ostream& out, const std::string& name, const std::vector<doub
     for (double v : values) {
         mean += v;
     }
-    mean = values.empty() ? 0.0 : mean / static_cast<double>(values.size());
+    // A figure no match had (the campaign has no landing) is none, not a zero that reads as a measurement.
+    if (values.empty()) {
+        out << std::left << std::setw(10) << name << std::right << std::setw(9) << "none"
+            << "  (0 matches)\n";
+        return;
+    }
+    mean /= static_cast<double>(values.size());
     out << std::left << std::setw(10) << name << std::right << std::fixed << std::setprecision(1) << std::setw(9)
         << mean << std::setw(9) << Percentile(values, 0.5) << std::setw(9) << Percentile(values, 0.9) << std::setw(9)
         << Percentile(values, 1.0) << "  (" << values.size() << " matches)\n";
@@ -336,14 +345,18 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err)
     int jobs = options.jobs > 0 ? options.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     jobs = std::min<int>(jobs, static_cast<int>(std::max<std::size_t>(seeds.size(), 1)));
 
-    std::vector<Line> lines(seeds.size());
+    std::vector<std::optional<Line>> played(seeds.size());
     auto meshes = std::make_shared<NavMeshCache>();
     std::atomic<std::size_t> next{0};
     std::atomic<bool> storageFailed{false};
     Progress progress(options.progress, seeds.size());
+    auto stopped = [&] { return options.stopSignal != nullptr && options.stopSignal->load() != 0; };
+    // After a stop signal no worker starts another match; those in flight end at their next frame.
     auto work = [&] {
-        for (std::size_t i = next++; i < seeds.size(); i = next++) {
-            lines[i] = Line{seeds[i], PlayOne(options, seeds[i], meshes, storageFailed)};
+        for (std::size_t i = next++; i < seeds.size() && !stopped(); i = next++) {
+            if (std::optional<std::string> line = PlayOne(options, seeds[i], meshes, storageFailed)) {
+                played[i] = Line{seeds[i], std::move(*line)};
+            }
             progress.MatchDone();
         }
     };
@@ -355,15 +368,29 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err)
     for (std::thread& worker : workers) {
         worker.join();
     }
+    // The matches played to their end, in seed order: a batch cut short keeps them and says so.
+    std::vector<Line> lines;
+    for (std::optional<Line>& line : played) {
+        if (line) {
+            lines.push_back(std::move(*line));
+        }
+    }
+    int signal = options.stopSignal != nullptr ? options.stopSignal->load() : 0;
     if (options.out && !WriteLines(lines, *options.out, err)) {
         return kExitOutputFailed;
     }
     if (options.picture && !DrawBatchPicture(Texts(lines), options.level, *options.picture, err)) {
         return kExitOutputFailed;
     }
+    if (signal != 0) {
+        out << "cut short: stopped by signal " << signal << " after " << lines.size() << " of " << seeds.size()
+            << " matches; the summary is of those\n";
+    }
     int errors = PrintSummary(lines, out);
-    if (options.stopSignal != nullptr && options.stopSignal->load() != 0) {
-        return kExitSignalBase + options.stopSignal->load();
+    if (signal != 0) {
+        err << "dropzone batch: stopped by signal " << signal << ": " << lines.size() << " of " << seeds.size()
+            << " matches played to their end, written and summed up\n";
+        return kExitSignalBase + signal;
     }
     if (storageFailed) {
         err << "dropzone batch: matches could not keep their files in a temporary data folder\n";

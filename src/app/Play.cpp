@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <streambuf>
@@ -82,7 +83,6 @@ int RunScreenshot(const PlayOptions& options, std::ostream& out, std::ostream& e
     game.seconds = options.at;
     // The picture is of the moment asked for, whatever happens in the match before it.
     game.playOn = true;
-    game.trace.reset();
     bool written = false;
     game.atEnd = [&](World& world) {
         SceneView view = GatherScene(world, static_cast<float>(renderer->Width()) /
@@ -134,6 +134,18 @@ int RunWindowed(const PlayOptions& options, std::ostream& out, std::ostream& err
 #endif
     } else {
 #ifdef DZ_HAVE_WINDOW
+        // Without a display SDL may still find a driver that shows nothing, and the game would play unseen until
+        // killed. A driver named on purpose (offscreen, kmsdrm, ...) is the user's choice.
+        auto set = [](const char* name) {
+            const char* value = std::getenv(name);
+            return value != nullptr && *value != '\0';
+        };
+        if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) {
+            err << "dropzone play: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set); "
+                   "name one, set SDL_VIDEODRIVER (offscreen plays unseen), or draw a picture with --offscreen "
+                   "--screenshot FILE.png\n";
+            return kExitNoRenderer;
+        }
         std::string problem;
         window = GameWindow::Open("Drop Zone", options.width, options.height, game.fps, problem);
         if (!window) {
@@ -172,6 +184,8 @@ int RunWindowed(const PlayOptions& options, std::ostream& out, std::ostream& err
 #endif
     }
     game.beforeFrame = [&](World& world) { return session.BeforeFrame(world, events(world)); };
+    // However the run stopped (the window closed, a signal, the game quit), the recording ends there too.
+    game.atEnd = [&session](World& world) { session.Finish(world); };
     if (draw) {
         game.afterFrame = draw;
     }

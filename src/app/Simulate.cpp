@@ -14,6 +14,7 @@
 #include "platform/prefs/PreferenceStore.hpp"
 #include "platform/render/UiView.hpp"
 #include "platform/web/Reachability.hpp"
+#include "platform/web/WebService.hpp"
 #include "progression/MissionSettings.hpp"
 
 #include <cmath>
@@ -216,6 +217,8 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
     ads.consent = *consent;
     AdRuntime::Of(world).Configure(ads);
     Reachability::Of(world).SetInternetReachable(!options.offline);
+    // A stop signal must not wait out a silent server's time limits.
+    WebService::Of(world).SetCancelWait(options.stopSignal);
     // The level path hands its level over as the level list does before it fades into the loading scene. A level
     // started directly needs only its own mode; a run from launch or the menu keeps what the player's store holds.
     bool battleRoyale = options.level == "battle-royale";
@@ -243,6 +246,16 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
                   startScene == world.Scenes().IndexOf(scenes::kMainMenu);
     MatchEndWatch matchEnd;
     float frame = 1.0f / static_cast<float>(options.fps);
+    // Unscaled time is a sum of float frame lengths and drifts from frames / fps (at 240 fps a day's run would
+    // end a frame short), so a length of time is counted in frames: the first frame at which it has passed.
+    auto framesFor = [&](double seconds) {
+        return static_cast<std::int64_t>(std::ceil(seconds * static_cast<double>(options.fps) - 1e-6));
+    };
+    std::int64_t lastFrame = framesFor(options.seconds);
+    std::optional<std::int64_t> uiDumpFrame;
+    if (options.uiDumpAt) {
+        uiDumpFrame = framesFor(*options.uiDumpAt);
+    }
     std::string reason = "time";
     std::string failure;
     int signal = 0;
@@ -258,7 +271,7 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
             if (!traceOut) {
                 break;
             }
-            if (GameClock::HasPassed(world.Clock().UnscaledTime(), options.seconds)) {
+            if (world.Clock().FrameCount() >= lastFrame) {
                 break;
             }
             // The player quit from the menu: told apart from the script's own quit.
@@ -294,7 +307,7 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
             if (options.afterFrame) {
                 options.afterFrame(world);
             }
-            if (options.uiDumpAt && GameClock::HasPassed(world.Clock().UnscaledTime(), *options.uiDumpAt)) {
+            if (uiDumpFrame && world.Clock().FrameCount() >= *uiDumpFrame) {
                 dumpUi();
             }
             if (options.report) {

@@ -7,7 +7,9 @@ namespace dz::app {
 
 namespace {
 
-constexpr std::array<int, 4> kSignals = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+// What a user, a terminal or a scheduler sends to end a program: each is a request to stop at the next frame.
+constexpr std::array<int, 10> kSignals = {SIGINT,  SIGTERM, SIGHUP,  SIGPIPE, SIGQUIT,
+                                          SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGXFSZ};
 
 // A signal handler reaches nothing but process-wide, lock-free state.
 std::atomic<int> received{0};
@@ -28,11 +30,14 @@ StopSignals::StopSignals()
     received.store(0);
     for (std::size_t i = 0; i < kSignals.size(); ++i) {
         struct sigaction action {};
-        action.sa_handler = Note;
+        // Past the file size limit the write itself fails (EFBIG) and the run reports its output cut short;
+        // the default action would end the process with the file half written and the temporary folder left.
+        action.sa_handler = kSignals[i] == SIGXFSZ ? SIG_IGN : Note;
         sigemptyset(&action.sa_mask);
-        // A write cut by a signal goes on. SIGPIPE keeps its handler: the end line may raise it again.
-        action.sa_flags =
-            static_cast<int>(SA_RESTART | (kSignals[i] == SIGPIPE ? 0u : static_cast<unsigned>(SA_RESETHAND)));
+        // A write cut by a signal goes on. The handler stays for every later signal: `timeout` and a terminal
+        // send the same signal to the process and then to its group, and the second must not kill the run
+        // before it has written its end and removed its folder.
+        action.sa_flags = SA_RESTART;
         sigaction(kSignals[i], &action, &previous[i]);
     }
 }

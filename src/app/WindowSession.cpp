@@ -48,6 +48,9 @@ bool Findable(World& world, const GameObject& object)
 void WindowSession::Run(World& world, ScriptStep step)
 {
     double now = world.Clock().UnscaledTime();
+    if (finished_) {
+        return;
+    }
     std::string why;
     if (!ScriptRunner::RunNow(world, step, why)) {
         world.GetLog().Warning("window input not played: " + why);
@@ -56,7 +59,27 @@ void WindowSession::Run(World& world, ScriptStep step)
     Write(world, step, now);
 }
 
+void WindowSession::Finish(World& world)
+{
+    if (finished_) {
+        return;
+    }
+    // A run stopped while the app was away was away until then.
+    WriteTimeAway(world);
+    ScriptStep quit;
+    quit.kind = ScriptStep::Kind::Quit;
+    Append(quit, world.Clock().UnscaledTime());
+    finished_ = true;
+}
+
 void WindowSession::Write(World& world, const ScriptStep& step, double at)
+{
+    Append(step, at);
+    world.GetTimeline().Record("input").Str("name", "window").Str("value", Script::Describe(step)).Int("line",
+                                                                                                       lines_);
+}
+
+void WindowSession::Append(const ScriptStep& step, double at)
 {
     if (!lastStepTime_) {
         lastStepTime_ = 0.0;
@@ -72,8 +95,6 @@ void WindowSession::Write(World& world, const ScriptStep& step, double at)
     }
     script_ += Script::Format(step) + "\n";
     ++lines_;
-    world.GetTimeline().Record("input").Str("name", "window").Str("value", Script::Describe(step)).Int("line",
-                                                                                                       lines_);
 }
 
 void WindowSession::Release(World& world)

@@ -38,6 +38,9 @@ class WindowSession {
 
     // Runs this frame's events on the World before the frame; false once the window is closed.
     bool BeforeFrame(World& world, const std::vector<WindowEvent>& events);
+    // Ends the script where the run stopped: a wait up to that moment and a `quit`, so that the replay stops at
+    // the same frame instead of playing on. Once; later input is not written.
+    void Finish(World& world);
     // The input script of everything done so far.
     const std::string& Recorded() const { return script_; }
     // The window's size in pixels when the first `tap` was written, which a replay must lay the interface out
@@ -48,6 +51,8 @@ class WindowSession {
     void Run(World& world, ScriptStep step);
     // Writes a step down as played at time `at`, after a wait for the time since the step before.
     void Write(World& world, const ScriptStep& step, double at);
+    // The same, without the timeline's line: the end of the script is no input.
+    void Append(const ScriptStep& step, double at);
     bool PhoneLike() const { return height_ > width_; }
     // Leaves for the background or comes back when the window's visibility and focus say so.
     void FollowVisibility(World& world);
@@ -84,6 +89,7 @@ class WindowSession {
     bool unfocused_ = false;
     // When the app went to the background; none while it is in the foreground.
     std::optional<double> awaySince_;
+    bool finished_ = false;
 };
 
 } // namespace dz::app

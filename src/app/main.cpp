@@ -10,6 +10,7 @@
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <optional>
@@ -106,7 +107,8 @@ int Main(int argc, char** argv)
         ->check(CLI::Range(0.0, 3600.0));
     demo->add_option("--fps", demoFps, "frames per second")->check(CLI::Range(1, 1000));
 
-    CLI::App* simulate = app.add_subcommand("simulate", "play a level headless and write its timeline");
+    CLI::App* simulate = app.add_subcommand("simulate", "play a level headless and write its timeline (files: --data-dir, else "
+                                                   "$DROPZONE_DATA_DIR, else a fresh temporary folder)");
     // --data-dir may also follow the subcommand.
     simulate->fallthrough();
     dz::app::SimulateOptions sim;
@@ -150,7 +152,8 @@ int Main(int argc, char** argv)
         ->check(kFinite)
         ->check(CLI::Range(0.0, 86400.0));
 
-    CLI::App* batch = app.add_subcommand("batch", "play many seeded autoplay matches, a line each and a summary");
+    CLI::App* batch = app.add_subcommand("batch", "play many seeded autoplay matches, a line each and a summary (each "
+                                             "on a fresh temporary folder)");
     batch->fallthrough();
     dz::app::BatchOptions bat;
     batch->add_option("--level", bat.level, "battle-royale or campaign")
@@ -189,7 +192,8 @@ int Main(int argc, char** argv)
         "--picture", [&](const std::string& file) { mergePicture = file; }, "PNG of the merged lines");
 
     CLI::App* play =
-        app.add_subcommand("play", "play in a window (or --offscreen --screenshot FILE.png --at S for a picture)");
+        app.add_subcommand("play", "play in a window (or --offscreen --screenshot FILE.png --at S for a picture) "
+                                   "on the player's data folder, found as prefs finds it");
     play->fallthrough();
     dz::app::PlayOptions playOptions;
     play->add_option("--level", playOptions.game.level, "battle-royale or campaign")
@@ -250,8 +254,12 @@ int Main(int argc, char** argv)
         return usage("--data-dir must name a folder");
     }
     if (simulate->parsed()) {
-        // The global --data-dir is the simulation's own; without it the run gets a fresh temporary folder.
+        // --data-dir, else $DROPZONE_DATA_DIR; without either the run gets a fresh temporary folder, so a
+        // simulation never plays on the player's own saves by chance.
         sim.dataDir = dataDir;
+        if (const char* own = std::getenv("DROPZONE_DATA_DIR"); !sim.dataDir && own != nullptr && *own != '\0') {
+            sim.dataDir = own;
+        }
         dz::app::StopSignals signals;
         sim.stopSignal = &dz::app::StopSignals::Received();
         return dz::app::RunSimulate(sim, std::cout, std::cerr);
@@ -261,6 +269,10 @@ int Main(int argc, char** argv)
                                       mergePicture);
     }
     if (batch->parsed()) {
+        // Every match plays on a fresh folder of its own, so that its line depends on its seed alone.
+        if (dataDir) {
+            return usage("batch takes no --data-dir: each match plays on a fresh temporary folder");
+        }
         dz::app::StopSignals signals;
         bat.stopSignal = &dz::app::StopSignals::Received();
         // The bar redraws its line in place: only a person at a terminal wants that, not a log file.
@@ -270,7 +282,14 @@ int Main(int argc, char** argv)
         return dz::app::RunBatch(bat, std::cout, std::cerr);
     }
     if (play->parsed()) {
-        playOptions.game.dataDir = dataDir;
+        // The player's own folder, as the prefs command finds it: settings, achievements and saved games made
+        // in the window are kept, and `prefs` reads and edits what the window plays with.
+        playOptions.game.dataDir = dz::ResolveDataFolder(dataDir);
+        if (playOptions.game.dataDir->empty()) {
+            playOptions.game.dataDir.reset();
+        }
+        dz::app::StopSignals signals;
+        playOptions.game.stopSignal = &dz::app::StopSignals::Received();
         if (playAt->count() > 0) {
             playOptions.game.uiDumpAt = playOptions.at;
         }

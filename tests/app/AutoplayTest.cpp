@@ -1,5 +1,6 @@
 #include "app/Autoplay.hpp"
 
+#include "app/Batch.hpp"
 #include "app/Simulate.hpp"
 #include "support/TempDir.hpp"
 
@@ -141,6 +142,33 @@ TEST_F(AutoplayRun, WithoutARewardTheBoxStaysClosed)
         EXPECT_FALSE(Found(Find({R"("obj":"pnl_CollectReward")", R"("value":true)"})));
         EXPECT_FALSE(Found(Find({R"("ev":"anim")", R"("obj":"Lid")"})));
         EXPECT_EQ(Count({R"("ev":"click")", R"("obj":"btn_OpenBox")"}), 1u) << "a box given up is not tried again";
+    }
+}
+
+// The free fall's forces come once a frame, so the higher the rate the sooner the ground: opened by the height
+// left, the parachute lands every match at every supported rate.
+TEST(AutoplayLanding, TheAutoplayPlayerLandsAtEverySupportedFrameRate)
+{
+    test::TempDir dir;
+    for (int fps : {kMinFps, 60, 200, kMaxFps}) {
+        SCOPED_TRACE(fps);
+        BatchOptions options;
+        options.matches = 40;
+        options.jobs = 4;
+        options.fps = fps;
+        // Long enough for the slowest dive, at 30 fps, to come down.
+        options.seconds = fps < 60 ? 130.0 : 70.0;
+        options.out = dir.Path() / ("lines-" + std::to_string(fps) + ".jsonl");
+        std::ostringstream summary;
+        std::ostringstream errors;
+        ASSERT_EQ(RunBatch(options, summary, errors), kExitOk) << errors.str();
+        std::ifstream in(*options.out);
+        int lines = 0;
+        for (std::string line; std::getline(in, line); ++lines) {
+            EXPECT_EQ(line.find(R"("cause":"landing")"), std::string::npos) << line;
+            EXPECT_EQ(line.find(R"("landing":null)"), std::string::npos) << line;
+        }
+        EXPECT_EQ(lines, 40);
     }
 }
 

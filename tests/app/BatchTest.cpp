@@ -14,7 +14,9 @@
 #include "platform/nav/NavMeshCache.hpp"
 #include "support/TempDir.hpp"
 
+#include <atomic>
 #include <cmath>
+#include <csignal>
 #include <limits>
 #include <mutex>
 #include <set>
@@ -323,9 +325,9 @@ TEST(MatchReportTest, TheLineSaysWhatTheWorldShowsAtTheEnd)
 
 TEST_F(BatchTest, ThePictureShowsTheMarksWhereTheLinesSay)
 {
-    // Seed 3 lives to the end, seed 4 is killed on the ground.
+    // Seed 5 lives to the end, seed 6 is killed on the ground.
     BatchOptions options = Options(2, 2, "lines.jsonl");
-    options.firstSeed = 3;
+    options.firstSeed = 5;
     options.fps = 60;
     options.seconds = 200.0;
     options.picture = dir.Path() / "map.png";
@@ -472,6 +474,157 @@ TEST(MatchReportTest, ReadsLandingKillsAndPickupsOffTheTimeline)
               R"("time":90,"frames":5400,"landing":31.5,"kills":2,"pickups":2,"head_shots":0,"loot_boxes":0,)"
               R"("zone_stage":null,"landed_at":null,"death":null,"kill_places":[],)"
               R"("slowest_frame":{"frame":0,"calls":0}})");
+}
+
+} // namespace
+} // namespace dz::app
+
+namespace dz::app {
+namespace {
+
+// A match line as a batch writes it, with the figures a summary reads.
+std::string MatchLine(std::uint64_t seed, const std::string& level, const std::string& outcome,
+                      const std::string& reason, double time, const std::string& landing, int kills, int headShots,
+                      int lootBoxes, const std::string& zone, const std::string& death)
+{
+    std::ostringstream line;
+    line << R"({"seed":)" << seed << R"(,"level":")" << level << R"(","outcome":")" << outcome << R"(","reason":")"
+         << reason << R"(","time":)" << time << R"(,"frames":)" << static_cast<int>(time * 60) << R"(,"landing":)"
+         << landing << R"(,"kills":)" << kills << R"(,"pickups":0,"head_shots":)" << headShots
+         << R"(,"loot_boxes":)" << lootBoxes << R"(,"zone_stage":)" << zone << R"(,"landed_at":null,"death":)"
+         << death << R"(,"kill_places":[],"slowest_frame":{"frame":1,"calls":1}})";
+    return line.str();
+}
+
+std::string SummaryOf(const std::vector<std::string>& lines, const std::filesystem::path& file)
+{
+    std::ofstream(file) << [&] {
+        std::string text;
+        for (const std::string& line : lines) {
+            text += line + "\n";
+        }
+        return text;
+    }();
+    std::ostringstream summary;
+    std::ostringstream errors;
+    RunBatchMerge({file}, std::nullopt, summary, errors);
+    EXPECT_EQ(errors.str(), "");
+    return summary.str();
+}
+
+TEST(BatchSummaryTest, TheFiguresAreWorkedOutFromTheLinesWithErrorLinesLeftOutOfTheShares)
+{
+    test::TempDir dir;
+    const std::string br = "battle-royale";
+    const std::string soldier = R"({"cause":"soldier","at":[1,2]})";
+    std::string summary = SummaryOf(
+        {
+            MatchLine(1, br, "victory", "match-end", 100, "50", 4, 1, 1, "2", "null"),
+            MatchLine(2, br, "defeat", "match-end", 200, "60", 2, 0, 0, "3", soldier),
+            MatchLine(3, br, "none", "time", 300, "70", 0, 2, 2, "4", "null"),
+            ErrorReportLine(4, br, "exception: a level part broke"),
+            MatchLine(5, br, "victory", "match-end", 400, "80", 10, 3, 0, "5", "null"),
+        },
+        dir.Path() / "lines.jsonl");
+    // Two wins of five matches; two of the four played opened a box (the error line played none).
+    const char* expected[] = {
+        "matches:  5\n",
+        "win rate: 40.0 %\n",
+        "outcomes: defeat 1 none 1 victory 2\n",
+        "reasons:  error 1 match-end 3 time 1\n",
+        "deaths:   soldier 1 survived 3\n",
+        "loot box: 50.0 % of matches opened one\n",
+        // Nearest rank: p50 of four is the second, p90 the fourth.
+        "length s      250.0    200.0    400.0    400.0  (4 matches)\n",
+        "kills           4.0      2.0     10.0     10.0  (4 matches)\n",
+        "landing s      65.0     60.0     80.0     80.0  (4 matches)\n",
+        "head shot       1.5      1.0      3.0      3.0  (4 matches)\n",
+        "zone            3.5      3.0      5.0      5.0  (4 matches)\n",
+    };
+    for (const char* row : expected) {
+        EXPECT_NE(summary.find(row), std::string::npos) << row << "in\n" << summary;
+    }
+
+    // The campaign has no landing and no zone: those rows say none rather than a zero no match had.
+    std::string campaign = SummaryOf({MatchLine(7, "campaign", "victory", "match-end", 90, "null", 3, 1, 0, "null",
+                                                "null")},
+                                     dir.Path() / "campaign.jsonl");
+    EXPECT_NE(campaign.find("landing s      none  (0 matches)\n"), std::string::npos) << campaign;
+    EXPECT_NE(campaign.find("zone           none  (0 matches)\n"), std::string::npos) << campaign;
+    EXPECT_NE(campaign.find("win rate: 100.0 %\n"), std::string::npos) << campaign;
+}
+
+TEST(BatchSummaryTest, ShardsAreReadAsKOfNWithTheLastSliceIncluded)
+{
+    struct Case {
+        const char* text;
+        bool ok;
+        int shard;
+        int shards;
+    };
+    const Case cases[] = {
+        {"1/1", true, 1, 1}, {"3/3", true, 3, 3},  {"2/7", true, 2, 7},   {"4/3", false, 0, 0}, {"0/3", false, 0, 0},
+        {"3/0", false, 0, 0}, {"3/", false, 0, 0}, {"/3", false, 0, 0},   {"1/3x", false, 0, 0}, {"-1/3", false, 0, 0},
+        {"13", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        int shard = 0;
+        int shards = 0;
+        ASSERT_EQ(ParseShard(c.text, shard, shards), c.ok);
+        if (c.ok) {
+            EXPECT_EQ(shard, c.shard);
+            EXPECT_EQ(shards, c.shards);
+        }
+    }
+}
+
+// The last slice, N/N, holds the seeds at N-1, 2N-1, ... of the range: with the others it is the whole run.
+TEST_F(BatchTest, TheLastShardPlaysTheLastSliceOfTheSeeds)
+{
+    BatchOptions options = Options(7, 2, "last.jsonl");
+    options.seconds = 2.0;
+    options.shard = 3;
+    options.shards = 3;
+    std::ostringstream summary;
+    std::ostringstream errors;
+    ASSERT_EQ(RunBatch(options, summary, errors), kExitOk) << errors.str();
+    std::vector<std::uint64_t> seeds;
+    for (const std::string& line : LinesOf(*options.out)) {
+        seeds.push_back(static_cast<std::uint64_t>(*Parsed(line).Find("seed")->AsNumber()));
+    }
+    EXPECT_EQ(seeds, (std::vector<std::uint64_t>{7, 10}));
+}
+
+// A stop signal ends the batch at once: the matches in flight end, none is started, and what was played to its
+// end is written and summed up, marked as cut short.
+TEST_F(BatchTest, AStopSignalKeepsTheMatchesPlayedAndStartsNoOther)
+{
+    std::atomic<int> stop{0};
+    BatchOptions options = Options(1000, 2, "cut.jsonl");
+    options.stopSignal = &stop;
+    std::atomic<int> started{0};
+    // The third match to start raises the signal on its first frame, as a user's Ctrl-C would come mid-run.
+    options.setUp = [&](World&) {
+        if (++started == 3) {
+            stop = SIGTERM;
+        }
+    };
+    std::ostringstream summary;
+    std::ostringstream errors;
+    EXPECT_EQ(RunBatch(options, summary, errors), 128 + SIGTERM);
+    std::vector<std::string> lines = LinesOf(*options.out);
+    EXPECT_LE(lines.size(), 2u);
+    EXPECT_LE(started.load(), 4) << "no match starts after the signal";
+    for (const std::string& line : lines) {
+        EXPECT_EQ(line.find("error"), std::string::npos) << line;
+    }
+    EXPECT_NE(summary.str().find("cut short: stopped by signal 15 after " + std::to_string(lines.size()) +
+                                 " of 1000 matches"),
+              std::string::npos)
+        << summary.str();
+    EXPECT_NE(summary.str().find("matches:  " + std::to_string(lines.size()) + "\n"), std::string::npos);
+    EXPECT_NE(errors.str().find("stopped by signal 15"), std::string::npos) << errors.str();
 }
 
 } // namespace

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -157,10 +160,11 @@ TEST(Program, AFailedTimelineWriteIsReportedWithItsOwnCode)
 }
 
 // A signal ends the run at the next frame: whole lines, an end line saying so, the shell's code for the signal,
-// and no temporary folder left behind.
+// and no temporary folder left behind. Sent twice at once, as `timeout` and a terminal do (to the process, then
+// its group), it is still one request.
 TEST(Program, ASignalEndsTheRunCleanly)
 {
-    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU}) {
         SCOPED_TRACE(signal);
         test::TempDir dir;
         auto tmp = dir.Path() / "tmp";
@@ -170,6 +174,7 @@ TEST(Program, ASignalEndsTheRunCleanly)
         ASSERT_TRUE(child.Started());
         std::string text = child.ReadStdout(64 * 1024);
         ASSERT_GE(text.size(), 64u * 1024u) << "the run is writing";
+        child.Signal(signal);
         child.Signal(signal);
         text += child.ReadStdout(std::string::npos);
         EXPECT_EQ(child.Wait(), 128 + signal) << child.Err();
@@ -182,6 +187,93 @@ TEST(Program, ASignalEndsTheRunCleanly)
         EXPECT_TRUE(text.ends_with("}\n"));
         EXPECT_TRUE(Leftovers(tmp).empty()) << Leftovers(tmp).front();
     }
+}
+
+// Past the file size limit the write fails and the run says its output is cut short (exit 4), rather than being
+// killed by SIGXFSZ with its temporary folder left behind.
+TEST(Program, AFileSizeLimitIsAFailedWriteNotAKill)
+{
+    test::TempDir dir;
+    auto tmp = dir.Path() / "tmp";
+    std::filesystem::create_directories(tmp);
+    const char* program = std::getenv("DZ_DROPZONE_BIN");
+    ASSERT_NE(program, nullptr);
+    std::string command = "ulimit -f 64; TMPDIR='" + tmp.string() + "' '" + program +
+                          "' simulate --autoplay --seconds 600 --trace '" + (dir.Path() / "t.jsonl").string() +
+                          "' 2>'" + (dir.Path() / "err").string() + "'";
+    int status = std::system(("bash -c \"" + command + "\"").c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 4);
+    std::ifstream err(dir.Path() / "err");
+    std::stringstream text;
+    text << err.rdbuf();
+    EXPECT_NE(text.str().find("could not be written in full"), std::string::npos) << text.str();
+    EXPECT_TRUE(Leftovers(tmp).empty());
+}
+
+// The window's game follows the same rule: the recording and the trace written whole, the shell's code.
+TEST(Program, ASignalEndsAWindowedGameWithItsRecordingAndTrace)
+{
+    test::TempDir dir;
+    auto record = dir.Path() / "rec.txt";
+    auto trace = dir.Path() / "trace.jsonl";
+    ChildProcess child({"play", "--record", record.string(), "--trace", trace.string()}, dir.Path(),
+                       {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
+                        "DROPZONE_DATA_DIR=" + (dir.Path() / "data").string()});
+    ASSERT_TRUE(child.Started());
+    // Until the game is under way: the trace grows.
+    for (int i = 0; i < 400 && (!std::filesystem::exists(trace) || std::filesystem::file_size(trace) < 20000); ++i) {
+        usleep(10000);
+    }
+    child.Signal(SIGHUP);
+    child.Signal(SIGHUP);
+    int code = child.Wait();
+    if (code == 5) {
+        GTEST_SKIP() << "no window here: " << child.Err();
+    }
+    EXPECT_EQ(code, 128 + SIGHUP) << child.Err();
+    std::ifstream in(trace);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::vector<std::string> lines = Lines(text.str());
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.back().find(R"("ev":"end","reason":"signal")"), std::string::npos) << lines.back();
+    std::ifstream rec(record);
+    std::stringstream script;
+    script << rec.rdbuf();
+    EXPECT_TRUE(script.str().ends_with("quit\n")) << script.str();
+    EXPECT_TRUE(std::filesystem::exists(dir.Path() / "data" / "prefs.sqlite")) << "the player's own folder";
+}
+
+// Without a display or a driver named on purpose a window would play unseen until killed.
+TEST(Program, PlayWithNoDisplayExitsWithFive)
+{
+    test::TempDir dir;
+    std::string data = "DROPZONE_DATA_DIR=" + (dir.Path() / "data").string();
+    test::ProgramOutcome run =
+        RunProgram({"play"}, dir.Path(), {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=", data});
+    EXPECT_EQ(run.code, 5) << run.err;
+    EXPECT_NE(run.err.find("no display to open a window on"), std::string::npos) << run.err;
+}
+
+// A picture of a moment writes the timeline up to it when asked to.
+TEST(Program, APictureWritesItsTraceToo)
+{
+    test::TempDir dir;
+    auto trace = dir.Path() / "t.jsonl";
+    test::ProgramOutcome run = RunProgram({"play", "--offscreen", "--screenshot", (dir.Path() / "s.png").string(),
+                                           "--at", "2", "--trace", trace.string()},
+                                          dir.Path(), {"DROPZONE_DATA_DIR=" + (dir.Path() / "data").string()});
+    if (run.code == 5) {
+        GTEST_SKIP() << "no offscreen renderer here: " << run.err;
+    }
+    ASSERT_EQ(run.code, 0) << run.err;
+    std::ifstream in(trace);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::vector<std::string> lines = Lines(text.str());
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.back().find(R"("ev":"end","reason":"time","time":2)"), std::string::npos) << lines.back();
 }
 
 TEST(Program, AClosedOutputPipeEndsTheRunAndRemovesItsTemporaryFolder)

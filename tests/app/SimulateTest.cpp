@@ -160,6 +160,19 @@ TEST_F(SimulateTest, TheRunAndAScriptWaitEndOnTheFrameTheirTimeIsUpAtFrameTimesT
     }
 }
 
+// Unscaled time is a sum of float frames and drifts below frames / fps over a long run; the length asked for is
+// counted in frames, so a long run at a high rate is not a frame short.
+TEST_F(SimulateTest, ALongRunPlaysEveryFrameOfItsLength)
+{
+    SimulateOptions options;
+    options.start = "Boot";
+    options.fps = 240;
+    options.seconds = 20000;
+    ASSERT_EQ(Run(options), kExitOk);
+    EXPECT_NE(lines.back().find(R"("reason":"time")"), std::string::npos) << lines.back();
+    EXPECT_NE(lines.back().find("\"frames\":4800000}"), std::string::npos) << lines.back();
+}
+
 TEST_F(SimulateTest, OnlyTheSupportedFrameRatesRun)
 {
     struct Case {
@@ -459,7 +472,7 @@ TEST_F(SimulateTest, ADeathAndALandingWithoutParachuteEndOnTheDefeatPanel)
         options.seed = seed;
         options.seconds = 600;
         ASSERT_EQ(Run(options), kExitOk) << errors.str();
-        died = lines.back().find(R"("reason":"match-end")") != std::string::npos;
+        died = lines.back().find(R"("reason":"match-end","outcome":"defeat")") != std::string::npos;
     }
     ASSERT_TRUE(died) << "no autoplay death in twelve seeds";
     std::vector<std::pair<const char*, std::string>> runs = {{"autoplay death", Slurp()}};
@@ -497,7 +510,8 @@ TEST_F(SimulateTest, TheZoneCountdownNeverShowsANegativeNumber)
         zeros += value == "0" ? 1 : 0;
     }
     EXPECT_GT(shown, 0);
-    EXPECT_GE(zeros, 5) << "the zone runs through several stages";
+    // The player leaves the level with the game-over key once it is cleared, four stages in on this seed.
+    EXPECT_GE(zeros, 4) << "the zone runs through several stages";
 }
 
 } // namespace
@@ -610,7 +624,7 @@ TEST_F(FromLaunchTest, TheAutoplayPlayerGoesBackToTheMenuFromEachMatchsPanelAndS
         const char* title;
         bool endKey;
     };
-    const Case cases[] = {{1, "Game Finished", true}, {6, "Game Over", false}};
+    const Case cases[] = {{1, "Game Finished", true}, {4, "Game Over", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.seed);
         lines.clear();

@@ -2,6 +2,7 @@
 
 #include "platform/time/GameClock.hpp"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -80,25 +81,100 @@ void Timeline::Commit(std::string& line)
     building_ = false;
 }
 
+namespace {
+
+// How many bytes of text from at form one well-formed UTF-8 character (1 to 4), or, for an ill-formed one, minus
+// the length of its maximal prefix that could still have begun one (at least 1): that much is replaced by one
+// U+FFFD, as the Unicode standard recommends, so a cut character becomes one replacement and the next starts afresh.
+int Utf8Length(std::string_view text, std::size_t at)
+{
+    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    unsigned char lead = byte(at);
+    int length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return -1;
+    }
+    for (int i = 1; i < length; ++i) {
+        std::size_t next = at + static_cast<std::size_t>(i);
+        if (next >= text.size() || byte(next) < low || byte(next) > high) {
+            return -i;
+        }
+        low = 0x80;
+        high = 0xBF;
+    }
+    return length;
+}
+
+// Bytes copied as they are: printable ASCII other than the quote and the backslash. A table, as this test runs
+// on every byte of every line.
+constexpr std::array<bool, 256> kPlain = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 0x80; ++c) {
+        plain[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
+    }
+    return plain;
+}();
+
+constexpr bool IsPlain(unsigned char c)
+{
+    return kPlain[c];
+}
+
+} // namespace
+
+// Always valid JSON in valid UTF-8, whatever the bytes: a server's answer, a corrupt file or a script's name can
+// hold anything. Runs of plain ASCII, nearly every byte of a timeline, are copied at once.
 void Timeline::AppendJsonString(std::string& out, std::string_view text)
 {
     out.push_back('"');
-    for (char c : text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t run = i;
+        while (run < text.size() && IsPlain(static_cast<unsigned char>(text[run]))) {
+            ++run;
+        }
+        out.append(text.data() + i, run - i);
+        i = run;
+        if (i >= text.size()) {
+            break;
+        }
+        auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x80) {
+            int length = Utf8Length(text, i);
+            if (length > 0) {
+                out.append(text.data() + i, static_cast<std::size_t>(length));
+                i += static_cast<std::size_t>(length);
+            } else {
+                out += "\xEF\xBF\xBD";
+                i += static_cast<std::size_t>(-length);
+            }
+            continue;
+        }
         switch (c) {
         case '"': out += "\\\""; break;
         case '\\': out += "\\\\"; break;
         case '\n': out += "\\n"; break;
         case '\r': out += "\\r"; break;
         case '\t': out += "\\t"; break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                char esc[8];
-                std::snprintf(esc, sizeof esc, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(c)));
-                out += esc;
-            } else {
-                out.push_back(c);
-            }
+        default: {
+            char esc[8];
+            std::snprintf(esc, sizeof esc, "\\u%04x", static_cast<unsigned>(c));
+            out += esc;
         }
+        }
+        ++i;
     }
     out.push_back('"');
 }

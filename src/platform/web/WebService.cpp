@@ -7,12 +7,15 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <curl/curl.h>
 #include <deque>
 #include <map>
 #include <mutex>
 #include <stb_image.h>
+#include <string_view>
 #include <thread>
 
 namespace dz {
@@ -21,11 +24,41 @@ namespace {
 
 constexpr const char* kUserAgent = "dropzone/0.1";
 constexpr int kPollMs = 1000;
+constexpr std::chrono::milliseconds kCancelSlice{20};
 
 void GlobalInit()
 {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// The host of an absolute http or https address is a loopback one: no name to look up, nothing leaves the
+// machine.
+bool IsLoopbackAddress(std::string_view url)
+{
+    std::size_t scheme = url.find("://");
+    if (scheme == std::string_view::npos) {
+        return false;
+    }
+    std::string_view rest = url.substr(scheme + 3);
+    rest = rest.substr(0, rest.find_first_of("/?#"));
+    if (std::size_t at = rest.rfind('@'); at != std::string_view::npos) {
+        rest = rest.substr(at + 1);
+    }
+    std::string_view host = rest;
+    if (rest.starts_with("[")) {
+        host = rest.substr(0, rest.find(']') + 1);
+    } else if (std::size_t colon = rest.find(':'); colon != std::string_view::npos) {
+        host = rest.substr(0, colon);
+    }
+    return host == "127.0.0.1" || host == "localhost" || host == "[::1]";
+}
+
+// A process run with this variable set (the test programs set it) sends requests to loopback addresses only.
+bool LoopbackOnlyFromEnvironment()
+{
+    const char* value = std::getenv(WebService::kLoopbackOnlyVariable);
+    return value != nullptr && *value != '\0' && std::string_view(value) != "0";
 }
 
 std::string SizeLimitText(std::size_t limit)
@@ -79,12 +112,18 @@ class WebTransfers {
         curl_multi_wakeup(multi_);
     }
 
-    // The outcome of id once it has finished; with wait, blocks until it has (each transfer ends by its time-out).
-    std::optional<WebOutcome> Collect(std::uint64_t id, bool wait)
+    // The outcome of id once it has finished; with wait, blocks until it has (each transfer ends by its time-out)
+    // or until cancel holds a non-zero value. A signal handler cannot wake a condition variable, so the wait looks
+    // at cancel between short slices.
+    std::optional<WebOutcome> Collect(std::uint64_t id, bool wait, const std::atomic<int>* cancel)
     {
         std::unique_lock lock(mutex_);
-        if (wait) {
-            finished_cv_.wait(lock, [&] { return finished_.count(id) != 0; });
+        auto done = [&] { return finished_.count(id) != 0; };
+        if (wait && cancel == nullptr) {
+            finished_cv_.wait(lock, done);
+        }
+        while (wait && cancel != nullptr && cancel->load() == 0 && !done()) {
+            finished_cv_.wait_for(lock, kCancelSlice, done);
         }
         auto it = finished_.find(id);
         if (it == finished_.end()) {
@@ -252,7 +291,7 @@ WebRequest::~WebRequest()
     }
 }
 
-WebService::WebService(World& world) : world_(&world) {}
+WebService::WebService(World& world) : world_(&world), loopbackOnly_(LoopbackOnlyFromEnvironment()) {}
 
 WebService::~WebService() = default;
 
@@ -279,6 +318,8 @@ std::shared_ptr<const WebRequest> WebService::Get(std::string url, const WebRequ
         p.failure = "not an absolute http or https address";
     } else if (reachability != nullptr && !reachability->InternetReachable()) {
         p.failure = "offline";
+    } else if (loopbackOnly_ && !IsLoopbackAddress(request->url_)) {
+        p.failure = kNotLoopbackError;
     } else {
         if (!transfers_) {
             transfers_ = std::make_unique<WebTransfers>();
@@ -305,7 +346,8 @@ void WebService::OnFrameBegin()
             p.request->error_ = p.failure;
             delivered = true;
         } else if (due) {
-            std::optional<WebOutcome> outcome = transfers_->Collect(p.request->id_, delivery_ == Delivery::NextFrame);
+            std::optional<WebOutcome> outcome =
+                transfers_->Collect(p.request->id_, delivery_ == Delivery::NextFrame, cancelWait_);
             if (outcome) {
                 p.request->error_ = std::move(outcome->error);
                 p.request->status_ = outcome->status;

@@ -3,6 +3,7 @@
 #include "platform/core/World.hpp"
 #include "platform/web/WebRequest.hpp"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -34,6 +35,12 @@ class WebService : public WorldService {
     // 64 Mi pixels, 256 MiB decoded: four pictures of the largest side at once.
     static constexpr std::uint64_t kDefaultPixelBudget = std::uint64_t{64} << 20;
 
+    // Set in the environment (to anything but "" or "0"), only loopback addresses (127.0.0.1, localhost, [::1])
+    // are requested; any other fails at its delivery with kNotLoopbackError, unsent and unresolved. The test
+    // programs set it, so that no test reaches past the machine, and their own servers on 127.0.0.1 still answer.
+    static constexpr const char* kLoopbackOnlyVariable = "DZ_WEB_LOOPBACK_ONLY";
+    static constexpr const char* kNotLoopbackError = "not sent: this process reaches loopback addresses only";
+
     static WebService& Of(World& world);
 
     explicit WebService(World& world);
@@ -50,6 +57,9 @@ class WebService : public WorldService {
     WebRequestOptions& Defaults() { return defaults_; }
     void SetDelivery(Delivery delivery) { delivery_ = delivery; }
     void SetPixelBudget(std::uint64_t pixels) { pixelBudget_ = pixels; }
+    // While cancel holds a non-zero value (a stop request the program notes from a signal), a frame no longer
+    // waits for an answer: what has not come stays pending, and the run can end at once. Null: waits as usual.
+    void SetCancelWait(const std::atomic<int>* cancel) { cancelWait_ = cancel; }
     // Decoded pixels held by the pictures of requests still alive.
     std::uint64_t HeldPixels() const { return ledger_->held; }
 
@@ -77,6 +87,8 @@ class WebService : public WorldService {
     std::uint64_t pixelBudget_ = kDefaultPixelBudget;
     std::shared_ptr<WebPixelLedger> ledger_ = std::make_shared<WebPixelLedger>();
     std::uint64_t nextId_ = 1;
+    const std::atomic<int>* cancelWait_ = nullptr;
+    bool loopbackOnly_;
     std::vector<InFlight> pending_;
     std::unique_ptr<WebTransfers> transfers_;
 };

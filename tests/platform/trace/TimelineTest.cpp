@@ -73,6 +73,37 @@ TEST(Timeline, EveryLineStaysJsonWhateverTheNumbersAndTextsCarry)
     EXPECT_EQ(named, 2);
 }
 
+// Bytes from a server, a corrupt file or a script's name may be any: what is not well-formed UTF-8 becomes one
+// U+FFFD for each ill-formed part, and well-formed text, multi-byte characters included, is kept as it is.
+TEST(Timeline, TextThatIsNotUtf8IsWrittenWithReplacementCharacters)
+{
+    const std::string r = "\xEF\xBF\xBD";
+    struct Case {
+        std::string given;
+        std::string written;
+    };
+    const Case cases[] = {
+        {"plain", "plain"},
+        {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80"},
+        {"a\xFF" "b", "a" + r + "b"},
+        {"\x80\x80", r + r},                       // lone continuation bytes
+        {"\xC0\xAF", r + r},                       // an overlong slash
+        {"\xE0\x80\xAF", r + r + r},               // overlong in three bytes
+        {"\xED\xA0\x80", r + r + r},               // a surrogate
+        {"\xF4\x90\x80\x80", r + r + r + r},       // past U+10FFFF
+        {"x\xE2\x82", "x" + r},                    // a character cut at the end: one replacement
+        {"\xE2\x82" "A", r + "A"},                 // cut in the middle, the next one kept
+        {"\xF0\x9F\x98" "\xC3\xA9", r + "\xC3\xA9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.given);
+        std::string out;
+        Timeline::AppendJsonString(out, c.given);
+        EXPECT_EQ(out, "\"" + c.written + "\"");
+        ASSERT_TRUE(nlohmann::json::accept("{\"v\":" + out + "}"));
+    }
+}
+
 TEST(Log, CapturesLinesAndRecordsThemOnTheTimeline)
 {
     GameClock clock;

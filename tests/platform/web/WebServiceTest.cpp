@@ -3,7 +3,10 @@
 #include "support/HttpServer.hpp"
 #include "support/WorldFixture.hpp"
 
+#include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 #include <memory>
 #include <string>
 #include <vector>
@@ -217,6 +220,41 @@ TEST_F(WebServiceTest, WhenReadyDeliveryNeverWaitsForAnAnswer)
     Step(3);
     EXPECT_FALSE(request->IsDone());
     EXPECT_EQ(web.Pending(), 1u);
+}
+
+// The test programs reach loopback addresses only: a name elsewhere is never looked up, its request fails at the
+// next frame, and the test's own server on 127.0.0.1 still answers.
+TEST_F(WebServiceTest, InTheTestProgramsOnlyLoopbackAddressesAreRequested)
+{
+    server.Route("/list.json", 200, "[]");
+    auto outside = web.Get("https://missions.example.com/list.json");
+    auto named = web.Get("http://127.0.0.1.example.com/x");
+    auto own = web.Get(server.Url("/list.json"));
+    Step();
+    ASSERT_TRUE(outside->IsDone());
+    EXPECT_EQ(outside->Error(), WebService::kNotLoopbackError);
+    EXPECT_EQ(named->Error(), WebService::kNotLoopbackError);
+    EXPECT_TRUE(own->Succeeded()) << own->Error();
+}
+
+// A stop request ends a frame's wait for a silent server at once instead of after the request's time limits.
+TEST_F(WebServiceTest, AStopRequestCancelsTheFramesWaitForAnAnswer)
+{
+    test::SilentServer silent;
+    web.Defaults().connectTimeoutMs = 60000;
+    web.Defaults().totalTimeoutMs = 60000;
+    std::atomic<int> stop{0};
+    web.SetCancelWait(&stop);
+    auto request = web.Get(silent.Url("/never"));
+    std::thread signal([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        stop = 15;
+    });
+    auto begun = std::chrono::steady_clock::now();
+    Step();
+    signal.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(5));
+    EXPECT_FALSE(request->IsDone());
 }
 
 TEST(WebServiceWorldTest, AWorldEndsWithTransfersStillRunning)
