@@ -82,8 +82,8 @@ TEST_F(WindowSessionTest, AClickAtAButtonsPixelReachesItsListenerAndIsWrittenDow
         steps.push_back(Script::Describe(s));
     }
     ASSERT_EQ(steps.size(), 4u) << session.Recorded();
-    EXPECT_EQ(steps[1], "tap Play Now");
-    EXPECT_EQ(steps[3], "tap Play Now");
+    EXPECT_EQ(steps[1], R"(tap "Play Now")");
+    EXPECT_EQ(steps[3], R"(tap "Play Now")");
 }
 
 TEST_F(WindowSessionTest, SlidersFollowTheDragHoverReachesPointerListenersAndTheStickMoves)
