@@ -3,7 +3,9 @@
 #include "app/BatchPicture.hpp"
 #include "app/MatchReport.hpp"
 #include "app/Messages.hpp"
+#include "app/Outputs.hpp"
 #include "app/Simulate.hpp"
+#include "platform/io/Files.hpp"
 #include "platform/json/JsonValue.hpp"
 #include "platform/nav/NavMeshCache.hpp"
 
@@ -18,10 +20,14 @@
 #include <mutex>
 #include <sstream>
 #include <thread>
+#include <unordered_map>
 
 namespace dz::app {
 
 namespace {
+
+// A match line is a few hundred bytes; anything far longer was never written by a batch.
+constexpr std::size_t kMaxMatchLineBytes = 64 * 1024;
 
 struct Line {
     std::uint64_t seed = 0;
@@ -193,15 +199,17 @@ std::vector<std::string> Texts(const std::vector<Line>& lines)
     return texts;
 }
 
-bool WriteLines(const std::vector<Line>& lines, const std::filesystem::path& file, std::ostream& err)
+bool WriteLines(const std::vector<Line>& lines, const std::filesystem::path& file, std::string_view command,
+                std::ostream& err)
 {
-    std::ofstream stream(file, std::ios::out | std::ios::trunc);
+    std::string text;
     for (const Line& line : lines) {
-        stream << line.text << "\n";
+        text += line.text;
+        text += '\n';
     }
-    stream.flush();
-    if (!stream) {
-        err << "dropzone batch: cannot write " << Quoted(file.string()) << "\n";
+    std::string why;
+    if (!WriteOutputFile(file, text, why)) {
+        err << command << ": cannot write " << Quoted(file.string()) << ": " << why << "\n";
         return false;
     }
     return true;
@@ -247,22 +255,6 @@ std::string Duration(double seconds)
         return std::to_string(whole / 60) + " min " + std::to_string(whole % 60) + " s";
     }
     return std::to_string(whole / 3600) + " h " + std::to_string(whole % 3600 / 60) + " min";
-}
-
-// A file to be written once every match is played must have a folder to go in before the first one is.
-bool HasFolder(const std::optional<std::filesystem::path>& file, const char* option, const char* command,
-               std::ostream& err)
-{
-    if (!file) {
-        return true;
-    }
-    std::filesystem::path folder = file->parent_path();
-    std::error_code ec;
-    if (file->filename().empty() || (!folder.empty() && !std::filesystem::is_directory(folder, ec))) {
-        err << command << ": " << option << " " << Quoted(file->string()) << " is not a file in an existing folder\n";
-        return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -328,8 +320,8 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err)
         err << "dropzone batch: --shard must be K/N with 1 <= K <= N\n";
         return kExitUsage;
     }
-    if (!HasFolder(options.out, "--out", "dropzone batch", err) ||
-        !HasFolder(options.picture, "--picture", "dropzone batch", err)) {
+    // Checked before the first match: a batch of hours must not end on an output it could never write.
+    if (!CheckOutputs("dropzone batch", {{"--out", &options.out}, {"--picture", &options.picture}}, err)) {
         return kExitUsage;
     }
     // The last seed must be a seed too: the range does not wrap round past 2^64-1.
@@ -376,7 +368,7 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err)
         }
     }
     int signal = options.stopSignal != nullptr ? options.stopSignal->load() : 0;
-    if (options.out && !WriteLines(lines, *options.out, err)) {
+    if (options.out && !WriteLines(lines, *options.out, "dropzone batch", err)) {
         return kExitOutputFailed;
     }
     if (options.picture && !DrawBatchPicture(Texts(lines), options.level, *options.picture, err)) {
@@ -387,6 +379,9 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err)
             << " matches; the summary is of those\n";
     }
     int errors = PrintSummary(lines, out);
+    if (!FlushedStdout("dropzone batch", out, err)) {
+        return kExitOutputFailed;
+    }
     if (signal != 0) {
         err << "dropzone batch: stopped by signal " << signal << ": " << lines.size() << " of " << seeds.size()
             << " matches played to their end, written and summed up\n";
@@ -407,57 +402,83 @@ int RunBatchMerge(const std::vector<std::filesystem::path>& files, const std::op
         err << "dropzone batch merge: name the shards' line files\n";
         return kExitUsage;
     }
-    if (!HasFolder(outFile, "--out", "dropzone batch merge", err) ||
-        !HasFolder(picture, "--picture", "dropzone batch merge", err)) {
+    if (!CheckOutputs("dropzone batch merge", {{"--out", &outFile}, {"--picture", &picture}}, err)) {
         return kExitUsage;
     }
     std::vector<Line> lines;
+    // Where each seed was read, to name both places when a seed comes twice (a shard given twice, overlapping runs).
+    std::unordered_map<std::uint64_t, std::string> seen;
+    std::string levelFrom;
     for (const std::filesystem::path& file : files) {
-        std::ifstream stream(file, std::ios::binary);
-        if (!stream) {
-            err << "dropzone batch merge: cannot read " << Quoted(file.string()) << "\n";
+        std::string content;
+        std::string why;
+        ReadFileResult read = ReadInputFile(file, kMaxShardBytes, content, why);
+        if (read != ReadFileResult::Ok) {
+            err << "dropzone batch merge: cannot read " << Quoted(file.string()) << ": "
+                << (read == ReadFileResult::Missing ? std::string("no such file") : why) << "\n";
             return kExitUsage;
         }
-        std::string text;
+        auto bad = [&](int number, const std::string& problem) {
+            err << "dropzone batch merge: " << file.string() << ":" << number << ": " << problem << "\n";
+            return kExitUsage;
+        };
         int number = 0;
-        while (std::getline(stream, text)) {
+        std::size_t start = 0;
+        while (start < content.size()) {
+            std::size_t cut = content.find('\n', start);
+            std::string_view text = std::string_view(content).substr(start, cut == std::string::npos ? std::string::npos
+                                                                                                      : cut - start);
+            start = cut == std::string::npos ? content.size() : cut + 1;
             ++number;
             if (text.empty()) {
                 continue;
             }
-            std::optional<std::uint64_t> seed = SeedOfLine(text);
-            if (!seed) {
-                err << "dropzone batch merge: " << file.string() << ":" << number << ": not a match line\n";
-                return kExitUsage;
+            if (text.size() > kMaxMatchLineBytes) {
+                return bad(number, "a line longer than " + std::to_string(kMaxMatchLineBytes) + " bytes");
             }
-            std::string why;
+            std::optional<std::uint64_t> seed = SeedOfLine(text);
             std::optional<JsonValue> value = JsonValue::Parse(text, why);
-            const JsonValue* lineLevel = value->Find("level");
-            std::string name = lineLevel != nullptr && lineLevel->AsString() ? *lineLevel->AsString() : "";
+            if (!seed || !value) {
+                return bad(number, "not a match line");
+            }
+            if (std::string problem = MatchLineProblem(*value); !problem.empty()) {
+                return bad(number, "not a match line: " + problem);
+            }
+            const std::string& name = *value->Find("level")->AsString();
+            std::string here = file.string() + ":" + std::to_string(number);
             if (level.empty()) {
                 level = name;
-            } else if (picture && !name.empty() && name != level) {
-                err << "dropzone batch merge: " << file.string() << ":" << number << ": a " << name << " match among "
-                    << level << " ones; one picture shows one level\n";
-                return kExitUsage;
+                levelFrom = here;
+            } else if (name != level) {
+                return bad(number, "a " + name + " match among the " + level + " ones of " + levelFrom +
+                                       "; shards of one run are of one level");
             }
-            lines.push_back(Line{*seed, text});
+            auto [at, fresh] = seen.emplace(*seed, here);
+            if (!fresh) {
+                return bad(number, "seed " + std::to_string(*seed) + " again (first at " + at->second +
+                                       "): a shard given twice, or shards of different runs");
+            }
+            lines.push_back(Line{*seed, std::string(text)});
         }
     }
     std::stable_sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) { return a.seed < b.seed; });
-    if (outFile && !WriteLines(lines, *outFile, err)) {
+    if (picture && level.empty()) {
+        err << "dropzone batch merge: no level known to draw the picture of\n";
+        return kExitUsage;
+    }
+    if (outFile && !WriteLines(lines, *outFile, "dropzone batch merge", err)) {
         return kExitOutputFailed;
     }
     if (picture) {
-        if (level != "battle-royale" && level != "campaign") {
-            err << "dropzone batch merge: no level known to draw the picture of\n";
-            return kExitUsage;
-        }
         if (!DrawBatchPicture(Texts(lines), level, *picture, err)) {
             return kExitOutputFailed;
         }
     }
-    return PrintSummary(lines, out) > 0 ? kExitSomeFailed : kExitOk;
+    int errors = PrintSummary(lines, out);
+    if (!FlushedStdout("dropzone batch merge", out, err)) {
+        return kExitOutputFailed;
+    }
+    return errors > 0 ? kExitSomeFailed : kExitOk;
 }
 
 } // namespace dz::app

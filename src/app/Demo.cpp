@@ -86,6 +86,12 @@ int RunDemo(std::ostream& out, std::ostream& err, std::uint64_t seed, double sec
     for (long long i = 0; i < frames && !world.QuitRequested(); ++i) {
         world.Tick(frame);
     }
+    // The last line says the run is whole, as a simulation's does.
+    world.GetTimeline()
+        .Record("end")
+        .Str("reason", world.QuitRequested() ? "game-quit" : "time")
+        .Double("time", world.Clock().Time())
+        .Int("frames", world.Clock().FrameCount());
     world.GetTimeline().Flush();
     out.flush();
     if (!out) {

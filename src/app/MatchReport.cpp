@@ -16,6 +16,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
+#include <limits>
 
 namespace dz::app {
 
@@ -257,6 +259,119 @@ std::string ErrorReportLine(std::uint64_t seed, std::string_view level, std::str
     Timeline::AppendJsonString(out, why);
     out += "}";
     return out;
+}
+
+namespace {
+
+// Bounds of what a line can hold: a run lasts at most a day of unscaled time (and the game clock never runs
+// faster than that) at up to 240 frames a second; a place is on or near the 400 m map.
+constexpr double kMaxLineSeconds = 86400.0 + 1.0;
+constexpr std::int64_t kMaxLineFrames = 86400LL * 240 + 240;
+constexpr std::int64_t kMaxLineCount = 1'000'000'000;
+constexpr double kMaxLineCoordinate = 1.0e6;
+
+bool OneOf(const std::string& text, std::initializer_list<std::string_view> names)
+{
+    return std::find(names.begin(), names.end(), text) != names.end();
+}
+
+bool IsPoint(const JsonValue& value)
+{
+    if (!value.IsArray() || value.Elements().size() != 2) {
+        return false;
+    }
+    return std::all_of(value.Elements().begin(), value.Elements().end(), [](const JsonValue& v) {
+        std::optional<double> n = v.AsNumber();
+        return n && std::isfinite(*n) && std::fabs(*n) <= kMaxLineCoordinate;
+    });
+}
+
+bool IsNull(const JsonValue& value)
+{
+    return value.GetKind() == JsonValue::Kind::Null;
+}
+
+} // namespace
+
+std::string MatchLineProblem(const JsonValue& line)
+{
+    if (!line.IsObject()) {
+        return "not a JSON object";
+    }
+    const JsonValue* reasonValue = line.Find("reason");
+    if (reasonValue == nullptr || reasonValue->AsString() == nullptr ||
+        !OneOf(*reasonValue->AsString(),
+               {"match-end", "time", "error", "signal", "quit", "game-quit", "script-error", "closed"})) {
+        return "\"reason\" is not one a run ends with";
+    }
+    // A match that could not be played has only its seed, level, outcome, reason and error text.
+    bool failed = *reasonValue->AsString() == "error";
+    auto field = [&](std::string_view name, auto&& valid) -> std::string {
+        const JsonValue* value = line.Find(name);
+        if (value == nullptr) {
+            return failed ? std::string() : "no \"" + std::string(name) + "\"";
+        }
+        return valid(*value) ? std::string() : "\"" + std::string(name) + "\" is not of its type and range";
+    };
+    auto string = [](std::initializer_list<std::string_view> names) {
+        return [names](const JsonValue& v) { return v.AsString() != nullptr && OneOf(*v.AsString(), names); };
+    };
+    auto count = [](std::int64_t most) {
+        return [most](const JsonValue& v) {
+            std::optional<std::int64_t> n = v.AsInteger();
+            return n && *n >= 0 && *n <= most;
+        };
+    };
+    auto seconds = [](const JsonValue& v) {
+        std::optional<double> n = v.AsNumber();
+        return n && std::isfinite(*n) && *n >= 0.0 && *n <= kMaxLineSeconds;
+    };
+    auto orNull = [](auto valid) { return [valid](const JsonValue& v) { return IsNull(v) || valid(v); }; };
+    auto point = [](const JsonValue& v) { return IsPoint(v); };
+    auto death = [](const JsonValue& v) {
+        const JsonValue* cause = v.Find("cause");
+        const JsonValue* at = v.Find("at");
+        return v.IsObject() && cause != nullptr && cause->AsString() != nullptr &&
+               OneOf(*cause->AsString(), {"soldier", "dog", "zone", "fall", "landing"}) && at != nullptr &&
+               IsPoint(*at);
+    };
+    auto places = [](const JsonValue& v) {
+        return v.IsArray() && std::all_of(v.Elements().begin(), v.Elements().end(), IsPoint);
+    };
+    auto slowest = [count](const JsonValue& v) {
+        const JsonValue* frame = v.Find("frame");
+        const JsonValue* calls = v.Find("calls");
+        return v.IsObject() && frame != nullptr && count(kMaxLineFrames)(*frame) && calls != nullptr &&
+               count(std::numeric_limits<std::int64_t>::max())(*calls);
+    };
+    std::string problem;
+    auto check = [&](std::string found) {
+        if (problem.empty()) {
+            problem = std::move(found);
+        }
+    };
+    for (std::string_view name : {"level", "outcome"}) {
+        check(line.Find(name) == nullptr ? "no \"" + std::string(name) + "\"" : std::string());
+    }
+    check(field("level", string({"battle-royale", "campaign"})));
+    check(field("outcome", string({"victory", "defeat", "none"})));
+    if (failed) {
+        check(line.Find("error") != nullptr && line.Find("error")->AsString() != nullptr
+                  ? std::string()
+                  : "an error line without its \"error\" text");
+    }
+    check(field("time", seconds));
+    check(field("frames", count(kMaxLineFrames)));
+    check(field("landing", orNull(seconds)));
+    for (std::string_view name : {"kills", "pickups", "head_shots", "loot_boxes"}) {
+        check(field(name, count(kMaxLineCount)));
+    }
+    check(field("zone_stage", orNull(count(kMaxLineCount))));
+    check(field("landed_at", orNull(point)));
+    check(field("death", orNull(death)));
+    check(field("kill_places", places));
+    check(field("slowest_frame", slowest));
+    return problem;
 }
 
 std::optional<std::uint64_t> SeedOfLine(std::string_view line)

@@ -76,6 +76,10 @@ class MatchReport {
     std::int64_t frames_ = 0;
 };
 
+// What is wrong with a match line read back (for `batch merge`): empty when it is a line batch writes, every
+// field of its type and in its range (finite numbers, counts not below 0); else the first fault, naming the field.
+std::string MatchLineProblem(const JsonValue& line);
+
 // The line of a match that could not be played: thrown, or the run failed.
 std::string ErrorReportLine(std::uint64_t seed, std::string_view level, std::string_view why);
 

@@ -1,6 +1,8 @@
 #include "app/Play.hpp"
 
 #include "app/Messages.hpp"
+#include "app/Outputs.hpp"
+#include "platform/io/Files.hpp"
 
 #include "app/SoundOutput.hpp"
 #include "app/WindowSession.hpp"
@@ -40,30 +42,16 @@ bool WriteRecording(const PlayOptions& options, const WindowSession& session, st
     if (!options.record) {
         return true;
     }
-    // Written beside the target and moved over it, so a failed write leaves an older recording as it was.
-    std::filesystem::path partial = *options.record;
-    partial += ".partial";
-    {
-        std::ofstream file(partial, std::ios::out | std::ios::trunc);
-        file << "# recorded by dropzone play; replay with: dropzone simulate --script FILE";
-        if (std::optional<glm::ivec2> size = session.TapSize(); size && (size->x != 640 || size->y != 360)) {
-            // Taps press where the interface was laid out in the window.
-            file << " --width " << size->x << " --height " << size->y;
-        }
-        file << "\n" << session.Recorded();
-        file.close();
-        if (!file) {
-            std::error_code ignored;
-            std::filesystem::remove(partial, ignored);
-            err << "dropzone play: cannot write " << Quoted(options.record->string()) << "\n";
-            return false;
-        }
+    // Replaced whole, so a failed write leaves an older recording as it was.
+    std::string text = "# recorded by dropzone play; replay with: dropzone simulate --script FILE";
+    if (std::optional<glm::ivec2> size = session.TapSize(); size && (size->x != 640 || size->y != 360)) {
+        // Taps press where the interface was laid out in the window.
+        text += " --width " + std::to_string(size->x) + " --height " + std::to_string(size->y);
     }
-    std::error_code ec;
-    std::filesystem::rename(partial, *options.record, ec);
-    if (ec) {
-        std::filesystem::remove(partial, ec);
-        err << "dropzone play: cannot write " << Quoted(options.record->string()) << "\n";
+    text += "\n" + session.Recorded();
+    std::string why;
+    if (!WriteOutputFile(*options.record, text, why)) {
+        err << "dropzone play: cannot write " << Quoted(options.record->string()) << ": " << why << "\n";
         return false;
     }
     out << "dropzone play: recorded " << Quoted(options.record->string()) << "\n";
@@ -205,6 +193,7 @@ int RunPlay(const PlayOptions& given, std::ostream& out, std::ostream& err)
 {
     // Taps, keyboard navigation and the dump see the interface laid out as the picture or window shows it.
     PlayOptions options = given;
+    options.game.command = "dropzone play";
     options.game.width = options.width;
     options.game.height = options.height;
     if (!std::isfinite(options.at) || options.at < 0.0) {
@@ -221,6 +210,12 @@ int RunPlay(const PlayOptions& given, std::ostream& out, std::ostream& err)
     }
     if (options.offscreen && !options.screenshot && !options.events) {
         err << "dropzone play: --offscreen draws a picture: give --screenshot FILE.png [--at S]\n";
+        return kExitUsage;
+    }
+    // Before the first frame: a game's recording must not be lost when the window closes.
+    if (!CheckOutputs(options.game.command, {{"--screenshot", &options.screenshot}, {"--record", &options.record},
+                                             {"--trace", &options.game.trace}, {"--ui-dump", &options.game.uiDump}},
+                      err)) {
         return kExitUsage;
     }
     if (options.screenshot) {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <optional>
 #include <ostream>
 #include <string_view>
@@ -101,8 +102,9 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, PrefsRequ
         request.value = *value;
     } else if (type == "float") {
         auto value = ParseNumber<float>(text);
-        if (!value) {
-            return "not a 32-bit float: " + app::Quoted(text);
+        // The game reads a setting as a number to compute with: NaN or infinity is no setting.
+        if (!value || !std::isfinite(*value)) {
+            return "not a finite 32-bit float: " + app::Quoted(text);
         }
         request.value = *value;
     } else if (type == "string") {
@@ -130,7 +132,7 @@ std::string ListField(std::string_view text)
     return field;
 }
 
-int Run(const PrefsRequest& request, PreferenceStore& store, std::ostream& out)
+int Run(const PrefsRequest& request, PreferenceStore& store, std::ostream& out, std::ostream& err)
 {
     switch (request.verb) {
     case Verb::List:
@@ -146,6 +148,7 @@ int Run(const PrefsRequest& request, PreferenceStore& store, std::ostream& out)
                 return kPrefsExitOk;
             }
         }
+        err << "dropzone prefs: no key " << app::Quoted(request.key) << '\n';
         return kPrefsExitAbsent;
     case Verb::Set: {
         bool saved = false;
@@ -197,7 +200,7 @@ int RunPrefsCommand(const std::vector<std::string>& args, const std::filesystem:
         bool reads = request.verb == Verb::List || request.verb == Verb::Get;
         auto file = dataFolder / kPreferencesFileName;
         if (reads ? store.OpenForReading(file) : store.Open(file)) {
-            code = Run(request, store, out);
+            code = Run(request, store, out, err);
         }
     }
     app::PrintLog(log, err);

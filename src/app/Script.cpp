@@ -3,11 +3,11 @@
 #include "app/Messages.hpp"
 #include "platform/input/Key.hpp"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
-#include <sstream>
 
 namespace dz::app {
 
@@ -78,6 +78,10 @@ std::optional<Script> Script::Parse(std::string_view source, ScriptParseError& e
         std::string_view line = source.substr(start, cut == std::string_view::npos ? std::string_view::npos : cut - start);
         start = cut == std::string_view::npos ? source.size() + 1 : cut + 1;
         ++lineNumber;
+        if (line.size() > kMaxLineBytes) {
+            error = ScriptParseError{lineNumber, "a line longer than " + std::to_string(kMaxLineBytes) + " bytes"};
+            return std::nullopt;
+        }
         if (!line.empty() && line.back() == '\r') {
             line.remove_suffix(1);
         }
@@ -92,6 +96,10 @@ std::optional<Script> Script::Parse(std::string_view source, ScriptParseError& e
         }
         if (w.empty()) {
             continue;
+        }
+        // A name is an object's, a scene's or a log line's: none is near this long.
+        if (std::any_of(w.begin(), w.end(), [](const std::string& word) { return word.size() > kMaxNameBytes; })) {
+            return fail("a word longer than " + std::to_string(kMaxNameBytes) + " bytes");
         }
         ScriptStep step;
         step.line = lineNumber;
@@ -220,22 +228,14 @@ std::string Script::Format(const ScriptStep& step)
 
 std::string Script::Describe(const ScriptStep& step)
 {
-    std::ostringstream out;
-    switch (step.kind) {
-    case ScriptStep::Kind::Wait: out << "wait " << step.value; break;
-    case ScriptStep::Kind::WaitUntilActive: out << "wait-until active " << step.name; break;
-    case ScriptStep::Kind::WaitUntilScene: out << "wait-until scene " << step.name; break;
-    case ScriptStep::Kind::WaitUntilLog: out << "wait-until log " << step.name; break;
-    case ScriptStep::Kind::Click: out << "click " << step.name; break;
-    case ScriptStep::Kind::Tap: out << "tap " << step.name; break;
-    case ScriptStep::Kind::Key: out << "key " << step.name; break;
-    case ScriptStep::Kind::Axis: out << "axis " << step.name << " " << step.value; break;
-    case ScriptStep::Kind::Hover: out << "hover " << step.name; break;
-    case ScriptStep::Kind::Slider: out << "slider " << step.name << " " << step.value; break;
-    case ScriptStep::Kind::Background: out << "background " << step.value; break;
-    case ScriptStep::Kind::Quit: out << "quit"; break;
+    // The step as written, read back to the same step; a wait-until's give-up time shown only when not the default.
+    bool waitUntil = step.kind == ScriptStep::Kind::WaitUntilActive || step.kind == ScriptStep::Kind::WaitUntilScene ||
+                     step.kind == ScriptStep::Kind::WaitUntilLog;
+    if (waitUntil && step.value == kDefaultWaitUntilSeconds) {
+        std::string text = Format(step);
+        return text.substr(0, text.rfind(' '));
     }
-    return out.str();
+    return Format(step);
 }
 
 } // namespace dz::app

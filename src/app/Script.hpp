@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,11 +46,15 @@ struct ScriptParseError {
 class Script {
   public:
     static constexpr double kDefaultWaitUntilSeconds = 600.0;
+    // Bounds on a script from outside: a line and a word (a name) far past any real step are refused.
+    static constexpr std::size_t kMaxLineBytes = 64 * 1024;
+    static constexpr std::size_t kMaxNameBytes = 1024;
 
     // The parsed steps, or the first malformed line.
     static std::optional<Script> Parse(std::string_view source, ScriptParseError& error);
     const std::vector<ScriptStep>& Steps() const { return steps_; }
-    // The step as a short line for the timeline ("click JumpButton").
+    // The step for the timeline: as Format writes it, but a wait-until's give-up time only when not the default
+    // ("click JumpButton", "wait-until active \"Enemy 1\" 300"); it reads back as the same step.
     static std::string Describe(const ScriptStep& step);
     // The step as a line this parser reads back as the same step: names quoted where they must be, numbers
     // written to read back exactly.

@@ -4,12 +4,14 @@
 #include "app/MatchEndWatch.hpp"
 #include "app/MatchReport.hpp"
 #include "app/Messages.hpp"
+#include "app/Outputs.hpp"
 #include "app/Script.hpp"
 #include "app/ScriptRunner.hpp"
 #include "boot/PrefKeys.hpp"
 #include "content/BuildList.hpp"
 #include "platform/ads/AdRuntime.hpp"
 #include "platform/core/World.hpp"
+#include "platform/io/Files.hpp"
 #include "platform/nav/Navigation.hpp"
 #include "platform/prefs/PreferenceStore.hpp"
 #include "platform/render/UiView.hpp"
@@ -23,7 +25,6 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
-#include <sstream>
 
 namespace dz::app {
 
@@ -64,59 +65,64 @@ class ScratchFolder {
 
 int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream& err)
 {
+    const std::string& who = options.command;
     if (options.level != "battle-royale" && options.level != "campaign") {
-        err << "dropzone simulate: --level must be battle-royale or campaign\n";
+        err << who << ": --level must be battle-royale or campaign\n";
         return kExitUsage;
     }
     if (options.fps < kMinFps || options.fps > kMaxFps) {
-        err << "dropzone simulate: --fps must be from " << kMinFps << " to " << kMaxFps << "\n";
+        err << who << ": --fps must be from " << kMinFps << " to " << kMaxFps << "\n";
         return kExitUsage;
     }
     if (!std::isfinite(options.seconds) || options.seconds < 0) {
-        err << "dropzone simulate: --seconds must be a number not below 0\n";
+        err << who << ": --seconds must be a number not below 0\n";
         return kExitUsage;
     }
     if (!std::isfinite(options.adFill) || options.adFill < 0.0 || options.adFill > 1.0) {
-        err << "dropzone simulate: --ad-fill must be a number from 0 to 1\n";
+        err << who << ": --ad-fill must be a number from 0 to 1\n";
         return kExitUsage;
     }
     std::optional<AdShowOutcome> adOutcome = AdShowOutcomeFromName(options.adOutcome);
     if (!adOutcome) {
-        err << "dropzone simulate: --ad-outcome must be completed, skipped, closed or failed\n";
+        err << who << ": --ad-outcome must be completed, skipped, closed or failed\n";
         return kExitUsage;
     }
     std::optional<ConsentOutcome> consent = ConsentOutcomeFromName(options.consent);
     if (!consent) {
-        err << "dropzone simulate: --consent must be not-required, required, error, form-error or denied\n";
+        err << who << ": --consent must be not-required, required, error, form-error or denied\n";
         return kExitUsage;
     }
     if (options.width < 1 || options.width > 8192 || options.height < 1 || options.height > 8192) {
-        err << "dropzone simulate: --width and --height are from 1 to 8192 pixels\n";
+        err << who << ": --width and --height are from 1 to 8192 pixels\n";
         return kExitUsage;
     }
     if (options.uiDumpAt && (!std::isfinite(*options.uiDumpAt) || *options.uiDumpAt < 0.0)) {
-        err << "dropzone simulate: --at must be a number not below 0\n";
+        err << who << ": --at must be a number not below 0\n";
         return kExitUsage;
     }
     if (options.dataDir && options.dataDir->empty()) {
-        err << "dropzone simulate: --data-dir must name a folder\n";
+        err << who << ": --data-dir must name a folder\n";
+        return kExitUsage;
+    }
+    if (!CheckOutputs(who, {{"--trace", &options.trace}, {"--ui-dump", &options.uiDump}}, err)) {
         return kExitUsage;
     }
     std::optional<Script> script;
     if (options.script) {
-        std::error_code ec;
-        if (std::filesystem::is_directory(*options.script, ec)) {
-            err << "dropzone simulate: the script " << Quoted(options.script->string()) << " is a folder\n";
-            return kExitUsage;
-        }
-        std::ifstream file(*options.script, std::ios::binary);
-        std::stringstream text;
-        if (!file || !(text << file.rdbuf())) {
-            err << "dropzone simulate: cannot read the script " << Quoted(options.script->string()) << "\n";
+        std::string text;
+        std::string why;
+        ReadFileResult read = ReadInputFile(*options.script, kMaxScriptBytes, text, why, options.stopSignal);
+        if (read != ReadFileResult::Ok) {
+            if (options.stopSignal != nullptr && options.stopSignal->load() != 0) {
+                err << who << ": stopped by signal " << options.stopSignal->load() << " while reading the script\n";
+                return kExitSignalBase + options.stopSignal->load();
+            }
+            err << who << ": cannot read the script " << Quoted(options.script->string()) << ": "
+                << (read == ReadFileResult::Missing ? std::string("no such file") : why) << "\n";
             return kExitUsage;
         }
         ScriptParseError error;
-        script = Script::Parse(text.str(), error);
+        script = Script::Parse(text, error);
         if (!script) {
             err << options.script->string() << ":" << error.line << ": " << error.message << "\n";
             return kExitUsage;
@@ -135,7 +141,7 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
     } else {
         scratch.emplace();
         if (scratch->Path().empty()) {
-            err << "dropzone simulate: cannot make a temporary data folder\n";
+            err << who << ": cannot make a temporary data folder\n";
             return kExitStorage;
         }
         worldOptions.dataFolder = scratch->Path();
@@ -146,7 +152,7 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
     if (!world.Prefs().IsOpen()) {
         // The prefs commands report this too: a run without its files would not be the run that was asked for.
         PrintLog(world.GetLog(), err);
-        err << "dropzone simulate: cannot keep the game's files in " << Quoted(worldOptions.dataFolder->string())
+        err << who << ": cannot keep the game's files in " << Quoted(worldOptions.dataFolder->string())
             << "\n";
         return kExitStorage;
     }
@@ -156,28 +162,25 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
     if (options.trace) {
         traceFile.open(*options.trace, std::ios::out | std::ios::trunc);
         if (!traceFile) {
-            err << "dropzone simulate: cannot write " << Quoted(options.trace->string()) << "\n";
+            err << who << ": cannot write " << Quoted(options.trace->string()) << "\n";
             return kExitUsage;
         }
     }
     std::ostream& traceOut = options.trace ? static_cast<std::ostream&>(traceFile) : out;
-    // Opened before the first frame, so a dump that cannot be written is refused before anything is played.
-    std::ofstream uiDumpFile;
-    if (options.uiDump) {
-        uiDumpFile.open(*options.uiDump, std::ios::out | std::ios::trunc);
-        if (!uiDumpFile) {
-            err << "dropzone simulate: cannot write " << Quoted(options.uiDump->string()) << "\n";
-            return kExitUsage;
-        }
-    }
+    // Checked with the other outputs before the first frame; written whole when it is taken.
     bool uiDumped = false;
+    bool uiDumpWritten = true;
     auto dumpUi = [&] {
         if (!options.uiDump || uiDumped) {
             return;
         }
         uiDumped = true;
-        uiDumpFile << BuildUi(world, options.width, options.height, nullptr).ToJson() << "\n";
-        uiDumpFile.close();
+        std::string why;
+        if (!WriteOutputFile(*options.uiDump, BuildUi(world, options.width, options.height, nullptr).ToJson() + "\n",
+                             why)) {
+            err << who << ": cannot write " << Quoted(options.uiDump->string()) << ": " << why << "\n";
+            uiDumpWritten = false;
+        }
     };
     UiScreen::Of(world) = UiScreen{options.width, options.height};
 
@@ -189,13 +192,25 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
     }
     int startScene = world.Scenes().IndexOf(options.start.empty() ? scenes::kLoadingScreen : options.start);
     if (startScene < 0 || !world.Scenes().BuilderOf(startScene)) {
-        err << "dropzone simulate: --start takes a built scene of the build list:";
+        err << who << ": --start takes a built scene of the build list:";
         for (int i = 0; i < world.Scenes().SceneCount(); ++i) {
             if (world.Scenes().BuilderOf(i)) {
                 err << " " << world.Scenes().NameOf(i);
             }
         }
         err << "\n";
+        return kExitUsage;
+    }
+    // A report is of one match of a level: the level path's, or the level scene started directly.
+    std::string reportLevel = options.level;
+    if (startScene == world.Scenes().IndexOf(scenes::kBattleRoyale)) {
+        reportLevel = "battle-royale";
+    } else if (startScene == world.Scenes().IndexOf(scenes::kCampaign)) {
+        reportLevel = "campaign";
+    } else if (options.report && startScene != world.Scenes().IndexOf(scenes::kLoadingScreen)) {
+        err << who << ": --report tells of one match of a level: --start takes " << scenes::kLoadingScreen << ", "
+            << scenes::kBattleRoyale << " or " << scenes::kCampaign << " with it, not "
+            << Quoted(world.Scenes().NameOf(startScene)) << "\n";
         return kExitUsage;
     }
     // A report reads the timeline a frame at a time and keeps none of it.
@@ -335,7 +350,7 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
         failure = "exception of no known type";
     }
     if (reason == "error") {
-        err << "dropzone simulate: the match stopped at frame " << world.Clock().FrameCount() << ": " << failure
+        err << who << ": the match stopped at frame " << world.Clock().FrameCount() << ": " << failure
             << "\n";
         exitCode = kExitMatchFailed;
     }
@@ -343,8 +358,7 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
         options.atEnd(world);
     }
     dumpUi();
-    if (options.uiDump && !uiDumpFile) {
-        err << "dropzone simulate: cannot write " << Quoted(options.uiDump->string()) << " in full\n";
+    if (!uiDumpWritten) {
         if (exitCode == kExitOk) {
             exitCode = kExitOutputFailed;
         }
@@ -369,17 +383,17 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
             report.Finish(reason, reason == "match-end" ? matchEnd.Outcome() : std::string_view{}, world.Clock().Time(),
                           world.Clock().FrameCount());
         }
-        out << report.Line(options.seed, options.level) << "\n" << std::flush;
+        out << report.Line(options.seed, reportLevel) << "\n" << std::flush;
     }
     if (signal != 0) {
         // A closed output pipe is the reader having seen enough, not something to tell it.
         if (signal != SIGPIPE) {
-            err << "dropzone simulate: stopped by signal " << signal << "\n";
+            err << who << ": stopped by signal " << signal << "\n";
         }
         return kExitSignalBase + signal;
     }
     if (!traceOut) {
-        err << "dropzone simulate: the timeline could not be written in full to "
+        err << who << ": the timeline could not be written in full to "
             << (options.trace ? Quoted(options.trace->string()) : std::string("stdout"))
             << " (disk full or output closed); it is cut short\n";
         return kExitOutputFailed;

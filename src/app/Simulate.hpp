@@ -17,6 +17,8 @@ class World;
 namespace dz::app {
 
 struct SimulateOptions {
+    // The command its messages are from ("dropzone play" plays through this run too).
+    std::string command = "dropzone simulate";
     std::string level = "battle-royale";
     std::uint64_t seed = 1;
     int fps = 60;

@@ -1,6 +1,7 @@
 #include "app/Batch.hpp"
 #include "app/Demo.hpp"
 #include "app/Messages.hpp"
+#include "app/Outputs.hpp"
 #include "app/Play.hpp"
 #include "app/PrefsCommand.hpp"
 #include "app/Simulate.hpp"
@@ -47,7 +48,20 @@ std::string CheckFinite(const std::string& text)
     return {};
 }
 
+// CLI11 reads 060 as octal and 0x3c as hex: every whole number here is plain decimal digits, as a seed is, and
+// leading zeros are only zeros (060 is 60).
+std::string PlainDecimal(std::string& text)
+{
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) {
+        return "a whole number in decimal digits, not " + dz::app::Quoted(text);
+    }
+    std::size_t first = text.find_first_not_of('0');
+    text = first == std::string::npos ? std::string("0") : text.substr(first);
+    return {};
+}
+
 const CLI::Validator kSeed(CheckSeed, "0..2^64-1");
+const CLI::Validator kDecimal(PlainDecimal, "");
 const CLI::Validator kFinite(CheckFinite, "");
 
 // The prefs command takes its words as they are (a value may look like an option), so --data-dir is picked out
@@ -90,9 +104,13 @@ int Main(int argc, char** argv)
     app.set_version_flag("--version", std::string("dropzone ") + DZ_VERSION);
     app.require_subcommand(0, 1);
     std::optional<std::filesystem::path> dataDir;
-    app.add_option_function<std::string>(
-           "--data-dir", [&](const std::string& dir) { dataDir = dir; }, "folder of the player's files on this device")
+    auto takeDataDir = [&](const std::string& dir) { dataDir = dir; };
+    app.add_option_function<std::string>("--data-dir", takeDataDir, "folder of the player's files on this device")
         ->type_name("DIR");
+    // Also after the command, and shown in the command's own help.
+    auto addDataDir = [&](CLI::App* command, const std::string& what) {
+        command->add_option_function<std::string>("--data-dir", takeDataDir, what)->type_name("DIR");
+    };
     // Takes everything after it as is, so that a value such as -5 is not read as an option.
     CLI::App* prefs =
         app.add_subcommand("prefs", "list | get KEY | set KEY int|float|string VALUE | delete KEY")->prefix_command();
@@ -102,20 +120,25 @@ int Main(int argc, char** argv)
     double demoSeconds = 4.0;
     int demoFps = 60;
     demo->add_option("--seed", demoSeed, "random seed")->check(kSeed);
+    addDataDir(demo, "taken as by the other commands; the demo keeps no files");
     demo->add_option("--seconds", demoSeconds, "seconds of unscaled time")
         ->check(kFinite)
         ->check(CLI::Range(0.0, 3600.0));
-    demo->add_option("--fps", demoFps, "frames per second")->check(CLI::Range(1, 1000));
+    demo->add_option("--fps", demoFps, "frames per second, 30 to 240 (default 60)")
+        ->transform(kDecimal)
+        ->check(CLI::Range(dz::app::kMinFps, dz::app::kMaxFps));
 
     CLI::App* simulate = app.add_subcommand("simulate", "play a level headless and write its timeline (files: --data-dir, else "
                                                    "$DROPZONE_DATA_DIR, else a fresh temporary folder)");
     // --data-dir may also follow the subcommand.
     simulate->fallthrough();
     dz::app::SimulateOptions sim;
+    addDataDir(simulate, "the game's files (default: a fresh temporary folder, removed at the end)");
     simulate->add_option("--level", sim.level, "battle-royale or campaign")
         ->check(CLI::IsMember({"battle-royale", "campaign"}));
     simulate->add_option("--seed", sim.seed, "random seed (default 1)")->check(kSeed);
     simulate->add_option("--fps", sim.fps, "frames per second, 30 to 240 (default 60)")
+        ->transform(kDecimal)
         ->check(CLI::Range(dz::app::kMinFps, dz::app::kMaxFps));
     simulate->add_option("--seconds", sim.seconds, "stop after this much unscaled time (default 900)")
         ->check(kFinite)
@@ -141,9 +164,9 @@ int Main(int argc, char** argv)
         "--missions-url", [&](const std::string& url) { sim.missionsUrl = url; },
         "address of the mission list in place of the build's");
     simulate->add_option("--width", sim.width, "screen width the interface is laid out on, for tap (default 640)")
-        ->check(CLI::Range(1, 8192));
+        ->transform(kDecimal)->check(CLI::Range(1, 8192));
     simulate->add_option("--height", sim.height, "screen height the interface is laid out on (default 360)")
-        ->check(CLI::Range(1, 8192));
+        ->transform(kDecimal)->check(CLI::Range(1, 8192));
     simulate->add_option_function<std::string>(
         "--ui-dump", [&](const std::string& file) { sim.uiDump = file; },
         "write what is drawn on screen as JSON to FILE (at --at, else at the end)");
@@ -158,13 +181,16 @@ int Main(int argc, char** argv)
     dz::app::BatchOptions bat;
     batch->add_option("--level", bat.level, "battle-royale or campaign")
         ->check(CLI::IsMember({"battle-royale", "campaign"}));
-    batch->add_option("--matches", bat.matches, "how many matches (seeds)")->check(CLI::Range(1, 100000000));
+    batch->add_option("--matches", bat.matches, "how many matches (seeds)")->transform(kDecimal)->check(CLI::Range(1, 100000000));
     batch->add_option("--first-seed", bat.firstSeed, "the first seed (default 1)")->check(kSeed);
-    batch->add_option("--jobs", bat.jobs, "worker threads (default: one per core)")->check(CLI::Range(1, 1024));
+    batch->add_option("--jobs", bat.jobs, "worker threads (default: one per core)")
+        ->transform(kDecimal)
+        ->check(CLI::Range(1, 1024));
     batch->add_option("--seconds", bat.seconds, "a match not over by then ends with reason time (default 900)")
         ->check(kFinite)
         ->check(CLI::Range(0.0, 86400.0));
     batch->add_option("--fps", bat.fps, "frames per second, 30 to 240 (default 60)")
+        ->transform(kDecimal)
         ->check(CLI::Range(dz::app::kMinFps, dz::app::kMaxFps));
     batch->add_option_function<std::string>(
         "--out", [&](const std::string& file) { bat.out = file; }, "file of the match lines");
@@ -196,6 +222,7 @@ int Main(int argc, char** argv)
                                    "on the player's data folder, found as prefs finds it");
     play->fallthrough();
     dz::app::PlayOptions playOptions;
+    addDataDir(play, "the game's files (default: a fresh temporary folder, removed at the end)");
     play->add_option("--level", playOptions.game.level, "battle-royale or campaign")
         ->check(CLI::IsMember({"battle-royale", "campaign"}));
     play->add_option("--seed", playOptions.game.seed, "random seed (default 1)")->check(kSeed);
@@ -217,9 +244,9 @@ int Main(int argc, char** argv)
         "write what the player did as an input script when the window closes");
     play->add_option_function<std::string>(
         "--trace", [&](const std::string& file) { playOptions.game.trace = file; }, "write the timeline to FILE");
-    play->add_option("--width", playOptions.width, "picture width in pixels (default 640)")->check(CLI::Range(1, 8192));
+    play->add_option("--width", playOptions.width, "picture width in pixels (default 640)")->transform(kDecimal)->check(CLI::Range(1, 8192));
     play->add_option("--height", playOptions.height, "picture height in pixels (default 360)")
-        ->check(CLI::Range(1, 8192));
+        ->transform(kDecimal)->check(CLI::Range(1, 8192));
     play->add_option_function<std::string>(
         "--ui-dump", [&](const std::string& file) { playOptions.game.uiDump = file; },
         "write what is drawn on screen as JSON to FILE (at --at, else when the window closes)");
@@ -248,10 +275,21 @@ int Main(int argc, char** argv)
         if (dataDir && dataDir->empty()) {
             return usage("--data-dir must name a folder");
         }
-        return dz::RunPrefsCommand(args, dz::ResolveDataFolder(dataDir), std::cout, std::cerr);
+        int code = dz::RunPrefsCommand(args, dz::ResolveDataFolder(dataDir), std::cout, std::cerr);
+        if (!dz::app::FlushedStdout("dropzone prefs", std::cout, std::cerr)) {
+            return dz::app::kExitOutputFailed;
+        }
+        return code;
     }
     if (dataDir && dataDir->empty()) {
         return usage("--data-dir must name a folder");
+    }
+    // An empty scene name is no scene: not the default taken by leaving the option out.
+    for (CLI::App* command : {simulate, play}) {
+        if (command->parsed() && command->get_option("--start")->count() > 0 &&
+            (command == simulate ? sim.start : playOptions.game.start).empty()) {
+            return usage("--start needs a scene's name");
+        }
     }
     if (simulate->parsed()) {
         // --data-dir, else $DROPZONE_DATA_DIR; without either the run gets a fresh temporary folder, so a
@@ -265,6 +303,12 @@ int Main(int argc, char** argv)
         return dz::app::RunSimulate(sim, std::cout, std::cerr);
     }
     if (merge->parsed()) {
+        // The shards' lines say what was played; the batch's own options would be silently left unused.
+        for (const CLI::Option* option : batch->get_options()) {
+            if (option->count() > 0 && option->get_name() != "--help") {
+                return usage("batch merge takes files, --out and --picture, not " + option->get_name());
+            }
+        }
         return dz::app::RunBatchMerge({mergeFiles.begin(), mergeFiles.end()}, mergeOut, std::cout, std::cerr,
                                       mergePicture);
     }
@@ -298,8 +342,8 @@ int Main(int argc, char** argv)
     if (demo->parsed()) {
         return dz::app::RunDemo(std::cout, std::cerr, demoSeed, demoSeconds, demoFps);
     }
-    std::cout << app.help();
-    return 0;
+    std::cerr << app.help();
+    return usage("name a command");
 }
 
 } // namespace

@@ -397,11 +397,87 @@ TEST_F(BatchTest, ThePictureShowsTheMarksWhereTheLinesSay)
     EXPECT_EQ(ReadAll(dir.Path() / "merged.png"), ReadAll(*options.picture));
 }
 
+// A match line as batch writes it, of the campaign, with the seed and one field's text given.
+std::string CampaignLine(const std::string& seed, const std::string& field = "", const std::string& value = "")
+{
+    std::vector<std::pair<std::string, std::string>> fields = {
+        {"level", R"("campaign")"}, {"outcome", R"("none")"}, {"reason", R"("time")"},  {"time", "40.0333"},
+        {"frames", "1201"},         {"landing", "null"},      {"kills", "2"},           {"pickups", "1"},
+        {"head_shots", "0"},        {"loot_boxes", "0"},      {"zone_stage", "null"},   {"landed_at", "null"},
+        {"death", "null"},          {"kill_places", "[[1.5,-2],[3,4]]"},
+        {"slowest_frame", R"({"frame":12,"calls":340})"},
+    };
+    std::string line = R"({"seed":)" + seed;
+    for (auto& [name, text] : fields) {
+        line += ",\"" + name + "\":" + (name == field ? value : text);
+    }
+    return line + "}";
+}
+
+TEST_F(BatchTest, MergeRefusesLinesAndShardsThatNoBatchWrote)
+{
+    struct Case {
+        std::string field;
+        std::string value;
+    };
+    const Case bad[] = {
+        {"kills", R"("lots")"},
+        {"kills", "-3"},
+        {"kills", "1.5"},
+        {"time", "1e308"},
+        {"time", "-1"},
+        {"frames", "null"},
+        {"reason", R"("bored")"},
+        {"outcome", R"("draw")"},
+        {"level", R"("arena")"},
+        {"landing", R"("soon")"},
+        {"zone_stage", "-1"},
+        {"landed_at", "[1]"},
+        {"landed_at", R"([1,"x"])"},
+        {"death", R"({"cause":"boredom","at":[0,0]})"},
+        {"death", R"({"cause":"dog"})"},
+        {"kill_places", "[[0,0],[1]]"},
+        {"slowest_frame", R"({"frame":-1,"calls":3})"},
+    };
+    auto merge = [&](const std::vector<std::filesystem::path>& files) {
+        std::ostringstream summary;
+        std::ostringstream errors;
+        int code = RunBatchMerge(files, std::nullopt, summary, errors);
+        return std::make_pair(code, errors.str());
+    };
+    auto good = dir.Path() / "good.jsonl";
+    std::ofstream(good) << CampaignLine("1") << "\n" << CampaignLine("2") << "\n";
+    ASSERT_EQ(merge({good}).first, kExitOk) << merge({good}).second;
+    // An error line has only its seed, level, outcome, reason and text.
+    auto failed = dir.Path() / "failed.jsonl";
+    std::ofstream(failed) << ErrorReportLine(3, "campaign", "exit 4") << "\n";
+    EXPECT_EQ(merge({good, failed}).first, kExitSomeFailed) << merge({good, failed}).second;
+
+    for (const Case& c : bad) {
+        SCOPED_TRACE(c.field + " " + c.value);
+        auto file = dir.Path() / "bad.jsonl";
+        std::ofstream(file) << CampaignLine("7") << "\n\n" << CampaignLine("8", c.field, c.value) << "\n";
+        auto [code, errors] = merge({good, file});
+        EXPECT_EQ(code, kExitUsage);
+        EXPECT_NE(errors.find(file.string() + ":3: "), std::string::npos) << errors;
+    }
+    // The set of shards: one level, every seed once.
+    auto other = dir.Path() / "other.jsonl";
+    std::ofstream(other) << R"({"seed":9,"level":"battle-royale")" << CampaignLine("9").substr(28) << "\n";
+    auto [mixedCode, mixed] = merge({good, other});
+    EXPECT_EQ(mixedCode, kExitUsage);
+    EXPECT_NE(mixed.find("other.jsonl:1: a battle-royale match among the campaign ones"), std::string::npos) << mixed;
+    auto [twiceCode, twice] = merge({good, good});
+    EXPECT_EQ(twiceCode, kExitUsage);
+    EXPECT_NE(twice.find("good.jsonl:1: seed 1 again"), std::string::npos) << twice;
+    EXPECT_EQ(merge({dir.Path()}).first, kExitUsage);
+}
+
 TEST_F(BatchTest, MergeTakesSeedsAcrossTheWholeUnsignedRange)
 {
-    const std::string top = R"({"seed":18446744073709551615,"level":"campaign","outcome":"none","reason":"time"})";
-    const std::string middle = R"({"seed":9223372036854775808,"level":"campaign","outcome":"none","reason":"time"})";
-    const std::string low = R"({"seed":3,"level":"campaign","outcome":"none","reason":"time"})";
+    const std::string top = CampaignLine("18446744073709551615");
+    const std::string middle = CampaignLine("9223372036854775808");
+    const std::string low = CampaignLine("3");
     std::ofstream(dir.Path() / "a.jsonl") << top << "\n" << low << "\n";
     std::ofstream(dir.Path() / "b.jsonl") << middle << "\n";
     std::ostringstream summary;

@@ -153,23 +153,32 @@ TEST(Script, AFormattedStepReadsBackAsTheSameStep)
         step(Kind::Hover, "#first", 0),
         step(Kind::Slider, "BrightnessSlider", static_cast<float>(0.7)),
         step(Kind::WaitUntilActive, "JumpButton", 12.5),
+        step(Kind::WaitUntilLog, "Game Finished", Script::kDefaultWaitUntilSeconds),
+        step(Kind::WaitUntilScene, "Main Menu", 0.1 + 0.2),
         step(Kind::Background, "", 2.25),
         step(Kind::Quit, "", 0),
     };
-    std::string text;
-    for (const ScriptStep& s : steps) {
-        text += Script::Format(s) + "\n";
+    // The recording's text and the timeline's echo of a step both read back as that step.
+    for (auto write : {&Script::Format, &Script::Describe}) {
+        std::string text;
+        for (const ScriptStep& s : steps) {
+            text += write(s) + "\n";
+        }
+        ScriptParseError error;
+        std::optional<Script> back = Script::Parse(text, error);
+        ASSERT_TRUE(back) << error.message << " at line " << error.line << " of\n" << text;
+        ASSERT_EQ(back->Steps().size(), std::size(steps));
+        for (std::size_t i = 0; i < std::size(steps); ++i) {
+            SCOPED_TRACE(text);
+            EXPECT_EQ(back->Steps()[i].kind, steps[i].kind) << i;
+            EXPECT_EQ(back->Steps()[i].name, steps[i].name) << i;
+            EXPECT_EQ(back->Steps()[i].value, steps[i].value) << i;
+        }
     }
-    ScriptParseError error;
-    std::optional<Script> back = Script::Parse(text, error);
-    ASSERT_TRUE(back) << error.message << " at line " << error.line << " of\n" << text;
-    ASSERT_EQ(back->Steps().size(), std::size(steps));
-    for (std::size_t i = 0; i < std::size(steps); ++i) {
-        SCOPED_TRACE(text);
-        EXPECT_EQ(back->Steps()[i].kind, steps[i].kind) << i;
-        EXPECT_EQ(back->Steps()[i].name, steps[i].name) << i;
-        EXPECT_EQ(back->Steps()[i].value, steps[i].value) << i;
-    }
+    // The echo leaves out only the default give-up time.
+    EXPECT_EQ(Script::Describe(step(Kind::WaitUntilActive, "Enemy 1", 300)), R"(wait-until active "Enemy 1" 300)");
+    EXPECT_EQ(Script::Describe(step(Kind::WaitUntilScene, "MainMenu", Script::kDefaultWaitUntilSeconds)),
+              "wait-until scene MainMenu");
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "platform/ui/Slider.hpp"
 #include "support/WorldFixture.hpp"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace dz::app {
@@ -90,8 +91,8 @@ TEST_F(WindowSessionTest, AClickAtAButtonsPixelReachesItsListenerAndIsWrittenDow
         steps.push_back(Script::Describe(s));
     }
     ASSERT_EQ(steps.size(), 4u) << session.Recorded();
-    EXPECT_EQ(steps[1], "tap Play Now");
-    EXPECT_EQ(steps[3], "tap Play Now");
+    EXPECT_EQ(steps[1], R"(tap "Play Now")");
+    EXPECT_EQ(steps[3], R"(tap "Play Now")");
 }
 
 TEST_F(WindowSessionTest, SlidersFollowTheDragHoverReachesPointerListenersAndTheStickMoves)
@@ -184,7 +185,9 @@ std::vector<std::string> StepsOf(const WindowSession& session)
     std::optional<Script> script = Script::Parse(session.Recorded(), error);
     EXPECT_TRUE(script) << error.message;
     std::vector<std::string> steps;
-    for (const ScriptStep& s : script ? script->Steps() : std::vector<ScriptStep>{}) {
+    for (ScriptStep s : script ? script->Steps() : std::vector<ScriptStep>{}) {
+        // Times are sums of float frames, written to read back exactly; to the millisecond is what matters here.
+        s.value = std::round(s.value * 1000.0) / 1000.0;
         steps.push_back(Script::Describe(s));
     }
     return steps;

@@ -57,22 +57,30 @@ TEST(PlayTest, OffscreenWantsAPictureAndAPictureWantsOffscreen)
     EXPECT_FALSE(std::filesystem::exists("mine.txt"));
 }
 
+// A picture that could never be written is refused before the first frame; one whose write fails at the end
+// (a full device, written in place and never replaced) is a failure of its own.
 TEST(PlayTest, AnUnwritablePictureIsAFailure)
 {
     test::TempDir dir;
     PlayOptions options;
     options.offscreen = true;
+    options.at = 0.1;
     options.screenshot = dir.Path() / "missing" / "shot.png";
     std::ostringstream out, err;
+    EXPECT_EQ(RunPlay(options, out, err), kExitUsage);
+    EXPECT_NE(err.str().find("is not in an existing folder"), std::string::npos) << err.str();
+
+    options.screenshot = "/dev/full";
+    err.str("");
     int code = RunPlay(options, out, err);
     if (code == kExitNoRenderer) {
         GTEST_SKIP() << err.str();
     }
-    EXPECT_EQ(code, kExitOutputFailed);
-    EXPECT_NE(err.str().find("cannot write"), std::string::npos);
+    EXPECT_EQ(code, kExitOutputFailed) << err.str();
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
 }
 
-TEST(PlayTest, ClosingTheWindowEndsThePlayAndARecordingThatCannotBeWrittenIsAFailure)
+TEST(PlayTest, ClosingTheWindowEndsThePlayAndARecordingThatCouldNeverBeWrittenIsRefusedAtOnce)
 {
     test::TempDir dir;
     PlayOptions options;
@@ -89,9 +97,10 @@ TEST(PlayTest, ClosingTheWindowEndsThePlayAndARecordingThatCannotBeWrittenIsAFai
         return events;
     };
     std::ostringstream out, err;
-    EXPECT_EQ(RunPlay(options, out, err), kExitOutputFailed);
-    EXPECT_EQ(frames, 3) << "the frame loop stopped at the close";
-    EXPECT_NE(err.str().find("cannot write"), std::string::npos);
+    // A recording that could never be written is refused before the first frame, not when the game is over.
+    EXPECT_EQ(RunPlay(options, out, err), kExitUsage);
+    EXPECT_EQ(frames, 0);
+    EXPECT_NE(err.str().find("is not in an existing folder"), std::string::npos) << err.str();
     EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
 
     options.record = dir.Path() / "mine.txt";

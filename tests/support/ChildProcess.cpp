@@ -1,5 +1,8 @@
 #include "support/ChildProcess.hpp"
 
+#include <chrono>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -144,6 +147,25 @@ int ChildProcess::Wait()
         return 128 + WTERMSIG(status_);
     }
     return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
+}
+
+bool ChildProcess::EndsWithin(double seconds)
+{
+    if (pid_ <= 0) {
+        return false;
+    }
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!reaped_) {
+        if (waitpid(pid_, &status_, WNOHANG) == pid_) {
+            reaped_ = true;
+            break;
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
 }
 
 std::string ChildProcess::Out() const { return ReadBytes(outFile_); }

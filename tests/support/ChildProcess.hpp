@@ -27,6 +27,9 @@ class ChildProcess {
     void Signal(int signal);
     // Waits for the end: the exit code, or 128 + the signal that ended it, as a shell reports.
     int Wait();
+    // Whether it has ended within that many seconds of wall time (a check that it does not hang; Wait then
+    // gives its code at once).
+    bool EndsWithin(double seconds);
     std::string Out() const;
     std::string Err() const;
 

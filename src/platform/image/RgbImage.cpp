@@ -1,9 +1,10 @@
 #include "platform/image/RgbImage.hpp"
 
+#include "platform/io/Files.hpp"
+
 #include <algorithm>
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
-#include <system_error>
 
 namespace dz {
 
@@ -62,22 +63,16 @@ bool WriteRgbPng(const std::filesystem::path& file, int width, int height, const
         why = "an empty picture";
         return false;
     }
-    std::filesystem::path partial = file;
-    partial += ".partial";
-    if (stbi_write_png(partial.c_str(), width, height, 3, rgb, width * 3) == 0) {
-        std::error_code ignored;
-        std::filesystem::remove(partial, ignored);
-        why = "cannot write " + partial.string();
+    std::string png;
+    auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+    };
+    if (stbi_write_png_to_func(append, &png, width, height, 3, rgb, width * 3) == 0) {
+        why = "cannot encode the picture";
         return false;
     }
-    std::error_code ec;
-    std::filesystem::rename(partial, file, ec);
-    if (ec) {
-        why = "cannot move the picture to " + file.string() + ": " + ec.message();
-        std::filesystem::remove(partial, ec);
-        return false;
-    }
-    return true;
+    // Replaced whole where a file is, written in place where a device or a pipe is.
+    return WriteOutputFile(file, png, why);
 }
 
 bool RgbImage::WritePng(const std::filesystem::path& file, std::string& why) const

@@ -3,8 +3,10 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -73,6 +75,88 @@ void SyncFolder(const std::filesystem::path& folder)
     }
 }
 
+// Waits until a pipe has bytes or its writer has gone; false (with why) when a stop signal came meanwhile.
+bool WaitReadable(int fd, const std::atomic<int>* stop, std::string& why)
+{
+    for (;;) {
+        pollfd entry{fd, POLLIN, 0};
+        int n = ::poll(&entry, 1, -1);
+        if (n > 0) {
+            return true;
+        }
+        if (n < 0 && errno != EINTR) {
+            why = "read failed: " + ErrnoText(errno);
+            return false;
+        }
+        if (stop != nullptr && stop->load() != 0) {
+            why = "interrupted by signal " + std::to_string(stop->load());
+            return false;
+        }
+    }
+}
+
+// Writes in place, through whatever file is there: a device or a pipe is written, never replaced. Opened without
+// waiting, so a pipe nobody reads fails at once rather than holding the program.
+bool WriteInPlace(const std::filesystem::path& file, std::string_view bytes, std::string& why)
+{
+    FileDescriptor fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644));
+    if (fd.Get() < 0) {
+        why = "cannot open " + file.string() + ": " + ErrnoText(errno);
+        return false;
+    }
+    int flags = ::fcntl(fd.Get(), F_GETFL);
+    if (flags < 0 || ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        why = "cannot write " + file.string() + ": " + ErrnoText(errno);
+        return false;
+    }
+    std::string failure;
+    if (!WriteAll(fd.Get(), bytes, failure)) {
+        why = file.string() + ": " + failure;
+        return false;
+    }
+    if (fd.Close() != 0) {
+        why = "cannot close " + file.string() + ": " + ErrnoText(errno);
+        return false;
+    }
+    return true;
+}
+
+// Replaces a regular file (or makes a new one) from a uniquely named file beside it: nothing the user keeps next
+// to it is overwritten on the way, and the old file keeps its permissions.
+bool ReplaceByRename(const std::filesystem::path& file, std::string_view bytes, const struct stat* existing,
+                     std::string& why)
+{
+    std::filesystem::path folder = file.parent_path();
+    std::string pattern = (folder / ("." + file.filename().string() + ".partial-XXXXXX")).string();
+    FileDescriptor fd(::mkostemp(pattern.data(), O_CLOEXEC));
+    if (fd.Get() < 0) {
+        why = "cannot create a file beside " + file.string() + ": " + ErrnoText(errno);
+        return false;
+    }
+    mode_t mode = existing != nullptr ? (existing->st_mode & 07777) : 0644;
+    std::string failure;
+    bool written = ::fchmod(fd.Get(), mode) == 0;
+    if (!written) {
+        why = "cannot set the mode of " + pattern + ": " + ErrnoText(errno);
+    }
+    if (written && !WriteAll(fd.Get(), bytes, failure)) {
+        why = file.string() + ": " + failure;
+        written = false;
+    }
+    if (fd.Close() != 0 && written) {
+        why = "cannot close " + pattern + ": " + ErrnoText(errno);
+        written = false;
+    }
+    if (written && ::rename(pattern.c_str(), file.c_str()) != 0) {
+        why = "cannot rename " + pattern + " over " + file.string() + ": " + ErrnoText(errno);
+        written = false;
+    }
+    if (!written) {
+        ::unlink(pattern.c_str());
+    }
+    return written;
+}
+
 } // namespace
 
 bool PathExists(const std::filesystem::path& path)
@@ -123,6 +207,150 @@ ReadFileResult ReadWholeFile(const std::filesystem::path& file, std::size_t maxB
         }
         out.append(chunk.data(), static_cast<std::size_t>(n));
     }
+}
+
+ReadFileResult ReadInputFile(const std::filesystem::path& file, std::size_t maxBytes, std::string& out,
+                             std::string& why, const std::atomic<int>* stop)
+{
+    out.clear();
+    // Without waiting: a named pipe's open would otherwise hold until a writer comes, deaf to a stop signal.
+    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd.Get() < 0) {
+        if (errno == ENOENT) {
+            return ReadFileResult::Missing;
+        }
+        why = "cannot open: " + ErrnoText(errno);
+        return ReadFileResult::Failed;
+    }
+    struct stat info {};
+    if (::fstat(fd.Get(), &info) != 0) {
+        why = "cannot open: " + ErrnoText(errno);
+        return ReadFileResult::Failed;
+    }
+    bool pipe = S_ISFIFO(info.st_mode);
+    if (S_ISDIR(info.st_mode)) {
+        why = "is a folder";
+        return ReadFileResult::Failed;
+    }
+    if (!pipe && !S_ISREG(info.st_mode)) {
+        why = "is not a regular file or a pipe";
+        return ReadFileResult::Failed;
+    }
+    if (!pipe && static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+        why = "larger than " + std::to_string(maxBytes) + " bytes";
+        return ReadFileResult::TooLarge;
+    }
+    std::array<char, 16384> chunk{};
+    for (;;) {
+        // A pipe with no writer yet reads as ended: wait for one first (Linux reports no hang-up before then).
+        if (pipe && !WaitReadable(fd.Get(), stop, why)) {
+            out.clear();
+            return ReadFileResult::Failed;
+        }
+        ssize_t n = ::read(fd.Get(), chunk.data(), chunk.size());
+        if (n < 0) {
+            if (errno == EINTR || errno == EAGAIN) {
+                continue;
+            }
+            why = "read failed: " + ErrnoText(errno);
+            out.clear();
+            return ReadFileResult::Failed;
+        }
+        if (n == 0) {
+            return ReadFileResult::Ok;
+        }
+        if (out.size() + static_cast<std::size_t>(n) > maxBytes) {
+            why = "larger than " + std::to_string(maxBytes) + " bytes";
+            out.clear();
+            return ReadFileResult::TooLarge;
+        }
+        out.append(chunk.data(), static_cast<std::size_t>(n));
+    }
+}
+
+bool CheckOutputFile(const std::filesystem::path& file, std::string& why)
+{
+    if (file.empty() || file.filename().empty()) {
+        why = "is not a file name";
+        return false;
+    }
+    struct stat info {};
+    if (::stat(file.c_str(), &info) == 0) {
+        if (S_ISDIR(info.st_mode)) {
+            why = "is a folder";
+            return false;
+        }
+        if (!S_ISREG(info.st_mode)) {
+            if (::access(file.c_str(), W_OK) != 0) {
+                why = "cannot be written: " + ErrnoText(errno);
+                return false;
+            }
+            return true;
+        }
+    }
+    // A regular file or a new name is made beside the target: its folder must take new files.
+    std::filesystem::path folder = file.parent_path();
+    struct stat real {};
+    if (::lstat(file.c_str(), &real) == 0 && S_ISLNK(real.st_mode)) {
+        std::error_code ec;
+        std::filesystem::path target = std::filesystem::weakly_canonical(file, ec);
+        if (!ec) {
+            folder = target.parent_path();
+        }
+    }
+    const char* where = folder.empty() ? "." : folder.c_str();
+    if (::stat(where, &info) != 0 || !S_ISDIR(info.st_mode)) {
+        why = "is not in an existing folder";
+        return false;
+    }
+    if (::access(where, W_OK | X_OK) != 0) {
+        why = "is in a folder that cannot be written: " + ErrnoText(errno);
+        return false;
+    }
+    return true;
+}
+
+bool SameOutputFile(const std::filesystem::path& a, const std::filesystem::path& b)
+{
+    struct stat first {};
+    struct stat second {};
+    if (::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0) {
+        return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    }
+    std::error_code ec;
+    std::filesystem::path left = std::filesystem::weakly_canonical(std::filesystem::absolute(a, ec), ec);
+    std::filesystem::path right = std::filesystem::weakly_canonical(std::filesystem::absolute(b, ec), ec);
+    return left == right;
+}
+
+bool WriteOutputFile(const std::filesystem::path& file, std::string_view bytes, std::string& why)
+{
+    std::filesystem::path target = file;
+    struct stat info {};
+    if (::lstat(file.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+        std::error_code ec;
+        std::filesystem::path resolved = std::filesystem::canonical(file, ec);
+        if (ec) {
+            // A link to nothing yet: what it names is made through it.
+            return WriteInPlace(file, bytes, why);
+        }
+        target = resolved;
+    }
+    if (::lstat(target.c_str(), &info) != 0) {
+        if (errno != ENOENT) {
+            why = "cannot write " + file.string() + ": " + ErrnoText(errno);
+            return false;
+        }
+        return ReplaceByRename(target, bytes, nullptr, why);
+    }
+    if (S_ISDIR(info.st_mode)) {
+        why = file.string() + " is a folder";
+        return false;
+    }
+    if (S_ISREG(info.st_mode)) {
+        return ReplaceByRename(target, bytes, &info, why);
+    }
+    return WriteInPlace(target, bytes, why);
 }
 
 bool ReplaceFileAtomically(const std::filesystem::path& file, std::string_view bytes, std::string& why, bool durable)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -32,6 +33,23 @@ bool ReplaceFileAtomically(const std::filesystem::path& file, std::string_view b
 // Removes the new files that writers of file left behind when they were killed before their rename. Only for a
 // caller that holds the lock every writer of file takes (see FileLock): a write under way would lose its file.
 void RemoveUnfinishedWrites(const std::filesystem::path& file);
+// Reads all of file, which comes from outside (a user's script, a shard's lines), into out when it holds at most
+// maxBytes. Only a regular file or a pipe is read: a folder, a device (/dev/zero has no end) or a socket is Failed.
+// A pipe with no writer yet waits for one; a signal ends that wait when stop then holds a signal number.
+ReadFileResult ReadInputFile(const std::filesystem::path& file, std::size_t maxBytes, std::string& out,
+                             std::string& why, const std::atomic<int>* stop = nullptr);
+
+// Whether an output file can be written at file, checked before the work that makes it: not a folder, in a
+// folder that exists and takes new files (for a regular file or a new name), or itself writable (a device, a pipe).
+bool CheckOutputFile(const std::filesystem::path& file, std::string& why);
+
+// Whether a and b name the same file (the same existing file, or the same new name).
+bool SameOutputFile(const std::filesystem::path& a, const std::filesystem::path& b);
+
+// Writes a whole output file. A regular file (or a new name) is replaced by a rename from a new file beside it,
+// so a failed write leaves the old content; a symbolic link is followed and the rule applied to what it names.
+// Anything else (a device, a pipe) is written in place, never replaced, and a failed or short write says so.
+bool WriteOutputFile(const std::filesystem::path& file, std::string_view bytes, std::string& why);
 
 // 0 or an errno. Never replaces an existing target, even one that appeared after the caller looked.
 int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);

@@ -2,13 +2,17 @@
 
 #include "support/TempDir.hpp"
 
-#include <algorithm>
-#include <fstream>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fcntl.h>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -97,6 +101,161 @@ TEST(Files, AnythingButARegularFileFailsAtOnceAndUnfinishedWritesAreRemoved)
     }
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"data.json.newer", "fifo", "folder", "other.json.new-1-0"}));
+}
+
+std::vector<std::string> Names(const std::filesystem::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A full device to write to. As root a regression that replaced it would replace the machine's /dev/full, so
+// root gets its own node of the same device in the test's folder; anyone else cannot replace /dev/full anyway.
+std::filesystem::path FullDevice(const std::filesystem::path& folder)
+{
+    std::filesystem::path own = folder / "full";
+    if (::geteuid() == 0 && ::mknod(own.c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0) {
+        return own;
+    }
+    return "/dev/full";
+}
+
+TEST(OutputFileTest, AFileOrANewNameIsReplacedWholeAndALinkKeepsPointingAtIt)
+{
+    test::TempDir dir;
+    auto fresh = dir.Path() / "fresh.png";
+    auto kept = dir.Path() / "kept.txt";
+    std::ofstream(kept) << "old";
+    ::chmod(kept.c_str(), 0600);
+    auto link = dir.Path() / "link";
+    std::filesystem::create_symlink("kept.txt", link);
+    std::string why;
+
+    ASSERT_TRUE(WriteOutputFile(fresh, "new", why)) << why;
+    EXPECT_EQ(ReadAll(fresh), "new");
+    ASSERT_TRUE(WriteOutputFile(kept, "second", why)) << why;
+    EXPECT_EQ(ReadAll(kept), "second");
+    EXPECT_EQ(std::filesystem::status(kept).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    ASSERT_TRUE(WriteOutputFile(link, "through the link", why)) << why;
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(ReadAll(kept), "through the link");
+    // Nothing beside them: no partial file, and a user's own "kept.txt.new" would have been left alone.
+    EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"fresh.png", "kept.txt", "link"}));
+}
+
+TEST(OutputFileTest, ADeviceOrAPipeIsWrittenInPlaceNeverReplaced)
+{
+    test::TempDir dir;
+    std::string why;
+    // A full device: the write fails and says so, and the device is still a device.
+    std::filesystem::path full = FullDevice(dir.Path());
+    EXPECT_FALSE(WriteOutputFile(full, "bytes", why));
+    EXPECT_NE(why.find("No space left"), std::string::npos) << why;
+    struct stat info {};
+    ASSERT_EQ(::stat(full.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISCHR(info.st_mode));
+    EXPECT_TRUE(WriteOutputFile("/dev/null", "bytes", why)) << why;
+
+    // A pipe nobody reads fails at once rather than waiting, and stays a pipe.
+    auto fifo = dir.Path() / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_FALSE(WriteOutputFile(fifo, "bytes", why));
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+    // One that is read gets the bytes.
+    int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_TRUE(WriteOutputFile(fifo, "piped", why)) << why;
+    char got[16] = {};
+    EXPECT_EQ(::read(reader, got, sizeof got), 5);
+    EXPECT_EQ(std::string(got), "piped");
+    ::close(reader);
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+
+    EXPECT_FALSE(WriteOutputFile(dir.Path(), "bytes", why));
+    EXPECT_NE(why.find("is a folder"), std::string::npos) << why;
+}
+
+TEST(OutputFileTest, TheCheckBeforeTheWorkRefusesWhatCouldNeverBeWritten)
+{
+    test::TempDir dir;
+    auto fifo = dir.Path() / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        std::filesystem::path file;
+        bool ok;
+        const char* why;
+    };
+    const Case cases[] = {
+        {dir.Path() / "new.txt", true, ""},
+        {"relative-new.txt", true, ""},
+        {dir.Path(), false, "is a folder"},
+        {dir.Path() / "missing" / "x.txt", false, "not in an existing folder"},
+        {dir.Path() / "", false, "not a file name"},
+        {"/dev/full", true, ""},
+        {fifo, true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.string());
+        std::string why;
+        EXPECT_EQ(CheckOutputFile(c.file, why), c.ok);
+        EXPECT_NE(why.find(c.why), std::string::npos) << why;
+    }
+    EXPECT_TRUE(SameOutputFile(dir.Path() / "a", dir.Path() / "." / "a"));
+    EXPECT_FALSE(SameOutputFile(dir.Path() / "a", dir.Path() / "b"));
+    std::ofstream(dir.Path() / "real") << "x";
+    std::filesystem::create_symlink(dir.Path() / "real", dir.Path() / "alias");
+    EXPECT_TRUE(SameOutputFile(dir.Path() / "real", dir.Path() / "alias"));
+}
+
+TEST(InputFileTest, OnlyRegularFilesAndPipesAreReadAndWithinTheirBound)
+{
+    test::TempDir dir;
+    auto file = dir.Path() / "script.txt";
+    std::ofstream(file) << "wait 1\n";
+    std::string out;
+    std::string why;
+    EXPECT_EQ(ReadInputFile(file, 100, out, why), ReadFileResult::Ok);
+    EXPECT_EQ(out, "wait 1\n");
+    EXPECT_EQ(ReadInputFile(file, 3, out, why), ReadFileResult::TooLarge);
+    EXPECT_EQ(ReadInputFile(dir.Path() / "missing", 100, out, why), ReadFileResult::Missing);
+    EXPECT_EQ(ReadInputFile(dir.Path(), 100, out, why), ReadFileResult::Failed);
+    EXPECT_EQ(why, "is a folder");
+    // A device with no end is refused at once, not read until the bound.
+    EXPECT_EQ(ReadInputFile("/dev/zero", std::size_t{1} << 30, out, why), ReadFileResult::Failed);
+    EXPECT_EQ(why, "is not a regular file or a pipe");
+
+    // A pipe is read to its end, and one that gives more than the bound stops there.
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    std::thread writer([w = fds[1]] {
+        std::string big(2000, 'x');
+        ssize_t ignored = ::write(w, big.data(), big.size());
+        (void)ignored;
+        ::close(w);
+    });
+    auto path = "/proc/self/fd/" + std::to_string(fds[0]);
+    EXPECT_EQ(ReadInputFile(path, 1000, out, why), ReadFileResult::TooLarge);
+    ::close(fds[0]);
+    writer.join();
+}
+
+TEST(InputFileTest, ANamedPipeWaitsForItsWriter)
+{
+    test::TempDir dir;
+    auto fifo = dir.Path() / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::thread writer([fifo] { std::ofstream(fifo) << "quit\n"; });
+    std::string out;
+    std::string why;
+    EXPECT_EQ(ReadInputFile(fifo, 100, out, why), ReadFileResult::Ok) << why;
+    EXPECT_EQ(out, "quit\n");
+    writer.join();
+
 }
 
 } // namespace
