@@ -21,6 +21,8 @@ namespace {
 
 constexpr const char* kFireButton = "FireButton";
 constexpr const char* kReloadButton = "ReloadButton";
+constexpr const char* kJumpButton = "JumpButton";
+constexpr const char* kParachuteButton = "ParachuteButton";
 
 bool IsKeyStep(const std::string& key)
 {
@@ -105,6 +107,9 @@ void WindowSession::Release(World& world)
     dragging_.Reset();
     hovered_.Reset();
     looking_ = false;
+    padMove_ = glm::vec2(0.0f);
+    padLook_ = glm::vec2(0.0f);
+    padFiring_ = false;
     Keys(world);
     SetAxis(world, "LookX", 0.0f, lookX_);
     SetAxis(world, "LookY", 0.0f, lookY_);
@@ -158,10 +163,17 @@ void WindowSession::SetAxis(World& world, const char* axis, float value, float& 
 void WindowSession::Keys(World& world)
 {
     auto down = [&](const char* a, const char* b) { return held_.count(a) != 0 || held_.count(b) != 0 ? 1.0f : 0.0f; };
-    if (!stickMoves_) {
-        SetAxis(world, "Horizontal", down("D", "Right") - down("A", "Left"), horizontal_);
-        SetAxis(world, "Vertical", down("W", "Up") - down("S", "Down"), vertical_);
+    if (stickMoves_) {
+        return;
     }
+    if (padMove_ != glm::vec2(0.0f)) {
+        // Pushing the stick up is forward.
+        SetAxis(world, "Horizontal", padMove_.x, horizontal_);
+        SetAxis(world, "Vertical", -padMove_.y + 0.0f, vertical_);
+        return;
+    }
+    SetAxis(world, "Horizontal", down("D", "Right") - down("A", "Left"), horizontal_);
+    SetAxis(world, "Vertical", down("W", "Up") - down("S", "Down"), vertical_);
 }
 
 void WindowSession::SlideTo(World& world, GameObject& object, const UiTarget& target, float x)
@@ -247,6 +259,50 @@ void WindowSession::Stick(World& world, glm::vec2 at)
     SetAxis(world, "Vertical", -push.y, vertical_);
 }
 
+void WindowSession::ClickIfShown(World& world, const char* name, bool& clicked)
+{
+    GameObject* o = clicked ? nullptr : world.Find(name);
+    if (o == nullptr || o->GetComponent<Button>() == nullptr || !o->GetComponent<Button>()->IsInteractable()) {
+        return;
+    }
+    ScriptStep step;
+    step.kind = ScriptStep::Kind::Click;
+    step.name = name;
+    Run(world, step);
+    clicked = true;
+}
+
+void WindowSession::PadButton(World& world, const std::string& button)
+{
+    auto key = [&](const char* name) {
+        ScriptStep step;
+        step.kind = ScriptStep::Kind::Key;
+        step.name = name;
+        Run(world, step);
+    };
+    bool clicked = false;
+    if (button == "A") {
+        // In the helicopter and the fall, A jumps and then opens the parachute; elsewhere it presses the focus.
+        ClickIfShown(world, kParachuteButton, clicked);
+        ClickIfShown(world, kJumpButton, clicked);
+        if (!clicked) {
+            key("Return");
+        }
+    } else if (button == "X") {
+        ClickIfShown(world, kReloadButton, clicked);
+    } else if (button == "Start") {
+        key("Escape");
+    } else if (button == "DpadUp") {
+        key("UpArrow");
+    } else if (button == "DpadDown") {
+        key("DownArrow");
+    } else if (button == "DpadLeft") {
+        key("LeftArrow");
+    } else if (button == "DpadRight") {
+        key("RightArrow");
+    }
+}
+
 bool WindowSession::BeforeFrame(World& world, const std::vector<WindowEvent>& events)
 {
     if (!lastStepTime_) {
@@ -267,6 +323,22 @@ bool WindowSession::BeforeFrame(World& world, const std::vector<WindowEvent>& ev
             continue;
         }
         switch (e.kind) {
+        case Kind::PadDown: PadButton(world, e.key); break;
+        case Kind::PadUp: break;
+        case Kind::PadAxis:
+            if (e.key == "LeftX" || e.key == "LeftY") {
+                (e.key == "LeftX" ? padMove_.x : padMove_.y) = e.value;
+                Keys(world);
+            } else if (e.key == "RightX" || e.key == "RightY") {
+                (e.key == "RightX" ? padLook_.x : padLook_.y) = e.value;
+            } else if (e.key == "RightTrigger") {
+                bool pulled = e.value >= 0.5f;
+                if (pulled && !padFiring_) {
+                    Press(world, UiView{}, e.at, true);
+                }
+                padFiring_ = pulled;
+            }
+            break;
         case Kind::Close:
             open = false;
             // The time away until the window closed, so that the replay is away as long.
@@ -396,9 +468,10 @@ bool WindowSession::BeforeFrame(World& world, const std::vector<WindowEvent>& ev
         return open;
     }
     // Mouse look is this frame's movement; no movement is no look.
-    SetAxis(world, "LookX", std::clamp(look.x / kLookPixels, -1.0f, 1.0f), lookX_);
+    // The right stick looks as long as it is pushed, on top of the mouse; pushed up, it looks up.
+    SetAxis(world, "LookX", std::clamp(look.x / kLookPixels + padLook_.x, -1.0f, 1.0f), lookX_);
     // Moving the mouse up looks up: the pitch counts up as positive.
-    SetAxis(world, "LookY", std::clamp(-look.y / kLookPixels, -1.0f, 1.0f) + 0.0f, lookY_);
+    SetAxis(world, "LookY", std::clamp(-look.y / kLookPixels - padLook_.y, -1.0f, 1.0f) + 0.0f, lookY_);
     return open;
 }
 

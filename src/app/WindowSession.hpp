@@ -66,6 +66,8 @@ class WindowSession {
     void SetAxis(World& world, const char* axis, float value, float& held);
     void Keys(World& world);
     void Stick(World& world, glm::vec2 at);
+    void PadButton(World& world, const std::string& button);
+    void ClickIfShown(World& world, const char* name, bool& clicked);
 
     int width_;
     int height_;
@@ -84,6 +86,10 @@ class WindowSession {
     std::optional<std::int64_t> stickFinger_;
     UiTarget stick_;
     bool stickMoves_ = false;
+    // A game controller: the left stick moves, the right one looks, the right trigger fires.
+    glm::vec2 padMove_{0.0f};
+    glm::vec2 padLook_{0.0f};
+    bool padFiring_ = false;
     std::optional<glm::ivec2> tapSize_;
     bool hidden_ = false;
     bool unfocused_ = false;

@@ -170,8 +170,9 @@ void BuildBattleRoyale(World& world)
     auto& countdownRect = countdown.AddComponent<RectTransform>();
     countdownRect.anchorMin = countdownRect.anchorMax = countdownRect.pivot = {0.5f, 1.0f};
     countdownRect.anchoredPosition = {0.0f, -44.0f};
-    countdownRect.sizeDelta = {160.0f, 40.0f};
+    countdownRect.sizeDelta = {320.0f, 40.0f};
     manager.WaitTimeText = world.CreateGameObject("WaitTimeText", &countdown).AddComponent<Text>();
+    manager.WaitTimeText->caption = "Zone closes in";
     countdown.SetActive(false);
     manager.timeZome = countdown;
     // The supply drone comes in from the far corner and drops its box just short of the safe point.

@@ -3,6 +3,7 @@
 #include "boot/DummyLoading.hpp"
 #include "boot/PrefKeys.hpp"
 #include "content/AdScenes.hpp"
+#include "content/Captions.hpp"
 #include "content/MenuScenes.hpp"
 #include "content/Progression.hpp"
 #include "platform/core/World.hpp"
@@ -33,13 +34,20 @@ void Stretch(GameObject& o) { Place(o, glm::vec2(0.0f), glm::vec2(1.0f), glm::ve
 void RegisterScenes(World& world)
 {
     SceneManager& scenes = world.Scenes();
-    scenes.AddScene(std::string(scenes::kBoot), BuildBoot);
-    scenes.AddScene(std::string(scenes::kMainMenu), BuildMainMenu);
-    scenes.AddScene(std::string(scenes::kLoadingScreen), BuildLoadingScreen);
-    scenes.AddScene(std::string(scenes::kBattleRoyale), BuildBattleRoyale);
-    scenes.AddScene(std::string(scenes::kCampaign), BuildCampaign);
-    scenes.AddScene(std::string(scenes::kConsent), BuildConsent);
-    scenes.AddScene(std::string(scenes::kAdDemo), BuildAdDemo);
+    // Every scene's buttons are worded once it is built.
+    auto worded = [](void (*build)(World&)) {
+        return [build](World& w) {
+            build(w);
+            CaptionButtons(w);
+        };
+    };
+    scenes.AddScene(std::string(scenes::kBoot), worded(BuildBoot));
+    scenes.AddScene(std::string(scenes::kMainMenu), worded(BuildMainMenu));
+    scenes.AddScene(std::string(scenes::kLoadingScreen), worded(BuildLoadingScreen));
+    scenes.AddScene(std::string(scenes::kBattleRoyale), worded(BuildBattleRoyale));
+    scenes.AddScene(std::string(scenes::kCampaign), worded(BuildCampaign));
+    scenes.AddScene(std::string(scenes::kConsent), worded(BuildConsent));
+    scenes.AddScene(std::string(scenes::kAdDemo), worded(BuildAdDemo));
 }
 
 void BuildLoadingScreen(World& world)

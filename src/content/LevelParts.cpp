@@ -31,6 +31,7 @@
 #include "platform/render/SceneView.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
+#include "platform/ui/CentreMark.hpp"
 #include "platform/ui/CanvasGroup.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/RectTransform.hpp"
@@ -176,6 +177,48 @@ constexpr EnemySpec kDog = {.name = "Dog",
                             .accuracy = 0.7f,
                             .attackInterval = 1.0f};
 
+// Only the look: the hit zones stay the chest box and the head sphere. Parts are in the chest's and the head's
+// own spaces (the chest's middle 1 m above the feet, the head's 1.75 m); forward is +z.
+void DressSoldier(ShapeRenderer& torso, ShapeRenderer& head)
+{
+    using S = ShapeRenderer::Shape;
+    constexpr glm::vec4 kTrousers{0.22f, 0.26f, 0.17f, 1.0f};
+    constexpr glm::vec4 kBoots{0.12f, 0.10f, 0.08f, 1.0f};
+    constexpr glm::vec4 kRifle{0.08f, 0.08f, 0.09f, 1.0f};
+    for (float side : {-1.0f, 1.0f}) {
+        torso.parts.push_back({S::Box, {0.16f * side, -0.75f, 0.0f}, {0.24f, 0.5f, 0.26f}, kTrousers});
+        torso.parts.push_back({S::Box, {0.16f * side, -0.97f, 0.05f}, {0.26f, 0.08f, 0.34f}, kBoots});
+        torso.parts.push_back({S::Box, {0.39f * side, 0.05f, 0.12f}, {0.16f, 0.66f, 0.2f}, kSoldierColor});
+    }
+    torso.parts.push_back({S::Box, {0.18f, 0.05f, 0.55f}, {0.08f, 0.12f, 0.9f}, kRifle});
+    torso.parts.push_back({S::Box, {0.18f, -0.07f, 0.35f}, {0.06f, 0.2f, 0.08f}, kRifle});
+    // A helmet over the face.
+    head.parts.push_back({S::Sphere, {0.0f, 0.07f, -0.01f}, {0.36f, 0.24f, 0.38f}, kSoldierColor});
+}
+
+// A dog on four legs: its body and head are drawn where a dog's are, inside the hit zones' reach.
+void DressDog(ShapeRenderer& torso, ShapeRenderer& head)
+{
+    using S = ShapeRenderer::Shape;
+    constexpr glm::vec4 kDark{0.25f, 0.17f, 0.10f, 1.0f};
+    torso.shape = S::Box;
+    torso.center = {0.0f, -0.35f, 0.0f};
+    torso.size = {0.4f, 0.4f, 1.1f};
+    for (float side : {-1.0f, 1.0f}) {
+        for (float end : {-0.42f, 0.42f}) {
+            torso.parts.push_back({S::Box, {0.14f * side, -0.8f, end}, {0.12f, 0.5f, 0.12f}, kDark});
+        }
+    }
+    torso.parts.push_back({S::Box, {0.0f, -0.2f, -0.7f}, {0.08f, 0.08f, 0.4f}, kDark});
+    head.shape = S::Box;
+    head.center = {0.0f, -0.72f, 0.65f};
+    head.size = {0.3f, 0.3f, 0.34f};
+    head.parts.push_back({S::Box, {0.0f, -0.8f, 0.88f}, {0.18f, 0.16f, 0.2f}, kDark});
+    for (float side : {-1.0f, 1.0f}) {
+        head.parts.push_back({S::Box, {0.1f * side, -0.52f, 0.6f}, {0.07f, 0.16f, 0.05f}, kDark});
+    }
+}
+
 GameObject& EnemyTemplate(World& world, const EnemySpec& entry)
 {
     GameObject& root = world.CreateGameObject(entry.name);
@@ -204,14 +247,19 @@ GameObject& EnemyTemplate(World& world, const EnemySpec& entry)
     chest.SetLayer(layers::kEnemy);
     chest.transform().SetLocalPosition({0, 1.0f, 0});
     chest.AddComponent<BoxCollider>().size = {0.6f, 1.0f, 0.4f};
-    Paint(chest, entry.type == EnemyType::Dog ? kDogColor : kSoldierColor);
+    ShapeRenderer& torso = Paint(chest, entry.type == EnemyType::Dog ? kDogColor : kSoldierColor);
     chest.AddComponent<HitLocationDamage>();
     chest.AddComponent<AreaDetection>();
     GameObject& head = world.CreateGameObject("Head", &bodyParts);
     head.SetLayer(layers::kEnemy);
     head.transform().SetLocalPosition({0, 1.75f, 0});
     head.AddComponent<SphereCollider>().radius = 0.15f;
-    Paint(head, entry.type == EnemyType::Dog ? kDogColor : kSoldierHeadColor);
+    ShapeRenderer& face = Paint(head, entry.type == EnemyType::Dog ? kDogColor : kSoldierHeadColor);
+    if (entry.type == EnemyType::Dog) {
+        DressDog(torso, face);
+    } else {
+        DressSoldier(torso, face);
+    }
     auto& headZone = head.AddComponent<HitLocationDamage>();
     headZone.isHead = true;
     headZone.damageMultiplier = 2.5f;
@@ -232,6 +280,8 @@ GameObject& PickupBase(World& world, const std::string& name, const glm::vec4& c
     crate.shape = ShapeRenderer::Shape::Box;
     crate.center = {0, 0.4f, 0};
     crate.size = glm::vec3(0.8f);
+    // A sign above the crate, seen from afar: a white plate under the kind's own mark.
+    crate.parts.push_back({ShapeRenderer::Shape::Box, {0, 1.7f, 0}, {0.7f, 0.7f, 0.08f}, {0.95f, 0.95f, 0.95f, 1.0f}});
     return o;
 }
 
@@ -327,6 +377,15 @@ HudParts BuildHud(World& world, FirstPersonPlayer& player)
     Place(*bar.totalBullet_txt.Get(), kBottomRight, {-300, 160}, {90, 32});
     Place(*bar.remainingGrenades_txt.Get(), kBottomRight, {-200, 270}, {80, 32});
     Place(*bar.Bullets.Get(), kBottomRight, {-24, 270}, {160, 32});
+    // The counters are bare numbers; the words say what each counts.
+    bar.killedEnemy_txt->caption = "Kills";
+    bar.totalEnemy_txt->caption = "of";
+    bar.remainingBullet_txt->caption = "Ammo";
+    bar.totalBullet_txt->caption = "Magazine";
+    bar.Bullets->caption = "Reserve";
+    bar.remainingGrenades_txt->caption = "Grenades";
+    // The first-person view aims at the middle of the picture.
+    hud.AddComponent<CentreMark>();
 
     Ref<FirstPersonPlayer> playerRef(player);
     GameObject& fire = world.CreateGameObject("FireButton", &hud);
@@ -415,6 +474,10 @@ Prefab WeaponPickup(int slot)
     const char* name = kWeapons[slot].name;
     return [slot, name](World& world) -> GameObject& {
         GameObject& o = PickupBase(world, std::string(name) + "Pickup", kWeaponPickupColor);
+        // A gun on the sign.
+        auto& sign = o.GetComponent<ShapeRenderer>()->parts;
+        sign.push_back({ShapeRenderer::Shape::Box, {0, 1.75f, -0.06f}, {0.55f, 0.12f, 0.06f}, kWeaponPickupColor});
+        sign.push_back({ShapeRenderer::Shape::Box, {-0.12f, 1.6f, -0.06f}, {0.1f, 0.22f, 0.06f}, kWeaponPickupColor});
         auto& p = o.AddComponent<Pickup>();
         p.kind = Pickup::Kind::Weapon;
         p.weaponSlot = slot;
@@ -427,6 +490,11 @@ Prefab AmmoPickup(int slot, int amount)
 {
     return [slot, amount](World& world) -> GameObject& {
         GameObject& o = PickupBase(world, "AmmoPickup", kAmmoPickupColor);
+        // Three rounds on the sign.
+        auto& sign = o.GetComponent<ShapeRenderer>()->parts;
+        for (float x : {-0.18f, 0.0f, 0.18f}) {
+            sign.push_back({ShapeRenderer::Shape::Box, {x, 1.7f, -0.06f}, {0.1f, 0.4f, 0.06f}, kAmmoPickupColor});
+        }
         auto& p = o.AddComponent<Pickup>();
         p.kind = Pickup::Kind::Ammo;
         p.weaponSlot = slot;
@@ -439,6 +507,10 @@ Prefab HealthPickup(int amount)
 {
     return [amount](World& world) -> GameObject& {
         GameObject& o = PickupBase(world, "HealthPickup", kHealthPickupColor);
+        // A cross on the sign.
+        auto& sign = o.GetComponent<ShapeRenderer>()->parts;
+        sign.push_back({ShapeRenderer::Shape::Box, {0, 1.7f, -0.06f}, {0.5f, 0.16f, 0.06f}, kHealthPickupColor});
+        sign.push_back({ShapeRenderer::Shape::Box, {0, 1.7f, -0.06f}, {0.16f, 0.5f, 0.06f}, kHealthPickupColor});
         auto& p = o.AddComponent<Pickup>();
         p.kind = Pickup::Kind::Health;
         p.amount = amount;

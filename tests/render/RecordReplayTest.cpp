@@ -143,6 +143,82 @@ TEST(RecordReplayTest, AGamePlayedThroughTheWindowPlaysTheSameFromItsRecordedScr
     }
 }
 
+WindowEvent Pad(WindowEvent::Kind kind, std::string name, float value = 0.0f)
+{
+    WindowEvent e = Event(kind, {}, std::move(name));
+    e.value = value;
+    return e;
+}
+
+// A game played on a controller alone: its sticks, trigger and buttons are the same script steps as the keys and
+// buttons they stand for, and the script plays the same game again.
+TEST(RecordReplayTest, AGamePlayedOnAGamepadIsPlayedAsTheStepsItStandsFor)
+{
+    test::TempDir dir;
+    PlayOptions play;
+    play.width = kWidth;
+    play.height = kHeight;
+    play.game.seconds = 40.0;
+    play.game.trace = dir.Path() / "pad.jsonl";
+    play.record = dir.Path() / "pad.txt";
+    int frame = 0;
+    int jumpedAt = -1;
+    bool chute = false;
+    using Kind = WindowEvent::Kind;
+    play.events = [&](World& world) {
+        std::vector<WindowEvent> events;
+        ++frame;
+        if (frame == 20) {
+            events.push_back(Pad(Kind::PadAxis, "LeftY", -1.0f));
+        }
+        if (frame == 50) {
+            events.push_back(Pad(Kind::PadAxis, "LeftY", 0.0f));
+            events.push_back(Pad(Kind::PadAxis, "RightX", 0.5f));
+        }
+        if (frame == 51) {
+            events.push_back(Pad(Kind::PadAxis, "RightX", 0.0f));
+        }
+        if (jumpedAt < 0 && Middle(world, "JumpButton")) {
+            events.push_back(Pad(Kind::PadDown, "A"));
+            events.push_back(Pad(Kind::PadUp, "A"));
+            jumpedAt = frame;
+        } else if (jumpedAt > 0 && !chute && frame > jumpedAt + 180) {
+            events.push_back(Pad(Kind::PadDown, "A"));
+            chute = true;
+        }
+        if (frame == 2100 || frame == 2160) {
+            events.push_back(Pad(Kind::PadDown, "Start"));
+        }
+        return events;
+    };
+    std::ostringstream out, err;
+    ASSERT_EQ(RunPlay(play, out, err), kExitOk) << err.str();
+    ASSERT_GT(jumpedAt, 0) << "the jump button showed";
+
+    std::ifstream recorded(*play.record);
+    std::stringstream script;
+    script << recorded.rdbuf();
+    for (const char* step : {"axis Vertical 1", "axis Vertical 0", "axis LookX 0.5", "axis LookX 0",
+                             "click JumpButton", "click ParachuteButton", "key Escape"}) {
+        EXPECT_NE(script.str().find(step), std::string::npos) << step << " in\n" << script.str();
+    }
+
+    SimulateOptions replay;
+    replay.seconds = 40.0;
+    replay.playOn = true;
+    replay.script = *play.record;
+    replay.trace = dir.Path() / "replay.jsonl";
+    std::ostringstream out2, err2;
+    ASSERT_EQ(RunSimulate(replay, out2, err2), kExitOk) << err2.str();
+    std::vector<std::string> window = GameLines(*play.game.trace);
+    std::vector<std::string> again = GameLines(*replay.trace);
+    ASSERT_GT(window.size(), 100u);
+    ASSERT_EQ(window.size(), again.size());
+    for (std::size_t i = 0; i < window.size(); ++i) {
+        ASSERT_EQ(window[i], again[i]) << "line " << i;
+    }
+}
+
 TEST(RecordReplayTest, AWindowMinimisedAndRestoredSendsTheAppAwayAndBackAndReplaysTheSame)
 {
     test::TempDir dir;

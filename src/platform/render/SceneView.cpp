@@ -91,19 +91,33 @@ void AddSprite(const SpriteRenderer& renderer, std::vector<DrawItem>& out)
     out.push_back({UnitMesh::Cube, model, StandInColor(renderer)});
 }
 
+UnitMesh MeshOf(ShapeRenderer::Shape shape)
+{
+    if (shape == ShapeRenderer::Shape::Sphere) {
+        return UnitMesh::Sphere;
+    }
+    if (shape == ShapeRenderer::Shape::Cylinder) {
+        return UnitMesh::Cylinder;
+    }
+    return UnitMesh::Cube;
+}
+
 void AddOwnShape(const ShapeRenderer& renderer, std::vector<DrawItem>& out)
 {
     const Transform& t = renderer.gameObject().transform();
     glm::mat4 place = glm::translate(glm::mat4(1.0f), t.Position()) * glm::mat4_cast(t.Rotation()) *
                       glm::scale(glm::mat4(1.0f), t.LossyScale());
-    glm::mat4 model = glm::scale(glm::translate(place, renderer.center), renderer.size * 0.5f);
-    UnitMesh mesh = UnitMesh::Cube;
-    if (renderer.shape == ShapeRenderer::Shape::Sphere) {
-        mesh = UnitMesh::Sphere;
-    } else if (renderer.shape == ShapeRenderer::Shape::Cylinder) {
-        mesh = UnitMesh::Cylinder;
+    if (renderer.shape != ShapeRenderer::Shape::Colliders) {
+        glm::mat4 model = glm::scale(glm::translate(place, renderer.center), renderer.size * 0.5f);
+        out.push_back({MeshOf(renderer.shape), model, renderer.color});
     }
-    out.push_back({mesh, model, renderer.color});
+    for (const ShapeRenderer::Part& part : renderer.parts) {
+        if (part.shape == ShapeRenderer::Shape::Colliders) {
+            continue;
+        }
+        glm::mat4 model = glm::scale(glm::translate(place, part.center), part.size * 0.5f);
+        out.push_back({MeshOf(part.shape), model, part.color});
+    }
 }
 
 bool Finite(const glm::mat4& m)
@@ -154,7 +168,8 @@ std::vector<DrawItem> GatherShapes(World& world)
     std::unordered_set<const GameObject*> spoken;
     for (ShapeRenderer* renderer : renderers) {
         spoken.insert(&renderer->gameObject());
-        if (renderer->IsActiveAndEnabled() && renderer->shape != ShapeRenderer::Shape::Colliders) {
+        if (renderer->IsActiveAndEnabled() &&
+            (renderer->shape != ShapeRenderer::Shape::Colliders || !renderer->parts.empty())) {
             AddOwnShape(*renderer, all);
         }
     }

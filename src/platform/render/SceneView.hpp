@@ -30,6 +30,16 @@ class ShapeRenderer : public Component {
     // An own shape's middle and full size in the object's space (so scaled and turned with it).
     glm::vec3 center{0.0f};
     glm::vec3 size{1.0f};
+
+    // Further shapes drawn with the object, in its space, whatever its main look: a soldier's legs and rifle
+    // around the body its colliders draw, a dog's four legs, a pickup's sign above its crate.
+    struct Part {
+        Shape shape = Shape::Box;
+        glm::vec3 center{0.0f};
+        glm::vec3 size{1.0f};
+        glm::vec4 color{0.7f, 0.7f, 0.7f, 1.0f};
+    };
+    std::vector<Part> parts;
 };
 
 // A full-screen effect of the viewing camera that this renderer can draw, with its parameters as its material

@@ -9,6 +9,7 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/CanvasGroup.hpp"
+#include "platform/ui/CentreMark.hpp"
 #include "platform/ui/EventSystem.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/RectTransform.hpp"
@@ -158,6 +159,26 @@ class Builder {
         }
     }
 
+    // Four arms around an empty middle, each with a dark edge so that it reads on sky and ground alike.
+    void Cross(const CentreMark& mark, const Rect& r, float alpha)
+    {
+        glm::vec2 c = (r.min + r.max) * 0.5f;
+        float g = mark.gap;
+        float l = mark.armLength;
+        float t = mark.thickness * 0.5f;
+        const Rect arms[4] = {{{c.x - g - l, c.y - t}, {c.x - g, c.y + t}},
+                              {{c.x + g, c.y - t}, {c.x + g + l, c.y + t}},
+                              {{c.x - t, c.y + g}, {c.x + t, c.y + g + l}},
+                              {{c.x - t, c.y - g - l}, {c.x + t, c.y - g}}};
+        glm::vec4 edge{0.0f, 0.0f, 0.0f, 0.5f * mark.color.a};
+        for (const Rect& arm : arms) {
+            Quad({arm.min - glm::vec2(1.0f), arm.max + glm::vec2(1.0f)}, edge, alpha);
+        }
+        for (const Rect& arm : arms) {
+            Quad(arm, mark.color, alpha);
+        }
+    }
+
     // A frame just outside the rect, so the focused element's own look stays as it is.
     void Frame(const Rect& r, float alpha)
     {
@@ -243,12 +264,16 @@ class Builder {
         element.opacity = alpha;
         element.focused = &o == focused_;
         if (text != nullptr && text->Enabled()) {
-            element.text = text->GetText();
-            Label(text->GetText(), r, text->color, alpha);
+            element.text = text->caption.empty() || text->GetText().empty() ? text->GetText()
+                                                                            : text->caption + " " + text->GetText();
+            Label(element.text, r, text->color, alpha);
         } else if (button != nullptr && button->Enabled() && !HasLabelBelow(o)) {
-            // A button with no text of its own shows the name the scene gave it.
-            element.text = o.Name();
-            Label(o.Name(), r, kLabel, alpha);
+            // A button with no text of its own shows the words the scene gave it, or else its name.
+            element.text = button->caption.empty() ? o.Name() : button->caption;
+            Label(element.text, r, kLabel, alpha);
+        }
+        if (const CentreMark* mark = o.GetComponent<CentreMark>(); mark && mark->Enabled()) {
+            Cross(*mark, r, alpha);
         }
         bool blocks = image != nullptr && image->Enabled() && image->raycastTarget;
         if (blocks || button != nullptr || slider != nullptr || o.GetComponent<PointerEvents>() != nullptr ||

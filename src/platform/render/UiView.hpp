@@ -38,7 +38,8 @@ struct UiElement {
     std::string kind;
     glm::vec2 min{0.0f};
     glm::vec2 max{0.0f};
-    // The words drawn on it: its text, or the name a button without a text of its own shows.
+    // The words drawn on it: its text (after its caption), or the caption (else the name) a button without a text
+    // of its own shows.
     std::string text;
     float opacity = 1.0f;
     bool pointerTarget = false;

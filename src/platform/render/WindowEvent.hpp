@@ -25,7 +25,13 @@ struct WindowEvent {
         Hidden,
         Shown,
         FocusLost,
-        FocusGained
+        FocusGained,
+        // A game controller's button ("A", "B", "X", "Y", "Start", "Back", "DpadUp", "DpadDown", "DpadLeft",
+        // "DpadRight", "LeftShoulder", "RightShoulder") pressed or let go, and a stick or trigger moved ("LeftX",
+        // "LeftY", "RightX", "RightY", "LeftTrigger", "RightTrigger"; sticks -1 to 1 with y down, triggers 0 to 1).
+        PadDown,
+        PadUp,
+        PadAxis
     };
 
     Kind kind = Kind::Close;
@@ -36,6 +42,8 @@ struct WindowEvent {
     // 1 the left mouse button, 3 the right one.
     int button = 1;
     std::int64_t finger = 0;
+    // A controller axis' new value, past its dead zone (0 inside it).
+    float value = 0.0f;
     // The new size of a resized window.
     int width = 0;
     int height = 0;

@@ -3,6 +3,8 @@
 #include "platform/core/Component.hpp"
 #include "platform/ui/SceneEvent.hpp"
 
+#include <string>
+
 namespace dz {
 
 // A pressable interface element. Owned by its object; the scene wires its persistent click listeners, game code
@@ -11,6 +13,9 @@ class Button : public Component {
   public:
     bool interactable = true;
     SceneEvent<> onClick;
+    // The player's words drawn on a button that has no text of its own ("Fire", "Reload"). Only drawn: the
+    // timeline never sees it, so a scene can word its buttons without changing what a run records.
+    std::string caption;
 
     // Its own flag, its object active, itself enabled, and every canvas group above it interactable.
     bool IsInteractable() const;

@@ -13,6 +13,9 @@ namespace dz {
 class Text : public Component {
   public:
     glm::vec4 color{1.0f};
+    // Words drawn before the text that the text itself does not hold, so a bare number reads as what it counts
+    // ("Kills 3"). Only drawn, never recorded: the timeline keeps the text as the game sets it.
+    std::string caption;
 
     const std::string& GetText() const { return text_; }
     void SetText(std::string_view text);

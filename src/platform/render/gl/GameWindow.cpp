@@ -5,7 +5,9 @@
 #include "platform/render/gl/OffscreenRenderer.hpp"
 
 #include <SDL.h>
+#include <cmath>
 #include <epoxy/gl.h>
+#include <map>
 #include <optional>
 
 namespace dz {
@@ -50,16 +52,73 @@ std::optional<WindowEvent::Kind> Visibility(Uint8 event)
     }
 }
 
+const char* PadButtonName(Uint8 button)
+{
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_A: return "A";
+    case SDL_CONTROLLER_BUTTON_B: return "B";
+    case SDL_CONTROLLER_BUTTON_X: return "X";
+    case SDL_CONTROLLER_BUTTON_Y: return "Y";
+    case SDL_CONTROLLER_BUTTON_START: return "Start";
+    case SDL_CONTROLLER_BUTTON_BACK: return "Back";
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return "DpadUp";
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return "DpadDown";
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return "DpadLeft";
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return "DpadRight";
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return "LeftShoulder";
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return "RightShoulder";
+    default: return nullptr;
+    }
+}
+
+const char* PadAxisName(Uint8 axis)
+{
+    switch (axis) {
+    case SDL_CONTROLLER_AXIS_LEFTX: return "LeftX";
+    case SDL_CONTROLLER_AXIS_LEFTY: return "LeftY";
+    case SDL_CONTROLLER_AXIS_RIGHTX: return "RightX";
+    case SDL_CONTROLLER_AXIS_RIGHTY: return "RightY";
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT: return "LeftTrigger";
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: return "RightTrigger";
+    default: return nullptr;
+    }
+}
+
+// A resting stick is never quite still: inside this part of its range it reads as centred. The rest is
+// spread over 0 to 1 again and rounded to tenths, so that a slow push does not flood the input with steps.
+float PadValue(Sint16 raw)
+{
+    constexpr float kDeadZone = 0.2f;
+    float v = std::max(static_cast<float>(raw) / 32767.0f, -1.0f);
+    float magnitude = std::fabs(v);
+    if (magnitude < kDeadZone) {
+        return 0.0f;
+    }
+    float scaled = std::min((magnitude - kDeadZone) / (1.0f - kDeadZone), 1.0f);
+    return std::copysign(std::round(scaled * 10.0f) / 10.0f, v);
+}
+
 } // namespace
 
 struct GameWindow::Sdl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     bool initialised = false;
+    bool pads = false;
     Uint64 nextFrame = 0;
+    // Open controllers by joystick instance, so that one unplugged is closed and one plugged in is opened.
+    std::map<SDL_JoystickID, SDL_GameController*> controllers;
+    // The last value sent per controller axis, so that only a change is told.
+    std::map<std::pair<SDL_JoystickID, Uint8>, float> axes;
 
     ~Sdl()
     {
+        for (auto& [id, pad] : controllers) {
+            SDL_GameControllerClose(pad);
+        }
+        if (pads) {
+            SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+        }
         if (context != nullptr) {
             SDL_GL_DeleteContext(context);
         }
@@ -88,6 +147,9 @@ std::unique_ptr<GameWindow> GameWindow::Open(const std::string& title, int width
         return nullptr;
     }
     sdl->initialised = true;
+    // Game controllers are optional: without them the window plays on keys, mouse and fingers. Pads already
+    // plugged in arrive as added devices at the first poll, as ones plugged in later do.
+    sdl->pads = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -164,8 +226,65 @@ std::vector<WindowEvent> GameWindow::Poll()
             height_ = w.height;
             w.kind = WindowEvent::Kind::Resized;
             break;
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_IsGameController(e.cdevice.which) == SDL_TRUE) {
+                if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+                    SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+                    if (!sdl_->controllers.emplace(id, pad).second) {
+                        SDL_GameControllerClose(pad);
+                    }
+                }
+            }
+            continue;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (auto it = sdl_->controllers.find(e.cdevice.which); it != sdl_->controllers.end()) {
+                SDL_GameControllerClose(it->second);
+                sdl_->controllers.erase(it);
+                // A pad pulled out while held lets go of everything it held.
+                for (auto& [key, value] : sdl_->axes) {
+                    if (key.first == e.cdevice.which && value != 0.0f) {
+                        WindowEvent release;
+                        release.kind = WindowEvent::Kind::PadAxis;
+                        release.key = PadAxisName(key.second);
+                        out.push_back(release);
+                        value = 0.0f;
+                    }
+                }
+            }
+            continue;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            const char* name = PadButtonName(e.cbutton.button);
+            if (name == nullptr) {
+                continue;
+            }
+            w.kind = e.type == SDL_CONTROLLERBUTTONDOWN ? WindowEvent::Kind::PadDown : WindowEvent::Kind::PadUp;
+            w.key = name;
+            break;
+        }
+        case SDL_CONTROLLERAXISMOTION: {
+            const char* name = PadAxisName(e.caxis.axis);
+            float value = PadValue(e.caxis.value);
+            float& last = sdl_->axes[{e.caxis.which, e.caxis.axis}];
+            if (name == nullptr || value == last) {
+                continue;
+            }
+            last = value;
+            w.kind = WindowEvent::Kind::PadAxis;
+            w.key = name;
+            w.value = value;
+            break;
+        }
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
+            if (e.key.keysym.sym == SDLK_F11) {
+                // Full screen is the window's own matter; the game never sees the key.
+                if (e.type == SDL_KEYDOWN && e.key.repeat == 0) {
+                    bool full = (SDL_GetWindowFlags(sdl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+                    SDL_SetWindowFullscreen(sdl_->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                }
+                continue;
+            }
             const char* name = KeyName(e.key.keysym.sym);
             if (name == nullptr || (e.type == SDL_KEYDOWN && e.key.repeat != 0)) {
                 continue;
