@@ -165,36 +165,26 @@ bool PathExists(const std::filesystem::path& path)
     return std::filesystem::exists(std::filesystem::symlink_status(path, ignored));
 }
 
-ReadFileResult ReadWholeFile(const std::filesystem::path& file, std::size_t maxBytes, std::string& out,
-                             std::string& why)
+namespace {
+
+// Reads what is left of an open file into out, within maxBytes. A pipe waits for its writer between reads (Linux
+// reports no hang-up before one comes), and a stop signal ends that wait.
+ReadFileResult ReadOpened(int fd, bool pipe, std::size_t maxBytes, std::string& out, std::string& why,
+                          const std::atomic<int>* stop)
 {
-    out.clear();
-    // Without O_NONBLOCK, opening a FIFO for reading waits for a writer that may never come.
-    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (fd.Get() < 0) {
-        if (errno == ENOENT) {
-            return ReadFileResult::Missing;
-        }
-        why = "cannot open: " + ErrnoText(errno);
-        return ReadFileResult::Failed;
-    }
-    struct stat info {};
-    if (::fstat(fd.Get(), &info) != 0) {
-        why = "cannot inspect: " + ErrnoText(errno);
-        return ReadFileResult::Failed;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        why = "not a regular file";
-        return ReadFileResult::Failed;
-    }
     std::array<char, 16384> chunk{};
     for (;;) {
-        ssize_t n = ::read(fd.Get(), chunk.data(), chunk.size());
+        if (pipe && !WaitReadable(fd, stop, why)) {
+            out.clear();
+            return ReadFileResult::Failed;
+        }
+        ssize_t n = ::read(fd, chunk.data(), chunk.size());
         if (n < 0) {
-            if (errno == EINTR) {
+            if (errno == EINTR || (pipe && errno == EAGAIN)) {
                 continue;
             }
             why = "read failed: " + ErrnoText(errno);
+            out.clear();
             return ReadFileResult::Failed;
         }
         if (n == 0) {
@@ -209,23 +199,55 @@ ReadFileResult ReadWholeFile(const std::filesystem::path& file, std::size_t maxB
     }
 }
 
-ReadFileResult ReadInputFile(const std::filesystem::path& file, std::size_t maxBytes, std::string& out,
-                             std::string& why, const std::atomic<int>* stop)
+// Opens file without waiting (a named pipe's open would otherwise hold until a writer comes) and says what it is.
+// The descriptor is the caller's, opened or -1, whatever the result.
+ReadFileResult OpenToRead(const std::filesystem::path& file, int& fd, struct stat& info, std::string& why)
 {
-    out.clear();
-    // Without waiting: a named pipe's open would otherwise hold until a writer comes, deaf to a stop signal.
-    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (fd.Get() < 0) {
+    fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
         if (errno == ENOENT) {
             return ReadFileResult::Missing;
         }
         why = "cannot open: " + ErrnoText(errno);
         return ReadFileResult::Failed;
     }
-    struct stat info {};
-    if (::fstat(fd.Get(), &info) != 0) {
-        why = "cannot open: " + ErrnoText(errno);
+    if (::fstat(fd, &info) != 0) {
+        why = "cannot inspect: " + ErrnoText(errno);
         return ReadFileResult::Failed;
+    }
+    return ReadFileResult::Ok;
+}
+
+} // namespace
+
+ReadFileResult ReadWholeFile(const std::filesystem::path& file, std::size_t maxBytes, std::string& out,
+                             std::string& why)
+{
+    out.clear();
+    int raw = -1;
+    struct stat info {};
+    ReadFileResult opened = OpenToRead(file, raw, info, why);
+    FileDescriptor fd(raw);
+    if (opened != ReadFileResult::Ok) {
+        return opened;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        why = "not a regular file";
+        return ReadFileResult::Failed;
+    }
+    return ReadOpened(fd.Get(), false, maxBytes, out, why, nullptr);
+}
+
+ReadFileResult ReadInputFile(const std::filesystem::path& file, std::size_t maxBytes, std::string& out,
+                             std::string& why, const std::atomic<int>* stop)
+{
+    out.clear();
+    int raw = -1;
+    struct stat info {};
+    ReadFileResult opened = OpenToRead(file, raw, info, why);
+    FileDescriptor fd(raw);
+    if (opened != ReadFileResult::Ok) {
+        return opened;
     }
     bool pipe = S_ISFIFO(info.st_mode);
     if (S_ISDIR(info.st_mode)) {
@@ -240,32 +262,7 @@ ReadFileResult ReadInputFile(const std::filesystem::path& file, std::size_t maxB
         why = "larger than " + std::to_string(maxBytes) + " bytes";
         return ReadFileResult::TooLarge;
     }
-    std::array<char, 16384> chunk{};
-    for (;;) {
-        // A pipe with no writer yet reads as ended: wait for one first (Linux reports no hang-up before then).
-        if (pipe && !WaitReadable(fd.Get(), stop, why)) {
-            out.clear();
-            return ReadFileResult::Failed;
-        }
-        ssize_t n = ::read(fd.Get(), chunk.data(), chunk.size());
-        if (n < 0) {
-            if (errno == EINTR || errno == EAGAIN) {
-                continue;
-            }
-            why = "read failed: " + ErrnoText(errno);
-            out.clear();
-            return ReadFileResult::Failed;
-        }
-        if (n == 0) {
-            return ReadFileResult::Ok;
-        }
-        if (out.size() + static_cast<std::size_t>(n) > maxBytes) {
-            why = "larger than " + std::to_string(maxBytes) + " bytes";
-            out.clear();
-            return ReadFileResult::TooLarge;
-        }
-        out.append(chunk.data(), static_cast<std::size_t>(n));
-    }
+    return ReadOpened(fd.Get(), pipe, maxBytes, out, why, stop);
 }
 
 bool CheckOutputFile(const std::filesystem::path& file, std::string& why)

@@ -163,10 +163,8 @@ void PreferenceFile::CloseDatabase()
     db_ = nullptr;
 }
 
-bool PreferenceFile::Open(const std::filesystem::path& file, SyncLevel sync, std::vector<Row>& rows)
+bool PreferenceFile::MakeFolderFor(const std::filesystem::path& file)
 {
-    Close();
-    rows.clear();
     std::error_code ec;
     if (file.has_parent_path()) {
         std::filesystem::create_directories(file.parent_path(), ec);
@@ -174,6 +172,16 @@ bool PreferenceFile::Open(const std::filesystem::path& file, SyncLevel sync, std
     if (ec) {
         log_->Error("Cannot create the preferences folder " + file.parent_path().string() + " (" + ec.message() +
                     "); preferences are kept in memory only");
+        return false;
+    }
+    return true;
+}
+
+bool PreferenceFile::Open(const std::filesystem::path& file, SyncLevel sync, std::vector<Row>& rows)
+{
+    Close();
+    rows.clear();
+    if (!MakeFolderFor(file)) {
         return false;
     }
     std::string why;
@@ -202,13 +210,7 @@ bool PreferenceFile::ReadOnly(const std::filesystem::path& file, std::vector<Row
     rows.clear();
     // The folder is made as the game makes it (an existing one is left as it is), so that a path through a
     // file is reported the same way.
-    std::error_code ec;
-    if (file.has_parent_path()) {
-        std::filesystem::create_directories(file.parent_path(), ec);
-    }
-    if (ec) {
-        log_->Error("Cannot create the preferences folder " + file.parent_path().string() + " (" + ec.message() +
-                    "); preferences are kept in memory only");
+    if (!MakeFolderFor(file)) {
         return false;
     }
     std::string why;

@@ -79,6 +79,8 @@ class PreferenceFile {
     void SetWallClock(WallClock clock) { wallClock_ = clock; }
 
   private:
+    // Makes the folder the file goes in (an existing one is left as it is); false, with an error line, when it cannot.
+    bool MakeFolderFor(const std::filesystem::path& file);
     enum class OpenResult { Ok, Unusable, Busy, Failed };
     // ReadOnly shares SQLite's locks with writers; Immutable reads the main file alone, without its lock memory.
     enum class Access { ReadWrite, ReadOnly, Immutable };
