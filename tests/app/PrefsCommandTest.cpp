@@ -2,6 +2,7 @@
 
 #include "platform/prefs/PreferenceStore.hpp"
 #include "support/ChildProcess.hpp"
+#include "support/FullDisk.hpp"
 #include "support/TempDir.hpp"
 
 #include <gtest/gtest.h>
@@ -200,29 +201,7 @@ TEST(PrefsCommand, ProgramLogsToStderrOnly)
     EXPECT_EQ(clean.err, "");
 }
 
-// Every write of this process that would grow a file fails, as on a full disk, while it lives.
-class FullDisk {
-  public:
-    FullDisk()
-    {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit none = saved_;
-        none.rlim_cur = 0;
-        setrlimit(RLIMIT_FSIZE, &none);
-    }
-    ~FullDisk()
-    {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
-    FullDisk(const FullDisk&) = delete;
-    FullDisk& operator=(const FullDisk&) = delete;
-
-  private:
-    rlimit saved_{};
-    void (*previous_)(int) = nullptr;
-};
+using test::FullDisk;
 
 TEST(PrefsCommand, ReadingWorksOnAFullDiskAndWritesNothing)
 {

@@ -10,6 +10,7 @@
 #include "progression/ProgressFile.hpp"
 #include "progression/UnlockMessage.hpp"
 #include "support/KilledChild.hpp"
+#include "support/FullDisk.hpp"
 #include "support/TempDir.hpp"
 
 #include <algorithm>
@@ -430,29 +431,7 @@ TEST_F(AchievementsManagerTest, TwoProcessesCountingAtOnceKeepTheSumAndReadersNe
     }
 }
 
-// Makes every write of this process beyond zero bytes fail with EFBIG, as a full disk fails them, while it lives.
-class FullDisk {
-  public:
-    FullDisk()
-    {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit none = saved_;
-        none.rlim_cur = 0;
-        setrlimit(RLIMIT_FSIZE, &none);
-    }
-    ~FullDisk()
-    {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
-    FullDisk(const FullDisk&) = delete;
-    FullDisk& operator=(const FullDisk&) = delete;
-
-  private:
-    rlimit saved_{};
-    void (*previous_)(int) = nullptr;
-};
+using test::FullDisk;
 
 TEST_F(AchievementsManagerTest, ProgressEarnedWhileSavesFailIsWrittenAtTheNextChangeOrWhenTheRunEnds)
 {
