@@ -8,6 +8,9 @@ namespace {
 // every context a test makes and for the program runs it starts; a value given from outside is kept.
 const bool kOneRasteriserThread = [] {
     setenv("LP_NUM_THREADS", "0", 0);
+    // Mesa's shader cache writes on a queue thread of its own, which can still be at work when the program exits
+    // (the leak check then trips over it as over the rasteriser's), and it would keep files outside the test.
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
     return true;
 }();
 
