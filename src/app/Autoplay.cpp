@@ -1,6 +1,8 @@
 #include "app/Autoplay.hpp"
 
+#include "hud/UIController.hpp"
 #include "match/EnemySpawnerForBattleRoyale.hpp"
+#include "match/GameFinishStats.hpp"
 #include "match/LootBoxController.hpp"
 #include "match/LootBoxScreen.hpp"
 #include "match/ObjectiveTrigger.hpp"
@@ -61,7 +63,10 @@ namespace {
 constexpr const char* kMenuScene = "MainMenu";
 } // namespace
 
-Autoplay::Autoplay(std::uint64_t seed) : random_(seed * 7919u + 17u), parachuteDelay_(random_.Range(2.5f, 4.5f)) {}
+Autoplay::Autoplay(std::uint64_t seed, bool takesOver)
+    : random_(seed * 7919u + 17u), takesOver_(takesOver), parachuteDelay_(random_.Range(2.5f, 4.5f))
+{
+}
 
 template <class T> const std::vector<T*>& Autoplay::All(World& world, Kept<T>& kept)
 {
@@ -117,7 +122,7 @@ void Autoplay::BeforeFrame(World& world)
         sceneSince_ = world.Clock().UnscaledTime();
         panelSince_ = -1.0;
     }
-    if (Menu(world) || EndPanel(world)) {
+    if (Menu(world) || EndPanel(world) || CloseViews(world)) {
         return;
     }
     LeaveACleanedOutMatch(world);
@@ -161,7 +166,7 @@ bool Autoplay::Menu(World& world)
 
 bool Autoplay::EndPanel(World& world)
 {
-    GameObject* back = fromMenu_ ? Find(world, "MainMenu") : nullptr;
+    GameObject* back = fromMenu_ || takesOver_ ? Find(world, "MainMenu") : nullptr;
     if (back == nullptr || back->GetComponent<Button>() == nullptr) {
         return false;
     }
@@ -178,7 +183,7 @@ bool Autoplay::EndPanel(World& world)
 
 void Autoplay::LeaveACleanedOutMatch(World& world)
 {
-    if (!fromMenu_ || endKeyPressed_) {
+    if ((!fromMenu_ && !takesOver_) || endKeyPressed_) {
         return;
     }
     // A battle royale has no victory of its own: once every spawn point has had its enemy and none is left,
@@ -230,6 +235,29 @@ bool Autoplay::Click(World& world, const char* name)
     GameObject* object = Find(world, name);
     Button* button = object != nullptr ? object->GetComponent<Button>() : nullptr;
     return button != nullptr && button->IsInteractable() && button->Click();
+}
+
+bool Autoplay::CloseViews(World& world)
+{
+    if (!takesOver_) {
+        return false;
+    }
+    // Innermost first: the save slots and the load list lead back to the pause menu, which resumes the match.
+    for (const char* back : {"hideMenus", "closeLoadGame", "closePauseMenu"}) {
+        if (Click(world, back)) {
+            return true;
+        }
+    }
+    // An end panel closed again with the game-over key leaves a match that is over (or was ended) on screen:
+    // the key brings the panel back, and the panel leads on.
+    GameFinishStats* panel = world.FindObjectOfType<GameFinishStats>(true);
+    UIController* ui = world.FindObjectOfType<UIController>();
+    if (panel != nullptr && panel->LastOutcome() != GameFinishStats::Outcome::None && !panel->IsActiveAndEnabled() &&
+        ui != nullptr && !ui->isOpen) {
+        Input::Of(world).PressKey(Key::End);
+        return true;
+    }
+    return false;
 }
 
 bool Autoplay::LootBoxPanels(World& world)

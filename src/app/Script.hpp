@@ -49,6 +49,8 @@ class Script {
     // The parsed steps, or the first malformed line.
     static std::optional<Script> Parse(std::string_view source, ScriptParseError& error);
     const std::vector<ScriptStep>& Steps() const { return steps_; }
+    // One more step at the end: a script made while it is played, or cut down step by step.
+    void Append(ScriptStep step) { steps_.push_back(std::move(step)); }
     // The step as a short line for the timeline ("click JumpButton").
     static std::string Describe(const ScriptStep& step);
     // The step as a line this parser reads back as the same step: names quoted where they must be, numbers

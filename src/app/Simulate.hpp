@@ -9,12 +9,16 @@
 #include <optional>
 #include <string>
 
+#include "app/Script.hpp"
+
 namespace dz {
 class NavMeshCache;
 class World;
 } // namespace dz
 
 namespace dz::app {
+
+class PromiseWatch;
 
 struct SimulateOptions {
     std::string level = "battle-royale";
@@ -53,6 +57,15 @@ struct SimulateOptions {
     std::shared_ptr<NavMeshCache> navMeshes;
     // Write one line of what the match came to (see MatchReport) in place of the timeline.
     bool report = false;
+    // An input script given as steps in place of a file; with nextStep, asked for each step past them as they
+    // are played (see ScriptRunner::StepSource): the explorer's walks.
+    std::optional<Script> steps;
+    std::function<std::optional<ScriptStep>(World&)> nextStep;
+    // Check the game's promises after every frame (see PromiseWatch): the first one broken ends the run as an
+    // error. The autoplay player then plays on from wherever the script left the game. promises is the watch to
+    // use (the explorer reads it); one is made when none is given.
+    bool check = false;
+    std::shared_ptr<PromiseWatch> promises;
     // Called once the scenes are registered, before the first is loaded: a test changes a level here.
     std::function<void(World&)> setUp;
     // Called before every frame where a script's steps run (a window's input goes here); false ends the run
