@@ -192,7 +192,8 @@ double ScriptSeconds(const std::vector<ScriptStep>& steps)
 {
     double total = 0.0;
     for (const ScriptStep& step : steps) {
-        if (step.kind == ScriptStep::Kind::Wait || step.kind == ScriptStep::Kind::Background) {
+        // A wait-until's value is when it gives up.
+        if (step.kind != ScriptStep::Kind::Axis && step.kind != ScriptStep::Kind::Slider) {
             total += step.value;
         }
     }
