@@ -532,6 +532,14 @@ int RunExplore(const ExploreOptions& options, std::ostream& out, std::ostream& e
         return kExitUsage;
     }
 
+    // The folder shows this run's findings: those an earlier run left there go first (and nothing else).
+    for (const auto& entry : std::filesystem::directory_iterator(options.out, ec)) {
+        std::string name = entry.path().filename().string();
+        if (entry.is_regular_file(ec) && name.starts_with("finding-") && name.ends_with(".txt")) {
+            std::filesystem::remove(entry.path(), ec);
+        }
+    }
+
     std::size_t steps = 0;
     std::vector<Finding> findings = Explore(options, err, &steps);
     bool written = true;
@@ -551,7 +559,7 @@ int RunExplore(const ExploreOptions& options, std::ostream& out, std::ostream& e
     out << "walks:    " << options.walks << " from "
         << (options.start.empty() ? "the " + options.level + " level" : options.start) << ", seeds "
         << options.firstSeed << " to " << options.firstSeed + static_cast<std::uint64_t>(options.walks - 1) << ", "
-        << steps << " steps\n";
+        << steps << " script steps\n";
     out << "findings: " << findings.size() << "\n";
     for (std::string_view promise : PromiseNames()) {
         std::string name(promise);
