@@ -30,7 +30,7 @@ namespace {
 
 // The keys a player has (the game's key set), the axes, and how long a step of the walk may take at most: its
 // action (an axis held, a stay in the background) and the wait after it.
-constexpr const char* kKeys[] = {"Escape", "End",     "Return",    "Space",     "Tab",
+constexpr const char* kKeys[] = {"Escape",    "End",     "Return",    "Space",     "Tab",
                                  "Backspace", "UpArrow", "DownArrow", "LeftArrow", "RightArrow"};
 constexpr const char* kAxes[] = {"Horizontal", "Vertical", "LookX", "LookY"};
 constexpr double kMaxStepSeconds = 8.0;
@@ -406,7 +406,8 @@ std::string ReplayCommand(const ExploreOptions& options, const WalkOutcome& walk
         command << " --fps " << options.fps;
     }
     double seconds = walk.broken ? std::ceil(walk.broken->time) + 5.0 : kLivenessSeconds;
-    command << " --missions-url " << kUnsentMissionsUrl << " --script " << Quoted(file.string()) << " --autoplay --check --seconds " << seconds;
+    command << " --missions-url " << kUnsentMissionsUrl << " --script " << Quoted(file.string())
+            << " --autoplay --check --seconds " << seconds;
     return command.str();
 }
 
@@ -414,8 +415,8 @@ std::string FindingText(const ExploreOptions& options, const WalkOutcome& walk, 
 {
     std::ostringstream text;
     if (walk.broken) {
-        text << "# promise " << walk.broken->promise << " broken at frame " << walk.broken->frame << " ("
-             << std::fixed << std::setprecision(2) << walk.broken->time << " s): " << walk.broken->detail << "\n";
+        text << "# promise " << walk.broken->promise << " broken at frame " << walk.broken->frame << " (" << std::fixed
+             << std::setprecision(2) << walk.broken->time << " s): " << walk.broken->detail << "\n";
     }
     text << "# replay: " << ReplayCommand(options, walk, file) << "\n";
     for (const ScriptStep& step : walk.steps) {
@@ -474,8 +475,8 @@ std::vector<Finding> Explore(const ExploreOptions& given, std::ostream& err, std
         });
     }
     for (Finding& finding : findings) {
-        finding.file = options.out / ("finding-" + finding.walk.broken->promise + "-" +
-                                      std::to_string(finding.walk.seed) + ".txt");
+        finding.file = options.out /
+                       ("finding-" + finding.walk.broken->promise + "-" + std::to_string(finding.walk.seed) + ".txt");
     }
     return findings;
 }

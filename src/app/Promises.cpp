@@ -81,9 +81,8 @@ std::string Scale(float scale)
 
 const std::vector<std::string_view>& PromiseNames()
 {
-    static const std::vector<std::string_view> kNames = {kNoException, kNoUnexpectedError, kFiniteTransforms,
-                                                         kLiveness,    kHudShown,          kClockRate,
-                                                         kButtonsTappable};
+    static const std::vector<std::string_view> kNames = {kNoException, kNoUnexpectedError, kFiniteTransforms, kLiveness,
+                                                         kHudShown,    kClockRate,         kButtonsTappable};
     return kNames;
 }
 
@@ -256,8 +255,9 @@ void PromiseWatch::Match(World& world)
     }
     const Canvas* canvas = bar->gameObject().GetComponent<Canvas>();
     if (!bar->gameObject().ActiveInHierarchy() || (canvas != nullptr && !canvas->Enabled())) {
-        Break(world, kHudShown, "no view is open, the player is alive on the ground, and the HUD '" +
-                                    bar->gameObject().Name() + "' is not shown");
+        Break(world, kHudShown,
+              "no view is open, the player is alive on the ground, and the HUD '" + bar->gameObject().Name() +
+                  "' is not shown");
         return;
     }
     if (scale != 1.0f) {

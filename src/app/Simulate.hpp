@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/Script.hpp"
+
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
@@ -8,8 +10,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-
-#include "app/Script.hpp"
 
 namespace dz {
 class NavMeshCache;

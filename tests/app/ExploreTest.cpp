@@ -126,7 +126,8 @@ TEST(Explore, ShrinksAWalkToTheStepsThatBreakThePromiseAndWritesAScriptSimulateR
 {
     ExploreOptions options;
     options.start = std::string(scenes::kMainMenu);
-    options.setUp = Planted(scenes::kMainMenu, [](World& w) { w.CreateGameObject("Fault").AddComponent<TwoTabsFault>(); });
+    options.setUp =
+        Planted(scenes::kMainMenu, [](World& w) { w.CreateGameObject("Fault").AddComponent<TwoTabsFault>(); });
     // Seed 2: the menu opens without its rate prompt.
     WalkOutcome walk = PlayScript(options, 2,
                                   Steps("wait 1.5\nkey Space\nwait 0.3\nkey Tab\nwait 0.7\ntap RateUs\nwait 2\n"
