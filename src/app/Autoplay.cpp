@@ -1,6 +1,8 @@
 #include "app/Autoplay.hpp"
 
+#include "hud/UIController.hpp"
 #include "match/EnemySpawnerForBattleRoyale.hpp"
+#include "match/GameFinishStats.hpp"
 #include "match/LootBoxController.hpp"
 #include "match/LootBoxScreen.hpp"
 #include "match/ObjectiveTrigger.hpp"
@@ -62,7 +64,11 @@ namespace {
 constexpr const char* kMenuScene = "MainMenu";
 } // namespace
 
-Autoplay::Autoplay(std::uint64_t seed) : random_(seed * 7919u + 17u), parachuteHeight_(random_.Range(kLowestOpening, kHighestOpening)) {}
+Autoplay::Autoplay(std::uint64_t seed, bool takesOver)
+    : random_(seed * 7919u + 17u), takesOver_(takesOver),
+      parachuteHeight_(random_.Range(kLowestOpening, kHighestOpening))
+{
+}
 
 template <class T> const std::vector<T*>& Autoplay::All(World& world, Kept<T>& kept)
 {
@@ -118,7 +124,7 @@ void Autoplay::BeforeFrame(World& world)
         sceneSince_ = world.Clock().UnscaledTime();
         panelSince_ = -1.0;
     }
-    if (Menu(world) || EndPanel(world)) {
+    if (Menu(world) || EndPanel(world) || CloseViews(world)) {
         return;
     }
     LeaveACleanedOutMatch(world);
@@ -162,7 +168,7 @@ bool Autoplay::Menu(World& world)
 
 bool Autoplay::EndPanel(World& world)
 {
-    GameObject* back = fromMenu_ ? Find(world, "MainMenu") : nullptr;
+    GameObject* back = fromMenu_ || takesOver_ ? Find(world, "MainMenu") : nullptr;
     if (back == nullptr || back->GetComponent<Button>() == nullptr) {
         return false;
     }
@@ -231,6 +237,29 @@ bool Autoplay::Click(World& world, const char* name)
     GameObject* object = Find(world, name);
     Button* button = object != nullptr ? object->GetComponent<Button>() : nullptr;
     return button != nullptr && button->IsInteractable() && button->Click();
+}
+
+bool Autoplay::CloseViews(World& world)
+{
+    if (!takesOver_) {
+        return false;
+    }
+    // Innermost first: the save slots and the load list lead back to the pause menu, which resumes the match.
+    for (const char* back : {"hideMenus", "closeLoadGame", "closePauseMenu"}) {
+        if (Click(world, back)) {
+            return true;
+        }
+    }
+    // An end panel closed again with the game-over key leaves a match that is over (or was ended) on screen:
+    // the key brings the panel back, and the panel leads on.
+    GameFinishStats* panel = world.FindObjectOfType<GameFinishStats>(true);
+    UIController* ui = world.FindObjectOfType<UIController>();
+    if (panel != nullptr && panel->LastOutcome() != GameFinishStats::Outcome::None && !panel->IsActiveAndEnabled() &&
+        ui != nullptr && !ui->isOpen) {
+        Input::Of(world).PressKey(Key::End);
+        return true;
+    }
+    return false;
 }
 
 bool Autoplay::LootBoxPanels(World& world)

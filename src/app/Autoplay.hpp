@@ -29,7 +29,10 @@ namespace dz::app {
 // course.
 class Autoplay {
   public:
-    explicit Autoplay(std::uint64_t seed);
+    // takesOver: the player plays on from wherever another left the game (an input script, an explorer's walk):
+    // it closes the match's views left open and leaves every match through its end panel, as it does a match it
+    // started from the menu itself.
+    explicit Autoplay(std::uint64_t seed, bool takesOver = false);
 
     void BeforeFrame(World& world);
 
@@ -48,6 +51,8 @@ class Autoplay {
     void Steer(World& world, float horizontal, float vertical);
     void Look(World& world, float x, float y);
     bool Click(World& world, const char* button);
+    // A view left open over the match (pause, its options, save or load): the way back out, a press a frame.
+    bool CloseViews(World& world);
     // Works the loot-box panels that are up; true while the player should stay at the box.
     bool LootBoxPanels(World& world);
     // The nearest closed loot box not given up on, or null.
@@ -86,6 +91,7 @@ class Autoplay {
     std::vector<Named> named_;
 
     Random random_;
+    bool takesOver_ = false;
     // The height above the ground at which the parachute is opened, drawn per match: low enough to leave some
     // free fall from every drop point, high enough for the canopy to slow the fall at every supported rate.
     static constexpr float kLowestOpening = 60.0f;

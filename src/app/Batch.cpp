@@ -5,21 +5,19 @@
 #include "app/Messages.hpp"
 #include "app/Outputs.hpp"
 #include "app/Simulate.hpp"
+#include "app/WorkPool.hpp"
 #include "platform/io/Files.hpp"
 #include "platform/json/JsonValue.hpp"
 #include "platform/nav/NavMeshCache.hpp"
 
 #include <algorithm>
 #include <charconv>
-#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <iomanip>
 #include <limits>
 #include <map>
-#include <mutex>
 #include <sstream>
-#include <thread>
 #include <unordered_map>
 
 namespace dz::app {
@@ -215,69 +213,11 @@ bool WriteLines(const std::vector<Line>& lines, const std::filesystem::path& fil
     return true;
 }
 
-// Redraws the progress bar as matches finish, at most ten times a second and once at the end.
-class Progress {
-  public:
-    Progress(std::ostream* out, std::size_t total) : out_(out), total_(total) {}
-    void MatchDone()
-    {
-        if (out_ == nullptr) {
-            return;
-        }
-        std::lock_guard<std::mutex> lock(mutex_);
-        ++done_;
-        double elapsed = std::chrono::duration<double>(Clock::now() - start_).count();
-        if (done_ < total_ && elapsed - drawnAt_ < 0.1) {
-            return;
-        }
-        drawnAt_ = elapsed;
-        *out_ << "\r" << ProgressLine(done_, total_, elapsed) << "\x1b[K" << (done_ == total_ ? "\n" : "")
-              << std::flush;
-    }
-
-  private:
-    using Clock = std::chrono::steady_clock;
-    std::ostream* out_;
-    std::size_t total_;
-    std::size_t done_ = 0;
-    double drawnAt_ = -1.0;
-    Clock::time_point start_ = Clock::now();
-    std::mutex mutex_;
-};
-
-std::string Duration(double seconds)
-{
-    auto whole = static_cast<long long>(std::ceil(std::max(seconds, 0.0)));
-    if (whole < 60) {
-        return std::to_string(whole) + " s";
-    }
-    if (whole < 3600) {
-        return std::to_string(whole / 60) + " min " + std::to_string(whole % 60) + " s";
-    }
-    return std::to_string(whole / 3600) + " h " + std::to_string(whole % 3600 / 60) + " min";
-}
-
 } // namespace
 
 std::string ProgressLine(std::size_t done, std::size_t total, double elapsed)
 {
-    constexpr std::size_t kWidth = 30;
-    total = std::max<std::size_t>(total, 1);
-    done = std::min(done, total);
-    std::size_t filled = done * kWidth / total;
-    std::ostringstream line;
-    line << "[" << std::string(filled, '#') << std::string(kWidth - filled, '.') << "] " << std::setw(6) << done << "/"
-         << total << "  " << std::setw(3) << done * 100 / total << " %";
-    if (done > 0 && elapsed > 0.0) {
-        double rate = static_cast<double>(done) / elapsed;
-        line << "  " << std::fixed << std::setprecision(1) << rate << " matches/s";
-        if (done < total) {
-            line << "  " << Duration(static_cast<double>(total - done) / rate) << " left";
-        } else {
-            line << "  done in " << Duration(elapsed);
-        }
-    }
-    return line.str();
+    return ProgressText(done, total, elapsed, "matches");
 }
 
 bool ParseShard(const std::string& text, int& shard, int& shards)
@@ -334,32 +274,21 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err)
     for (int i = options.shard - 1; i < options.matches; i += options.shards) {
         seeds.push_back(options.firstSeed + static_cast<std::uint64_t>(i));
     }
-    int jobs = options.jobs > 0 ? options.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    jobs = std::min<int>(jobs, static_cast<int>(std::max<std::size_t>(seeds.size(), 1)));
-
     std::vector<std::optional<Line>> played(seeds.size());
     auto meshes = std::make_shared<NavMeshCache>();
-    std::atomic<std::size_t> next{0};
     std::atomic<bool> storageFailed{false};
-    Progress progress(options.progress, seeds.size());
+    ProgressBar progress(options.progress, seeds.size(), "matches");
     auto stopped = [&] { return options.stopSignal != nullptr && options.stopSignal->load() != 0; };
     // After a stop signal no worker starts another match; those in flight end at their next frame.
-    auto work = [&] {
-        for (std::size_t i = next++; i < seeds.size() && !stopped(); i = next++) {
-            if (std::optional<std::string> line = PlayOne(options, seeds[i], meshes, storageFailed)) {
-                played[i] = Line{seeds[i], std::move(*line)};
-            }
-            progress.MatchDone();
+    RunOnWorkers(seeds.size(), options.jobs, [&](std::size_t i) {
+        if (stopped()) {
+            return;
         }
-    };
-    std::vector<std::thread> workers;
-    for (int j = 1; j < jobs; ++j) {
-        workers.emplace_back(work);
-    }
-    work();
-    for (std::thread& worker : workers) {
-        worker.join();
-    }
+        if (std::optional<std::string> line = PlayOne(options, seeds[i], meshes, storageFailed)) {
+            played[i] = Line{seeds[i], std::move(*line)};
+        }
+        progress.ItemDone();
+    });
     // The matches played to their end, in seed order: a batch cut short keeps them and says so.
     std::vector<Line> lines;
     for (std::optional<Line>& line : played) {

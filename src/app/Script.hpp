@@ -53,6 +53,8 @@ class Script {
     // The parsed steps, or the first malformed line.
     static std::optional<Script> Parse(std::string_view source, ScriptParseError& error);
     const std::vector<ScriptStep>& Steps() const { return steps_; }
+    // One more step at the end: a script made while it is played, or cut down step by step.
+    void Append(ScriptStep step) { steps_.push_back(std::move(step)); }
     // The step for the timeline: as Format writes it, but a wait-until's give-up time only when not the default
     // ("click JumpButton", "wait-until active \"Enemy 1\" 300"); it reads back as the same step.
     static std::string Describe(const ScriptStep& step);

@@ -37,8 +37,12 @@ ScriptRunner::State ScriptRunner::BeforeFrame(World& world)
     frameLogMark_ = world.GetLog().Written();
     while (state_ == State::Running) {
         if (next_ >= script_.Steps().size()) {
-            state_ = State::Done;
-            break;
+            std::optional<ScriptStep> more = source_ ? source_(world) : std::nullopt;
+            if (!more) {
+                state_ = State::Done;
+                break;
+            }
+            script_.Append(std::move(*more));
         }
         const ScriptStep& step = script_.Steps()[next_];
         if (!stepStarted_) {

@@ -3,6 +3,8 @@
 #include "app/Script.hpp"
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 
 namespace dz {
@@ -17,7 +19,14 @@ class ScriptRunner {
   public:
     enum class State { Running, Done, Quit, Failed };
 
-    explicit ScriptRunner(Script script) : script_(std::move(script)) {}
+    // Asked for one more step whenever every step so far has been played, within the same call, so that a
+    // script made while it plays runs exactly as the same steps read from a file; none ends the script.
+    using StepSource = std::function<std::optional<ScriptStep>(World&)>;
+
+    explicit ScriptRunner(Script script, StepSource source = {})
+        : script_(std::move(script)), source_(std::move(source))
+    {
+    }
 
     // Runs every step that is due now; stops at a wait that is not over. Called once before every frame.
     State BeforeFrame(World& world);
@@ -32,6 +41,7 @@ class ScriptRunner {
     bool Fail(const ScriptStep& step, const std::string& why);
 
     Script script_;
+    StepSource source_;
     std::size_t next_ = 0;
     State state_ = State::Running;
     std::string error_;

@@ -3,6 +3,7 @@
 #include "app/Autoplay.hpp"
 #include "app/MatchEndWatch.hpp"
 #include "app/MatchReport.hpp"
+#include "app/Promises.hpp"
 #include "app/Messages.hpp"
 #include "app/Outputs.hpp"
 #include "app/Script.hpp"
@@ -247,13 +248,20 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
     }
     world.Scenes().LoadScene(startScene);
 
+    if (options.steps) {
+        script = options.steps;
+    }
     std::unique_ptr<ScriptRunner> runner;
-    if (script) {
-        runner = std::make_unique<ScriptRunner>(std::move(*script));
+    if (script || options.nextStep) {
+        runner = std::make_unique<ScriptRunner>(script ? std::move(*script) : Script{}, options.nextStep);
+    }
+    std::shared_ptr<PromiseWatch> promises = options.promises;
+    if (options.check && !promises) {
+        promises = std::make_shared<PromiseWatch>();
     }
     std::unique_ptr<Autoplay> bot;
     if (options.autoplay) {
-        bot = std::make_unique<Autoplay>(options.seed);
+        bot = std::make_unique<Autoplay>(options.seed, options.check);
     }
 
     // A run from launch or the menu goes back to the menu after each match and plays on, until quit or time.
@@ -316,6 +324,9 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
                 scripted = state == ScriptRunner::State::Running;
             }
             if (bot && !scripted) {
+                if (promises) {
+                    promises->TakeOver(world);
+                }
                 bot->BeforeFrame(world);
             }
             world.Tick(frame);
@@ -324,6 +335,14 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
             }
             if (uiDumpFrame && world.Clock().FrameCount() >= *uiDumpFrame) {
                 dumpUi();
+            }
+            if (promises) {
+                promises->AfterFrame(world);
+                if (const std::optional<BrokenPromise>& broken = promises->Broken()) {
+                    reason = "error";
+                    failure = "promise " + broken->promise + " broken: " + broken->detail;
+                    break;
+                }
             }
             if (options.report) {
                 observe();
@@ -348,6 +367,12 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
     } catch (...) {
         reason = "error";
         failure = "exception of no known type";
+    }
+    if (promises && reason == "error" && !promises->Broken()) {
+        promises->Threw(world, failure);
+        if (promises->Broken()) {
+            failure = "promise " + std::string(kNoException) + " broken: " + failure;
+        }
     }
     if (reason == "error") {
         err << who << ": the match stopped at frame " << world.Clock().FrameCount() << ": " << failure

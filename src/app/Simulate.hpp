@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/Script.hpp"
+
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
@@ -15,6 +17,8 @@ class World;
 } // namespace dz
 
 namespace dz::app {
+
+class PromiseWatch;
 
 struct SimulateOptions {
     // The command its messages are from ("dropzone play" plays through this run too).
@@ -55,6 +59,15 @@ struct SimulateOptions {
     std::shared_ptr<NavMeshCache> navMeshes;
     // Write one line of what the match came to (see MatchReport) in place of the timeline.
     bool report = false;
+    // An input script given as steps in place of a file; with nextStep, asked for each step past them as they
+    // are played (see ScriptRunner::StepSource): the explorer's walks.
+    std::optional<Script> steps;
+    std::function<std::optional<ScriptStep>(World&)> nextStep;
+    // Check the game's promises after every frame (see PromiseWatch): the first one broken ends the run as an
+    // error. The autoplay player then plays on from wherever the script left the game. promises is the watch to
+    // use (the explorer reads it); one is made when none is given.
+    bool check = false;
+    std::shared_ptr<PromiseWatch> promises;
     // Called once the scenes are registered, before the first is loaded: a test changes a level here.
     std::function<void(World&)> setUp;
     // Called before every frame where a script's steps run (a window's input goes here); false ends the run

@@ -1,5 +1,6 @@
 #include "app/Batch.hpp"
 #include "app/Demo.hpp"
+#include "app/Explore.hpp"
 #include "app/Messages.hpp"
 #include "app/Outputs.hpp"
 #include "app/Play.hpp"
@@ -170,6 +171,8 @@ int Main(int argc, char** argv)
     simulate->add_option_function<std::string>(
         "--ui-dump", [&](const std::string& file) { sim.uiDump = file; },
         "write what is drawn on screen as JSON to FILE (at --at, else at the end)");
+    simulate->add_flag("--check", sim.check,
+                       "check the game's promises every frame; the first broken ends the run (exit 1)");
     simulate->add_option_function<double>(
                 "--at", [&](double at) { sim.uiDumpAt = at; }, "seconds of unscaled time at which --ui-dump is written")
         ->check(kFinite)
@@ -217,6 +220,24 @@ int Main(int argc, char** argv)
     merge->add_option_function<std::string>(
         "--picture", [&](const std::string& file) { mergePicture = file; }, "PNG of the merged lines");
 
+    CLI::App* explore =
+        app.add_subcommand("explore", "seeded random players walk the game, check its promises, shrink what breaks");
+    explore->fallthrough();
+    dz::app::ExploreOptions exp;
+    CLI::Option* exploreStart =
+        explore->add_option("--start", exp.start, "the scene each walk begins at (default Boot)")->type_name("SCENE");
+    CLI::Option* exploreLevel = explore->add_option("--level", exp.level, "battle-royale or campaign: walk the level")
+                                    ->check(CLI::IsMember({"battle-royale", "campaign"}));
+    explore->add_option("--walks", exp.walks, "how many walks (seeds) (default 500)")->check(CLI::Range(1, 100000000));
+    explore->add_option("--first-seed", exp.firstSeed, "the first walk's seed (default 1)")->check(kSeed);
+    explore->add_option("--steps", exp.steps, "the random player's steps a walk (default 40)")
+        ->check(CLI::Range(0, 100000));
+    explore->add_option("--jobs", exp.jobs, "worker threads (default: one per core)")->check(CLI::Range(1, 1024));
+    explore->add_option("--fps", exp.fps, "frames per second, 30 to 240 (default 60)")
+        ->check(CLI::Range(dz::app::kMinFps, dz::app::kMaxFps));
+    explore->add_option_function<std::string>(
+        "--out", [&](const std::string& dir) { exp.out = dir; }, "folder of the finding files (default explore)");
+
     CLI::App* play =
         app.add_subcommand("play", "play in a window (or --offscreen --screenshot FILE.png --at S for a picture) "
                                    "on the player's data folder, found as prefs finds it");
@@ -253,7 +274,7 @@ int Main(int argc, char** argv)
 
     auto usage = [](const std::string& problem) {
         std::cerr << "dropzone: " << problem << "\n"
-                  << "usage: dropzone [--data-dir DIR] [--version] simulate|batch|play|demo|prefs ...  "
+                  << "usage: dropzone [--data-dir DIR] [--version] simulate|batch|explore|play|demo|prefs ...  "
                      "(dropzone --help)\n";
         return kUsageError;
     };
@@ -324,6 +345,18 @@ int Main(int argc, char** argv)
             bat.progress = &std::cerr;
         }
         return dz::app::RunBatch(bat, std::cout, std::cerr);
+    }
+    if (explore->parsed()) {
+        // A level named alone is walked from its own start, as simulate plays it.
+        if (exploreLevel->count() > 0 && exploreStart->count() == 0) {
+            exp.start.clear();
+        }
+        dz::app::StopSignals signals;
+        exp.stopSignal = &dz::app::StopSignals::Received();
+        if (isatty(STDERR_FILENO) != 0) {
+            exp.progress = &std::cerr;
+        }
+        return dz::app::RunExplore(exp, std::cout, std::cerr);
     }
     if (play->parsed()) {
         // The player's own folder, as the prefs command finds it: settings, achievements and saved games made

@@ -158,6 +158,23 @@ void UIController::CloseView(const char* state)
     BlurOff();
 }
 
+void UIController::SetActiveBehindViews(World& world, GameObject& object, bool active)
+{
+    Canvas* canvas = object.GetComponent<Canvas>();
+    UIController* ui = canvas != nullptr ? world.FindObjectOfType<UIController>() : nullptr;
+    const std::string& name = object.Name();
+    if (ui == nullptr || !ui->isOpen || ui->usingOtherPlayerKit || name == kFaderCanvas || name == kAdLoaderCanvas) {
+        object.SetActive(active);
+        return;
+    }
+    std::erase_if(ui->allUI, [canvas](const Ref<Canvas>& kept) { return kept.Get() == canvas; });
+    if (active) {
+        ui->allUI.emplace_back(*canvas);
+    } else {
+        object.SetActive(false);
+    }
+}
+
 void UIController::openPauseMenu() { OpenView(View::Pause, "OpenPauseMenu"); }
 void UIController::closePauseMenu() { CloseView("ClosePauseMenu"); }
 void UIController::openGameOver() { OpenView(View::GameOver, "GameOverOpen"); }

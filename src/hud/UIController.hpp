@@ -12,6 +12,7 @@ class Canvas;
 class GameObject;
 class LoadSlot;
 class VideoPlayer;
+class World;
 
 // The gameplay scene's views over the match: pause menu, game over (holding the end panel), objective briefing,
 // save and load. Opening one hides every other canvas but the fade cover and the ad overlay, slows the game clock
@@ -53,6 +54,12 @@ class UIController : public Component {
     void hideMenus();
     void goToMainMenu();
     bool canOpen() const { return openPMenu; }
+    // The match switching one of its sets (the helicopter set, the first-person set with the HUD) on or off. A
+    // view hides the canvases that were shown when it opened and shows them again when it closes; a switch that
+    // comes while a view is open (due in the very frame it opened, or after a long pause at the slowed clock) is
+    // made in that record instead, so the canvas stays hidden under the view and closing it shows what the match
+    // has switched on since, not what it had switched on before.
+    static void SetActiveBehindViews(World& world, GameObject& object, bool active);
     void playClickSound();
     void playHoverClip();
     void SkipVideo();

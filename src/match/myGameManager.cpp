@@ -3,6 +3,7 @@
 #include "ads/AdsManager.hpp"
 #include "boot/FadeInOut.hpp"
 #include "boot/PrefKeys.hpp"
+#include "hud/UIController.hpp"
 #include "match/EnemySpawnerForBattleRoyale.hpp"
 #include "match/EnemySpawnersController.hpp"
 #include "match/KitBridge.hpp"
@@ -149,7 +150,7 @@ void myGameManager::SetFPSObjects(bool active)
 {
     for (const Ref<GameObject>& entry : obj_FPS) {
         if (GameObject* object = entry.Get()) {
-            object->SetActive(active);
+            UIController::SetActiveBehindViews(GetWorld(), *object, active);
         }
     }
 }
@@ -158,7 +159,7 @@ void myGameManager::SetHeliCopterObjects(bool active)
 {
     for (const Ref<GameObject>& entry : obj_heliCopter) {
         if (GameObject* object = entry.Get()) {
-            object->SetActive(active);
+            UIController::SetActiveBehindViews(GetWorld(), *object, active);
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "skydive/SkyDiver.hpp"
 
 #include "boot/ScreenFader.hpp"
+#include "hud/UIController.hpp"
 #include "match/StatusBar.hpp"
 #include "match/WorldFloor.hpp"
 #include "match/myGameManager.hpp"
@@ -466,12 +467,12 @@ void SkyDiver::NextController(bool isActive)
 {
     if (isActive) {
         if (SkyDiverUI* ui = uiController.Get()) {
-            ui->gameObject().SetActive(false);
+            UIController::SetActiveBehindViews(GetWorld(), ui->gameObject(), false);
         }
     }
     for (const Ref<GameObject>& entry : ActiveOrDeactiveObjs) {
         if (GameObject* o = entry.Get()) {
-            o->SetActive(isActive);
+            UIController::SetActiveBehindViews(GetWorld(), *o, isActive);
         }
     }
     if (!isActive) {

@@ -10,6 +10,7 @@
 #include "menus/MainMenuController.hpp"
 #include "platform/ui/Slider.hpp"
 #include "progression/AchievementsManager.hpp"
+#include "skydive/SkyDiver.hpp"
 #include "support/LevelFixture.hpp"
 
 #include <gtest/gtest.h>
@@ -389,6 +390,70 @@ TEST_F(UIControllerTest, ThePauseMenusOptionsSetBrightnessContrastAndSound)
     effect = Object("PlayerCamera").GetComponent<BrightnessEffect>();
     EXPECT_FLOAT_EQ(effect->_Brightness, 1.3f);
     EXPECT_FLOAT_EQ(effect->_Contrast, 0.8f);
+}
+
+} // namespace
+} // namespace dz
+
+namespace dz {
+namespace {
+
+// The battle royale's sets switch on the match's own time: the helicopter set 1 s after the level wakes, the
+// first-person set with the HUD at the landing. A view open when one comes keeps the canvases hidden, and closing
+// it shows what the match switched on since, not what was shown when it opened.
+class ViewsOverSetSwitchesTest : public test::LevelFixture {
+  protected:
+    void SetUp() override
+    {
+        Load(keys::kBattleRoyaleMode, scenes::kBattleRoyale);
+        ui = world.FindObjectOfType<UIController>();
+        ASSERT_NE(ui, nullptr);
+    }
+    void Press(Key key)
+    {
+        Input::Of(world).PressKey(key);
+        Step();
+    }
+    UIController* ui = nullptr;
+};
+
+TEST_F(ViewsOverSetSwitchesTest, ThePauseMenuOpenedInTheFrameTheHelicopterSetWakesGivesBackItsControlsNotTheHud)
+{
+    ASSERT_TRUE(Active("HUD"));
+    ASSERT_FALSE(Active("SkyDiverUI"));
+    // Open and close the pause menu frame after frame until the switch comes in a frame that opened it: a frame
+    // that opens still advances the clock by a whole step, one that closes by almost nothing.
+    bool raced = false;
+    for (int i = 0; i < 200 && !raced; ++i) {
+        Press(Key::Escape);
+        ASSERT_TRUE(ui->isOpen);
+        raced = !Active("Player");
+        if (!raced) {
+            Press(Key::Escape);
+            ASSERT_TRUE(Active("Player")) << "the switch came in a frame that closed the menu";
+        }
+    }
+    ASSERT_TRUE(raced);
+    EXPECT_FALSE(Active("SkyDiverUI")) << "the skydive controls over the pause menu";
+    Press(Key::Escape);
+    EXPECT_FALSE(ui->isOpen);
+    EXPECT_TRUE(Active("SkyDiverUI"));
+    EXPECT_FALSE(Active("HUD")) << "the HUD back on in the helicopter, over the skydive controls";
+}
+
+TEST_F(ViewsOverSetSwitchesTest, ALandingHandedOverUnderTheGameOverViewLeavesTheSkydiveControlsOff)
+{
+    ASSERT_TRUE(AdvanceUntil([&] { return Active("SkyDiverUI"); }, 5.0));
+    Press(Key::End);
+    ASSERT_TRUE(ui->isOpen);
+    auto* diver = world.FindObjectOfType<SkyDiver>();
+    ASSERT_NE(diver, nullptr);
+    diver->NextController(true);
+    EXPECT_FALSE(Active("HUD")) << "the HUD over the game-over view";
+    Press(Key::End);
+    EXPECT_FALSE(ui->isOpen);
+    EXPECT_TRUE(Active("HUD"));
+    EXPECT_FALSE(Active("SkyDiverUI")) << "the skydive controls back on the ground";
 }
 
 } // namespace

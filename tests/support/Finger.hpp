@@ -17,10 +17,10 @@ namespace dz::test {
 ::testing::AssertionResult Tapped(World& world, std::string_view name);
 ::testing::AssertionResult Tapped(World& world, GameObject& object);
 
-// Every button shown on screen (active, interactable, on no faded-out group) must be pressable by a finger at its
-// middle: drawn on a canvas, with area on screen, and not under another pointer target, unless that target is one
-// of the modal backdrops named (a popup's dimmed cover keeps the screen behind it from the finger on purpose).
-// The buttons in mustShow must be among those shown. Returns the names of the buttons found shown.
+// Every button shown on screen must be pressable by a finger at its middle, as the program's buttons-tappable
+// promise has it (app::CheckShownButtons: a modal backdrop over a button keeps it from the finger on purpose);
+// modalBackdrops names further covers to let stand. The buttons in mustShow must be among those shown. Returns
+// the names of the buttons found shown. Defined in ShownButtons.cpp: a test program using it links dropzone_app.
 std::vector<std::string> ExpectShownButtonsTappable(World& world, const std::vector<std::string>& mustShow,
                                                     const std::vector<std::string>& modalBackdrops = {});
 
