@@ -5,6 +5,7 @@
 #include "content/AdScenes.hpp"
 #include "content/Captions.hpp"
 #include "content/MenuScenes.hpp"
+#include "content/Pictures.hpp"
 #include "content/Progression.hpp"
 #include "platform/core/World.hpp"
 #include "platform/kit/LoadingScreen.hpp"
@@ -56,9 +57,10 @@ void BuildLoadingScreen(World& world)
     GameObject& screen = world.CreateGameObject("LoadingScreen");
     screen.AddComponent<Canvas>();
     auto& loader = screen.AddComponent<LoadingScreen>();
-    loader.sceneImages = {{std::string(scenes::kBattleRoyale), Sprite::Create("loading_battle_royale", 1920, 1080)},
-                          {std::string(scenes::kCampaign), Sprite::Create("loading_campaign", 1920, 1080)}};
-    loader.defaultImage = Sprite::Create("loading_default", 1920, 1080);
+    loader.sceneImages = {
+        {std::string(scenes::kBattleRoyale), LoadingPicture("loading_battle_royale", 1920, 1080, Sky::Day)},
+        {std::string(scenes::kCampaign), LoadingPicture("loading_campaign", 1920, 1080, Sky::Harbour)}};
+    loader.defaultImage = Skyline("loading_default", 1920, 1080, Sky::Dusk);
     // The picture over the whole screen, the load's progress along its foot.
     GameObject& picture = world.CreateGameObject("LoadingPicture", &screen);
     Stretch(picture);

@@ -292,6 +292,18 @@ Text& Label(World& world, const char* name, GameObject& parent)
     return world.CreateGameObject(name, &parent).AddComponent<Text>();
 }
 
+std::vector<MapBlock> MapBlocks()
+{
+    std::vector<MapBlock> blocks;
+    for (const BuildingSpec& b : kBuildings) {
+        glm::vec2 centre(b.center.x, b.center.z);
+        glm::vec2 half(b.size.x * 0.5f, b.size.z * 0.5f);
+        blocks.push_back({centre - half, centre + half, b.center.y + b.size.y * 0.5f,
+                          std::string_view(b.name).starts_with("Wall")});
+    }
+    return blocks;
+}
+
 void BuildGround(World& world)
 {
     // Only the ground and the buildings on it shape the walkable mesh; stairs, zones and pickups do not.

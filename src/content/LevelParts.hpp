@@ -3,6 +3,7 @@
 #include "platform/core/Prefab.hpp"
 #include "platform/core/Ref.hpp"
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <vector>
 
@@ -23,6 +24,16 @@ class Weapon;
 namespace dz::content {
 
 inline constexpr float kLevelSize = 400.0f;
+
+// A solid block of the map seen from above, in metres: x to the right, z up the page.
+struct MapBlock {
+    glm::vec2 min{0.0f};
+    glm::vec2 max{0.0f};
+    float height = 0.0f;
+    bool wall = false;
+};
+// The buildings and walls BuildGround puts on the ground, for pictures of the map.
+std::vector<MapBlock> MapBlocks();
 
 // The player's weapon slots.
 inline constexpr int kPistolSlot = 0;

@@ -2,6 +2,7 @@
 
 #include "content/Layers.hpp"
 #include "content/LevelParts.hpp"
+#include "content/Pictures.hpp"
 #include "match/DroneController.hpp"
 #include "match/GameConfiguration.hpp"
 #include "match/LootBoxController.hpp"
@@ -116,7 +117,7 @@ Prefab LootBoxTemplate(const LootBoxSpec& entry)
         auto& box = root.AddComponent<LootBoxController>();
         box.gift = entry.gift;
         box.gifts = entry.gifts;
-        box.spr_gift = Sprite::Create(entry.picture, 128, 128);
+        box.spr_gift = Badge(entry.picture, 128, {0.95f, 0.70f, 0.20f}, Sign::Crate);
         box.anim_Box = animator;
         return root;
     };

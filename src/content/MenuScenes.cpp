@@ -3,6 +3,7 @@
 #include "boot/Fader.hpp"
 #include "boot/InitialScene.hpp"
 #include "boot/PrefKeys.hpp"
+#include "content/Pictures.hpp"
 #include "content/Progression.hpp"
 #include "menus/BackgroundChanger.hpp"
 #include "menus/BrightnessEffect.hpp"
@@ -217,11 +218,11 @@ void BuildLevelBrowser(World& world, GameObject& root)
     browser.LevelImage = AddWidget(world, "LevelImage", screen).AddComponent<Image>();
     browser.AllLevelsData = {
         {"Drop Zone", "Jump, land, and be the last one standing.", std::string(scenes::kBattleRoyale),
-         Sprite::Create("card_battle_royale", 512, 288), std::string(keys::kBattleRoyaleMode)},
+         MapCard("card_battle_royale", 512, 288, Sky::Day), std::string(keys::kBattleRoyaleMode)},
         {"Operation Harbour", "Five objectives through the old harbour.", std::string(scenes::kCampaign),
-         Sprite::Create("card_campaign", 512, 288), std::string(keys::kCampaignMode)},
+         MapCard("card_campaign", 512, 288, Sky::Harbour), std::string(keys::kCampaignMode)},
         {"Second Wave", "Back in the air for another round.", std::string(scenes::kBattleRoyale),
-         Sprite::Create("card_second_wave", 512, 288), std::string(keys::kBattleRoyaleMode)},
+         MapCard("card_second_wave", 512, 288, Sky::Dusk), std::string(keys::kBattleRoyaleMode)},
     };
     AddButton(world, "ChangeLevel", screen, browser, &LevelSelectMenuController::ChangeLevel);
     AddButton(world, "PlayLevel", screen, browser, &LevelSelectMenuController::PlayLevel);
@@ -234,9 +235,20 @@ void BuildCharacterSelect(World& world, GameObject& root)
     auto& characters = screen.AddComponent<CharacterSelectMenuController>();
     characters.CharacterNameText = AddText(world, "CharacterNameText", screen);
     GameObject& models = world.CreateGameObject("CharacterModels", &screen);
-    for (const char* name : {"Ranger", "Viper", "Nomad"}) {
-        GameObject& model = world.CreateGameObject(std::string("Character_") + name, &models);
-        characters.AllCharacters.push_back({name, model});
+    struct Look {
+        const char* name;
+        glm::vec3 uniform;
+        glm::vec3 band;
+    };
+    constexpr Look kLooks[] = {{"Ranger", {0.30f, 0.40f, 0.22f}, {0.95f, 0.70f, 0.20f}},
+                               {"Viper", {0.22f, 0.24f, 0.30f}, {0.85f, 0.20f, 0.20f}},
+                               {"Nomad", {0.62f, 0.52f, 0.36f}, {0.25f, 0.55f, 0.85f}}};
+    for (const Look& look : kLooks) {
+        GameObject& model = world.CreateGameObject(std::string("Character_") + look.name, &models);
+        // The model as the player meets it on the screen: a picture of the soldier in the character's colours.
+        model.AddComponent<Image>().sprite =
+            CharacterPicture(std::string("character_") + look.name, look.uniform, look.band);
+        characters.AllCharacters.push_back({look.name, model});
     }
     AddButton(world, "SelectNextCharacter", screen, characters, &CharacterSelectMenuController::SelectNextCharacter);
     Button& select =
@@ -283,9 +295,9 @@ void BuildBackground(World& world, GameObject& buttons)
     auto& renderer = background.AddComponent<SpriteRenderer>();
     auto& changer = background.AddComponent<BackgroundChanger>();
     changer.backGround = renderer;
-    changer.imagesAvailable = {Sprite::Create("menu_background_dusk", 1920, 1080),
-                               Sprite::Create("menu_background_harbour", 1920, 1080),
-                               Sprite::Create("menu_background_storm", 1920, 1080)};
+    changer.imagesAvailable = {Skyline("menu_background_dusk", 1920, 1080, Sky::Dusk),
+                               Skyline("menu_background_harbour", 1920, 1080, Sky::Harbour),
+                               Skyline("menu_background_storm", 1920, 1080, Sky::Storm)};
     changer.currentImage = 0;
     changer.startRandom = true;
     AddButton(world, "OnClick", buttons, changer, &BackgroundChanger::OnClick);
@@ -458,6 +470,12 @@ void LayOutMenu(World& world, GameObject& root, Animator& anim)
     member(screens.character, characters);
     member(screens.character, Heading(world, "CharacterTitle", characters, "CHOOSE YOUR CHARACTER").gameObject());
     Place(find("CharacterSelect/CharacterNameText"), kCentre, {0.0f, 60.0f}, {600.0f, 90.0f});
+    // The chosen one stands beside the name, as tall as the screen allows.
+    GameObject& models = find("CharacterSelect/CharacterModels");
+    Place(models, kCentre, {-450.0f, -20.0f}, {200.0f, 400.0f});
+    for (GameObject* model : models.Children()) {
+        Stretch(*model);
+    }
     button(nullptr, "CharacterSelect/SelectNextCharacter", "Next", kCentre, {-170.0f, -90.0f}, {300.0f, 64.0f});
     // Its words are the controller's ("Select" or "Selected").
     Place(find("CharacterSelect/SelectCharacter"), kCentre, {170.0f, -90.0f}, {300.0f, 64.0f});
@@ -648,10 +666,10 @@ void BuildMainMenu(World& world)
     auto made = std::make_shared<int>(0);
     levels.levelItemsConfiguration = {
         {std::string(keys::kBattleRoyaleMode), true, "Last one standing", false, std::string(scenes::kBattleRoyale),
-         Sprite::Create("level_battle_royale", 256, 144)},
+         MapCard("level_battle_royale", 256, 144, Sky::Day)},
         {std::string(keys::kCampaignMode), true, "Five objectives", false, std::string(scenes::kCampaign),
-         Sprite::Create("level_campaign", 256, 144)},
-        {"Night Drop", false, "", true, std::string(scenes::kBattleRoyale), Sprite::Create("level_locked", 256, 144)},
+         MapCard("level_campaign", 256, 144, Sky::Harbour)},
+        {"Night Drop", false, "", true, std::string(scenes::kBattleRoyale), MapCard("level_locked", 256, 144, Sky::Night, true)},
     };
     levels.itemTemplate = [made, count = static_cast<int>(levels.levelItemsConfiguration.size())](
                               World& w) -> GameObject& { return LevelItemCard(w, (*made)++, count); };

@@ -1,6 +1,7 @@
 #include "content/Progression.hpp"
 
 #include "content/AdScenes.hpp"
+#include "content/Pictures.hpp"
 #include "match/GameConfiguration.hpp"
 
 #include "platform/core/GameObject.hpp"
@@ -154,8 +155,8 @@ AchievementsManager& BuildAchievementsManager(World& world)
     manager.canvasObj = canvas;
     manager.fileName = "achievements.json";
     manager.unlockMessage = UnlockNotice;
-    Sprite killIcon = Sprite::Create("achievement_enemy_kill", 96, 96);
-    Sprite headShotIcon = Sprite::Create("achievement_head_shot", 96, 96);
+    Sprite killIcon = Badge("achievement_enemy_kill", 96, {0.85f, 0.30f, 0.25f}, Sign::Crosshair);
+    Sprite headShotIcon = Badge("achievement_head_shot", 96, {0.95f, 0.70f, 0.20f}, Sign::Head);
     for (const Definition& d : kDefinitions) {
         ItemData item;
         item.Title = d.title;

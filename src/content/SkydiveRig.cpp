@@ -135,6 +135,8 @@ SkydiveRig BuildSkydiveRig(World& world, myGameManager& manager, GameObject& fir
     heli.targetPostion = target;
     heli.playerHoldingPoint = seat;
     heli.ladder = stairs;
+    // Above and behind, high enough to look down past the helicopter onto the map below it.
+    heli.flightCameraOffset = glm::vec3(-20.0f, 45.0f, -20.0f);
     heli.wings.push_back({"MainRotor", mainRotor, {0, 720, 0}});
     heli.wings.push_back({"TailRotor", tailRotor, {720, 0, 0}});
     heli.doors.push_back({"LeftDoor", leftDoor, {0, 90, 0}, {0, 0, 0}});

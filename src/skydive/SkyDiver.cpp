@@ -73,6 +73,12 @@ void SkyDiver::ParachuteButton()
 
 void SkyDiver::ReadyForJump()
 {
+    // The flight is over: a camera that rode with the helicopter lets go of it and takes the jump's pose.
+    SkyDiverHelicopter* carrier = heliController.Get();
+    if (FollowCamera* cam = autoCam.Get(); cam != nullptr && carrier != nullptr && carrier->flightCameraOffset &&
+                                           cam->target.Get() == &carrier->gameObject()) {
+        SetCameraTarget(nullptr);
+    }
     if (FollowCamera* cam = autoCam.Get()) {
         if (GameObject* pose = FollowPoint(3)) {
             // Parented for the copy, so that the pose's local angles, given under the skydiver, come out right.
@@ -226,7 +232,14 @@ void SkyDiver::GetHeliState()
         hangingTrans = heli->playerHoldingPoint;
         transform().SetParent(&heli->transform());
     }
+    // Aboard, the camera either stands where it is and looks on, or rides along with the flight.
     SetCameraTarget(nullptr);
+    if (heli != nullptr && heli->flightCameraOffset) {
+        if (FollowCamera* cam = autoCam.Get()) {
+            cam->target = heli->gameObject();
+            cam->offset = *heli->flightCameraOffset;
+        }
+    }
     if (NavMeshAgent* walker = agent.Get()) {
         walker->SetEnabled(false);
     }

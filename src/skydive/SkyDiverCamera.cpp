@@ -207,6 +207,8 @@ void SkyDiver::SetCameraTarget(GameObject* follow)
 {
     if (FollowCamera* cam = autoCam.Get()) {
         cam->target = follow;
+        // The skydiver's own follow points are chased exactly; only the flight rides at an offset.
+        cam->offset = glm::vec3(0.0f);
     }
 }
 

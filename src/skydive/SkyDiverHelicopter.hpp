@@ -5,6 +5,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,10 @@ class SkyDiverHelicopter : public Component {
 
     States currentState = States::Idle;
     glm::vec3 cameraPosition{0.0f};
+    // Where the follow camera rides during the flight, in the helicopter's own space: set by the scene so that
+    // the player sees the helicopter over the map it crosses. Unset, the camera stays where the skydiver set off
+    // and looks on.
+    std::optional<glm::vec3> flightCameraOffset;
     Ref<GameObject> targetPostion;
     Ref<GameObject> playerHoldingPoint;
     Ref<GameObject> ladder;

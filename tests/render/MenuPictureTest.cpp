@@ -139,18 +139,26 @@ TEST_F(MenuPictureTest, EachMoveShowsItsScreenAndHidesTheOneItLeft)
 // Behind the menu's screens, its background picture; "Next background" draws the next of the three.
 TEST_F(MenuPictureTest, NextBackgroundDrawsTheNextPictureBehindTheMenu)
 {
-    // At the left edge, where no screen has anything of its own.
-    const glm::ivec2 empty{40, 180};
-    const glm::vec3 sky = renderer->Draw(SceneView{}).At(empty.x, empty.y);
+    // The sky at the left edge, where no screen has anything of its own: the average of a strip of it, since a
+    // picture is not one colour.
+    const glm::ivec2 empty{40, 60};
+    auto strip = [&](const Picture& p) {
+        glm::vec3 sum(0.0f);
+        for (int y = 0; y < 120; ++y) {
+            sum += p.At(empty.x, y);
+        }
+        return sum / 120.0f;
+    };
+    const glm::vec3 sky = strip(renderer->Draw(SceneView{}));
     std::optional<glm::ivec2> next = CentreOf("OnClick");
     ASSERT_TRUE(next.has_value());
     ASSERT_EQ(Under(*next), "OnClick");
-    const glm::vec3 first = Shot().At(empty.x, empty.y);
+    const glm::vec3 first = strip(Shot());
     EXPECT_FALSE(Near(first, sky)) << "a picture is drawn, not the empty sky";
     std::vector<glm::vec3> cycle;
     for (int i = 0; i < 3; ++i) {
         Click("OnClick");
-        cycle.push_back(Shot().At(empty.x, empty.y));
+        cycle.push_back(strip(Shot()));
         EXPECT_FALSE(Near(cycle.back(), sky)) << i;
     }
     for (std::size_t a = 0; a < cycle.size(); ++a) {
@@ -159,6 +167,94 @@ TEST_F(MenuPictureTest, NextBackgroundDrawsTheNextPictureBehindTheMenu)
         }
     }
     EXPECT_TRUE(Near(first, cycle[0]) || Near(first, cycle[1]) || Near(first, cycle[2])) << "the first is one of them";
+}
+
+// How many of a grid of samples inside an element's rect differ clearly from the rect's average colour: a
+// painted picture has many, a flat stand-in none.
+int Varied(const Picture& p, const UiElement& e)
+{
+    std::vector<glm::vec3> samples;
+    glm::vec3 mean(0.0f);
+    for (int y = static_cast<int>(e.min.y) + 2; y < static_cast<int>(e.max.y) - 2; y += 3) {
+        for (int x = static_cast<int>(e.min.x) + 2; x < static_cast<int>(e.max.x) - 2; x += 3) {
+            samples.push_back(p.At(x, y));
+            mean += samples.back();
+        }
+    }
+    if (samples.empty()) {
+        return 0;
+    }
+    mean /= static_cast<float>(samples.size());
+    int varied = 0;
+    for (glm::vec3 s : samples) {
+        varied += glm::length(s - mean) > 0.15f ? 1 : 0;
+    }
+    return varied;
+}
+
+// The level list's cards and the browser's card show the level's map, the locked one dimmed.
+TEST_F(MenuPictureTest, LevelCardsShowTheMapOfTheirLevel)
+{
+    Click("newGame");
+    Picture list = Shot();
+    UiView ui = Ui();
+    std::vector<const UiElement*> cards;
+    for (const UiElement& e : ui.elements) {
+        if (e.name == "LevelImage" && e.kind == "image") {
+            cards.push_back(&e);
+        }
+    }
+    ASSERT_EQ(cards.size(), 3u);
+    for (const UiElement* card : cards) {
+        EXPECT_GT(Varied(list, *card), 20) << "card at x " << card->min.x << " is a picture, not one colour";
+    }
+    // The map's grass at the middle of an open card; the locked one is darker throughout.
+    auto middle = [&](const UiElement& e) { return list.At(static_cast<int>((e.min.x + e.max.x) / 2) - 20,
+                                                        static_cast<int>((e.min.y + e.max.y) / 2) - 10); };
+    glm::vec3 open = middle(*cards[0]);
+    EXPECT_TRUE(open.g > open.r && open.g > open.b) << "green ground";
+    EXPECT_LT(glm::length(middle(*cards[2])), glm::length(open) * 0.6f);
+}
+
+// The character select shows the chosen character: a soldier with a head above the body, and the next one looks
+// different.
+TEST_F(MenuPictureTest, TheCharacterSelectShowsTheCharacter)
+{
+    Click("FromMainMenuToCharMenu");
+    auto shown = [&]() -> const GameObject* {
+        for (const char* name : {"Character_Ranger", "Character_Viper", "Character_Nomad"}) {
+            if (const GameObject* o = world.Find(name, true); o != nullptr && o->ActiveInHierarchy()) {
+                return o;
+            }
+        }
+        return nullptr;
+    };
+    const GameObject* first = shown();
+    ASSERT_NE(first, nullptr);
+    UiView ui = Ui();
+    const UiElement* model = ui.ElementOf(*first);
+    ASSERT_NE(model, nullptr) << "the character is laid out on the screen";
+    Picture shot = Shot();
+    EXPECT_GT(Varied(shot, *model), 20);
+    // The figure's middle column from the top: skin of the face comes before the body's uniform.
+    int x = static_cast<int>((model->min.x + model->max.x) / 2);
+    int face = -1;
+    int body = -1;
+    for (int y = static_cast<int>(model->min.y); y < static_cast<int>(model->max.y); ++y) {
+        glm::vec3 c = shot.At(x, y);
+        if (face < 0 && c.r > 0.7f && c.g > 0.5f && c.b > 0.4f && c.b < 0.6f) {
+            face = y;
+        }
+        if (face >= 0 && body < 0 && y > face + 20 && glm::length(c - glm::vec3(0.30f, 0.40f, 0.22f)) < 0.08f) {
+            body = y;
+        }
+    }
+    EXPECT_GE(face, 0) << "a face";
+    EXPECT_GT(body, face) << "a body below the head";
+    glm::vec3 chest = shot.At(x, body + 5);
+    Click("SelectNextCharacter");
+    EXPECT_NE(shown(), first);
+    EXPECT_GT(glm::length(Shot().At(x, body + 5) - chest), 0.1f) << "the next character wears another uniform";
 }
 
 TEST_F(MenuPictureTest, ThePopUpIsDrawnOnlyWhileItIsOpen)

@@ -5,9 +5,11 @@
 #include "platform/physics/CapsuleCollider.hpp"
 #include "platform/physics/SphereCollider.hpp"
 #include "platform/render/gl/OffscreenRenderer.hpp"
+#include "platform/ui/SpriteRenderer.hpp"
 #include "support/TempDir.hpp"
 #include "render/RendererFixture.hpp"
 
+#include <algorithm>
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
@@ -153,6 +155,59 @@ TEST_F(OffscreenRendererTest, ADisabledRendererHidesItsObjectAndAnOwnShapeShowsA
     EXPECT_TRUE(Reddish(shot.At(kWidth / 2 - kWidth / 6, kHeight / 2)));
     // The crate is 1 m wide; the 6 m volume around it is not drawn.
     EXPECT_FALSE(Reddish(shot.At(kWidth / 2 - kWidth / 3, kHeight / 2)));
+}
+
+TEST_F(OffscreenRendererTest, ASpriteWithPixelsIsDrawnAsItsPictureTheRightWayUp)
+{
+    GameObject& sign = world.CreateGameObject("Sign");
+    sign.transform().SetPosition({0.0f, 2.0f, 5.0f});
+    SpriteRenderer& look = sign.AddComponent<SpriteRenderer>();
+    // 2 m square: red over blue.
+    look.sprite = Sprite::Painted("red_over_blue", 200, 200, [] {
+        SpritePixels p;
+        p.width = 1;
+        p.height = 2;
+        p.rgba = {255, 0, 0, 255, 0, 0, 255, 255};
+        return p;
+    });
+    Picture shot = Shot();
+    EXPECT_TRUE(Reddish(shot.At(kWidth / 2, kHeight / 2 - 8)));
+    glm::vec3 below = shot.At(kWidth / 2, kHeight / 2 + 8);
+    EXPECT_TRUE(below.b > below.r + 0.3f && below.b > below.g + 0.3f) << "blue below";
+    // Without pixels the same sprite is a stand-in colour of its name, one colour top and bottom.
+    look.sprite = Sprite::Create("red_over_blue", 200, 200);
+    Picture standIn = Shot();
+    EXPECT_TRUE(Near(standIn.At(kWidth / 2, kHeight / 2 - 8), standIn.At(kWidth / 2, kHeight / 2 + 8)));
+}
+
+TEST_F(OffscreenRendererTest, FarThingsFadeIntoTheSkyAndTheGroundIsGrained)
+{
+    GameObject& near = world.CreateGameObject("Near");
+    near.AddComponent<BoxCollider>().size = glm::vec3(2.0f);
+    near.AddComponent<ShapeRenderer>().color = kRed;
+    near.transform().SetPosition({0.0f, 2.0f, 10.0f});
+    glm::vec3 close = Shot().At(kWidth / 2, kHeight / 2);
+    // As big on the screen, a hundred times as far.
+    near.transform().SetPosition({0.0f, 2.0f, 1000.0f});
+    near.transform().SetLocalScale(glm::vec3(100.0f));
+    glm::vec3 far = Shot().At(kWidth / 2, kHeight / 2);
+    EXPECT_LT(glm::length(far - OffscreenRenderer::kSkyColor), glm::length(close - OffscreenRenderer::kSkyColor) * 0.5f)
+        << "fog takes the far box towards the sky";
+    EXPECT_TRUE(Reddish(close));
+
+    // Looking down at the ground: not one flat colour.
+    camera->transform().SetPosition({0.0f, 30.0f, 0.0f});
+    camera->transform().SetEulerAngles({90.0f, 0.0f, 0.0f});
+    Picture ground = Shot();
+    float lo = 1.0f;
+    float hi = 0.0f;
+    for (int x = 0; x < kWidth; x += 3) {
+        float g = ground.At(x, kHeight / 2).g;
+        lo = std::min(lo, g);
+        hi = std::max(hi, g);
+        EXPECT_TRUE(Greenish(ground.At(x, kHeight / 2))) << x;
+    }
+    EXPECT_GT(hi - lo, 0.04f);
 }
 
 TEST_F(OffscreenRendererTest, ASeeThroughWallTintsWhatIsBehindItWithoutHidingIt)

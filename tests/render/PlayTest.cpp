@@ -39,6 +39,50 @@ TEST(PlayTest, OffscreenScreenshotOfARealLevelShowsItsObjects)
     EXPECT_GT(colours.size(), 5u);
 }
 
+// During the flight the camera rides with the helicopter and looks down past it: the helicopter at the middle of
+// the picture, the map's ground filling much of the rest, not an empty sky.
+TEST(PlayTest, TheFlightShowsTheHelicopterOverTheMap)
+{
+    for (double at : {20.0, 30.0}) {
+        SCOPED_TRACE(at);
+        test::TempDir dir;
+        PlayOptions options;
+        options.offscreen = true;
+        options.screenshot = dir.Path() / "flight.png";
+        options.at = at;
+        std::ostringstream out, err;
+        int code = RunPlay(options, out, err);
+        if (code == kExitNoRenderer) {
+            GTEST_SKIP() << err.str();
+        }
+        ASSERT_EQ(code, kExitOk) << err.str();
+        int w = 0, h = 0, n = 0;
+        unsigned char* rgb = stbi_load(options.screenshot->c_str(), &w, &h, &n, 3);
+        ASSERT_NE(rgb, nullptr);
+        auto at3 = [&](int x, int y) { return rgb + (static_cast<std::size_t>(y) * w + x) * 3; };
+        int ground = 0;
+        int samples = 0;
+        for (int y = 0; y < h; y += 8) {
+            for (int x = 0; x < w; x += 8) {
+                const unsigned char* c = at3(x, y);
+                ground += c[1] > c[0] + 20 && c[1] > c[2] + 10 ? 1 : 0;
+                ++samples;
+            }
+        }
+        EXPECT_GT(ground, samples / 3) << "the map's ground fills a third of the picture";
+        // The helicopter's body and rotor at the middle, darker than the ground and the sky around them.
+        int body = 0;
+        for (int y = h / 2 - 30; y < h / 2 + 30; ++y) {
+            for (int x = w / 2 - 40; x < w / 2 + 40; ++x) {
+                const unsigned char* c = at3(x, y);
+                body += c[0] + c[1] + c[2] < 180 ? 1 : 0;
+            }
+        }
+        stbi_image_free(rgb);
+        EXPECT_GT(body, 60) << "the helicopter at the middle";
+    }
+}
+
 TEST(PlayTest, OffscreenWantsAPictureAndAPictureWantsOffscreen)
 {
     PlayOptions options;

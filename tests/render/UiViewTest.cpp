@@ -15,6 +15,7 @@
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace dz {
 namespace {
@@ -73,6 +74,85 @@ TEST_F(UiViewTest, AnImageIsDrawnInItsRectInItsColourAndFillsLeftToRight)
     Picture quarter = Shot();
     EXPECT_TRUE(Near(quarter.At(95, 50), {1, 0, 0}));
     EXPECT_TRUE(Near(quarter.At(105, 50), OffscreenRenderer::kSkyColor));
+}
+
+// Four bands from the top down: red, green, blue, and a see-through one.
+SpritePixels Bands()
+{
+    SpritePixels p;
+    p.width = 2;
+    p.height = 4;
+    const std::uint8_t rows[4][4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 0}};
+    for (const auto& row : rows) {
+        for (int x = 0; x < p.width; ++x) {
+            p.rgba.insert(p.rgba.end(), std::begin(row), std::end(row));
+        }
+    }
+    return p;
+}
+
+TEST_F(UiViewTest, AnImageWithPixelsShowsThemStretchedOverItsRectAndAFillCutsThem)
+{
+    GameObject& canvas = Canvas("HUD");
+    GameObject& card = world.CreateGameObject("Card", &canvas);
+    // Pixels 50..250 by 40..120: bands 20 pixels high each.
+    Place(card, {100, 480}, {400, 160});
+    Image& image = card.AddComponent<Image>();
+    int painted = 0;
+    image.sprite = Sprite::Painted("bands", 2, 4, [&painted] {
+        ++painted;
+        return Bands();
+    });
+    EXPECT_EQ(painted, 0) << "nothing is painted before a picture is drawn";
+    Picture shot = Shot();
+    EXPECT_TRUE(Near(shot.At(150, 50), {1, 0, 0})) << "the top row on top";
+    EXPECT_TRUE(Near(shot.At(150, 70), {0, 1, 0}));
+    EXPECT_TRUE(Near(shot.At(150, 90), {0, 0, 1}));
+    EXPECT_TRUE(Near(shot.At(150, 112), OffscreenRenderer::kSkyColor)) << "see-through pixels show what is behind";
+    EXPECT_TRUE(Near(shot.At(253, 70), OffscreenRenderer::kSkyColor));
+
+    image.SetFillAmount(0.5f);
+    image.color = {1.0f, 1.0f, 1.0f, 0.5f};
+    Picture half = Shot();
+    EXPECT_TRUE(Near(half.At(140, 70), glm::mix(OffscreenRenderer::kSkyColor, glm::vec3(0, 1, 0), 0.5f), 0.08f))
+        << "tinted by the image's colour";
+    EXPECT_TRUE(Near(half.At(160, 70), OffscreenRenderer::kSkyColor)) << "cut where the fill ends";
+    EXPECT_EQ(painted, 1) << "painted once, kept with the picture";
+
+    // Text drawn after a picture still reads from the font, not from the picture.
+    GameObject& label = world.CreateGameObject("Label", &canvas);
+    Place(label, {100, 200}, {400, 80});
+    label.AddComponent<Text>().SetText("MMMMMMMM");
+    Picture withText = Shot();
+    int white = 0;
+    for (int x = 50; x < 250; ++x) {
+        white += Near(withText.At(x, 240), {1, 1, 1}, 0.2f) ? 1 : 0;
+    }
+    EXPECT_GT(white, 20);
+}
+
+TEST_F(UiViewTest, APainterThatFailsLeavesTheStandInAndNeverCrashes)
+{
+    const Sprite::Painter painters[] = {
+        [] { return SpritePixels{}; },
+        [] {
+            SpritePixels p = Bands();
+            p.rgba.pop_back();
+            return p;
+        },
+        []() -> SpritePixels { throw std::runtime_error("no paint"); },
+    };
+    for (const Sprite::Painter& painter : painters) {
+        Sprite sprite = Sprite::Painted("broken", 2, 4, painter);
+        EXPECT_TRUE(sprite.HasPixels());
+        EXPECT_EQ(sprite.Pixels(), nullptr);
+    }
+    GameObject& canvas = Canvas("HUD");
+    GameObject& card = world.CreateGameObject("Card", &canvas);
+    Place(card, {100, 480}, {400, 160});
+    card.AddComponent<Image>().sprite = Sprite::Painted("broken", 2, 4, painters[2]);
+    Picture shot = Shot();
+    EXPECT_TRUE(Near(shot.At(150, 70), OffscreenRenderer::kSkyColor));
 }
 
 TEST_F(UiViewTest, RectTransformsPlaceByAnchorsAndPivotAndStretch)

@@ -72,23 +72,28 @@ glm::vec4 StandInColor(const SpriteRenderer& renderer)
 }
 
 // A sprite is a flat card in the object's x-y plane, a hundred picture pixels to the unit, placed by its pivot.
-void AddSprite(const SpriteRenderer& renderer, std::vector<DrawItem>& out)
+glm::mat4 SpriteModel(const SpriteRenderer& renderer, bool& shown)
 {
     constexpr float kPixelsPerUnit = 100.0f;
     constexpr float kHalfThickness = 0.001f;
     const Sprite& sprite = renderer.sprite;
     glm::vec2 size(static_cast<float>(sprite.Width()) / kPixelsPerUnit,
                    static_cast<float>(sprite.Height()) / kPixelsPerUnit);
-    if (size.x <= 0.0f || size.y <= 0.0f) {
-        return;
-    }
+    shown = size.x > 0.0f && size.y > 0.0f;
     const Transform& t = renderer.gameObject().transform();
     glm::mat4 place = glm::translate(glm::mat4(1.0f), t.Position()) * glm::mat4_cast(t.Rotation()) *
                       glm::scale(glm::mat4(1.0f), t.LossyScale());
     glm::vec2 middle = (glm::vec2(0.5f) - sprite.Pivot()) * size;
-    glm::mat4 model =
-        glm::scale(glm::translate(place, glm::vec3(middle, 0.0f)), glm::vec3(size * 0.5f, kHalfThickness));
-    out.push_back({UnitMesh::Cube, model, StandInColor(renderer)});
+    return glm::scale(glm::translate(place, glm::vec3(middle, 0.0f)), glm::vec3(size * 0.5f, kHalfThickness));
+}
+
+void AddSprite(const SpriteRenderer& renderer, std::vector<DrawItem>& out)
+{
+    bool shown = false;
+    glm::mat4 model = SpriteModel(renderer, shown);
+    if (shown) {
+        out.push_back({UnitMesh::Cube, model, StandInColor(renderer)});
+    }
 }
 
 UnitMesh MeshOf(ShapeRenderer::Shape shape)
@@ -161,6 +166,11 @@ bool Visible(const DrawItem& item, const std::array<glm::vec4, 6>& planes)
 
 std::vector<DrawItem> GatherShapes(World& world)
 {
+    return GatherShapes(world, nullptr);
+}
+
+std::vector<DrawItem> GatherShapes(World& world, std::vector<SpriteCard>* cards)
+{
     std::vector<DrawItem> all;
     std::vector<ShapeRenderer*> renderers;
     world.FindObjectsOfType<ShapeRenderer>(renderers, true);
@@ -177,7 +187,16 @@ std::vector<DrawItem> GatherShapes(World& world)
     std::vector<SpriteRenderer*> sprites;
     world.FindObjectsOfType<SpriteRenderer>(sprites);
     for (const SpriteRenderer* renderer : sprites) {
-        if (renderer->IsActiveAndEnabled() && renderer->sprite) {
+        if (!renderer->IsActiveAndEnabled() || !renderer->sprite) {
+            continue;
+        }
+        bool shown = false;
+        if (cards != nullptr && renderer->sprite.HasPixels()) {
+            glm::mat4 model = SpriteModel(*renderer, shown);
+            if (shown && Finite(model)) {
+                cards->push_back({model, renderer->color, renderer->sprite});
+            }
+        } else {
             AddSprite(*renderer, all);
         }
     }
@@ -249,8 +268,14 @@ SceneView GatherScene(World& world, float aspect)
     view.view = glm::lookAtLH(eye, eye + forward, up);
     view.projection = glm::perspectiveLH_NO(glm::radians(fov), aspect > 0.0f ? aspect : 1.0f, kNear, kFar);
 
-    std::vector<DrawItem> all = GatherShapes(world);
+    std::vector<SpriteCard> cards;
+    std::vector<DrawItem> all = GatherShapes(world, &cards);
     std::array<glm::vec4, 6> planes = FrustumPlanes(view.projection * view.view);
+    for (SpriteCard& card : cards) {
+        if (Visible({UnitMesh::Cube, card.model, card.color}, planes)) {
+            view.cards.push_back(std::move(card));
+        }
+    }
     std::vector<DrawItem> seeThrough;
     view.items.reserve(all.size());
     for (DrawItem& item : all) {

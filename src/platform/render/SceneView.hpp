@@ -2,6 +2,7 @@
 
 #include "platform/core/Component.hpp"
 #include "platform/physics/Collider.hpp"
+#include "platform/ui/Sprite.hpp"
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
@@ -56,6 +57,14 @@ struct DrawItem {
     glm::vec4 color{1.0f};
 };
 
+// A sprite with pixels, shown as a flat card: the unit square from -1 to 1 in x and y placed by model, its
+// picture tinted by color.
+struct SpriteCard {
+    glm::mat4 model{1.0f};
+    glm::vec4 color{1.0f};
+    Sprite sprite;
+};
+
 // What one picture of the scene shows, worked out without any graphics library: the camera's matrices and one
 // item per unit mesh to draw. Kept apart from drawing so that it can be read, and measured, on its own.
 struct SceneView {
@@ -66,6 +75,8 @@ struct SceneView {
     // Opaque items grouped by mesh (one instanced draw per run), then see-through ones from far to near.
     std::vector<DrawItem> items;
     std::size_t opaqueCount = 0;
+    // Sprites with pixels, drawn after the opaque items and before the see-through ones.
+    std::vector<SpriteCard> cards;
     // The viewing camera's effects, in their order on it, over the whole picture (interface included).
     std::vector<PostPass> post;
 };
@@ -77,5 +88,7 @@ SceneView GatherScene(World& world, float aspect);
 // The same shapes and sprites, seen from nowhere: none left out for lying outside a camera's view, in the scene's
 // order.
 std::vector<DrawItem> GatherShapes(World& world);
+// The same, but sprites with pixels go into cards, when given, rather than being drawn as stand-in colours.
+std::vector<DrawItem> GatherShapes(World& world, std::vector<SpriteCard>* cards);
 
 } // namespace dz

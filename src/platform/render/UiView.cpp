@@ -110,6 +110,28 @@ class Builder {
         }
     }
 
+    // The picture's pixels over the filled part of the rect, cut where the fill ends.
+    void PictureQuad(const Image& image, const Rect& r, float alpha)
+    {
+        glm::vec4 color = image.color;
+        color.a *= alpha;
+        float fill = image.FillAmount();
+        if (color.a <= 0.0f || fill <= 0.0f || r.max.x <= r.min.x || r.max.y <= r.min.y) {
+            return;
+        }
+        glm::vec2 a = ToPixel(r.min);
+        glm::vec2 b = ToPixel({r.min.x + r.Size().x * fill, r.max.y});
+        const UiVertex corners[4] = {{{a.x, b.y}, {0.0f, 0.0f}, color, 1.0f},
+                                     {{b.x, b.y}, {fill, 0.0f}, color, 1.0f},
+                                     {{b.x, a.y}, {fill, 1.0f}, color, 1.0f},
+                                     {{a.x, a.y}, {0.0f, 1.0f}, color, 1.0f}};
+        std::size_t first = out_.vertices.size();
+        for (int i : {0, 1, 2, 0, 2, 3}) {
+            out_.vertices.push_back(corners[i]);
+        }
+        out_.pictures.push_back({first, 6, image.sprite});
+    }
+
     void Label(const std::string& text, const Rect& r, glm::vec4 color, float alpha)
     {
         color.a *= alpha;
@@ -229,9 +251,13 @@ class Builder {
         const Slider* slider = o.GetComponent<Slider>();
         const Text* text = o.GetComponent<Text>();
         if (image != nullptr && image->Enabled()) {
-            Rect filled = r;
-            filled.max.x = r.min.x + r.Size().x * image->FillAmount();
-            Quad(filled, StandIn(*image), alpha);
+            if (image->sprite.HasPixels()) {
+                PictureQuad(*image, r, alpha);
+            } else {
+                Rect filled = r;
+                filled.max.x = r.min.x + r.Size().x * image->FillAmount();
+                Quad(filled, StandIn(*image), alpha);
+            }
         } else if (button != nullptr && button->Enabled()) {
             Quad(r, kButtonPlate, alpha * (button->IsInteractable() ? 1.0f : 0.5f));
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Ref.hpp"
+#include "platform/ui/Sprite.hpp"
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
@@ -13,12 +14,21 @@ class GameObject;
 class UiFont;
 class World;
 
-// A corner of an interface triangle in picture pixels (origin top left). uv.x below 0 marks a plain colour;
-// otherwise uv is a place in the font atlas, whose coverage scales the colour's opacity.
+// A corner of an interface triangle in picture pixels (origin top left). On a picture, uv is a place in the
+// picture's pixels (0 to 1, from the top left), which the colour tints. Otherwise uv.x below 0 marks a plain
+// colour, and any other uv is a place in the font atlas, whose coverage scales the colour's opacity.
 struct UiVertex {
     glm::vec2 position{0.0f};
     glm::vec2 uv{-1.0f};
     glm::vec4 color{1.0f};
+    float picture = 0.0f;
+};
+
+// A run of interface vertices drawn from a sprite's pixels.
+struct UiPictureRun {
+    std::size_t first = 0;
+    std::size_t count = 0;
+    Sprite sprite;
 };
 
 // An element the pointer can reach (a button, a slider, a joystick, an element with pointer listeners), where it
@@ -50,6 +60,8 @@ struct UiElement {
 // pointer targets from the bottom up, so the last one under a point is the one on top, and the elements laid out.
 struct UiView {
     std::vector<UiVertex> vertices;
+    // The runs of vertices that show pictures with pixels, in drawing order.
+    std::vector<UiPictureRun> pictures;
     std::vector<UiTarget> targets;
     std::vector<UiElement> elements;
     int width = 0;
@@ -82,8 +94,9 @@ struct UiScreen {
 // with nothing below it) takes the next row of a centred column shared with its siblings of the same kind,
 // and anything else (a panel, a view, a cover) takes an equal share of its parent's width beside its sibling
 // panels (all of it when alone). Images fill left to right by their fill
-// amount, and canvas groups multiply the opacity of all below them. The event system's focused element is drawn
-// with a frame around it. Without a font, texts are left out of the triangles (the elements keep their words).
+// amount (a picture with pixels is cut, not squeezed), and canvas groups multiply the opacity of all below them. The
+// event system's focused element is drawn with a frame around it. Without a font, texts are left out of the triangles
+// (the elements keep their words).
 UiView BuildUi(World& world, int width, int height, const UiFont* font);
 
 // The reference screen's height in canvas units.

@@ -67,6 +67,22 @@ TEST_F(FollowCameraTest, StandsStillWhileDisabledOrWithoutATarget)
     EXPECT_EQ(rig.transform().Position(), rest) << "a destroyed target counts as none";
 }
 
+TEST_F(FollowCameraTest, AtAnOffsetItRidesWithTheTargetsTurnAndFacesTheTarget)
+{
+    cam.target = target;
+    // Turned 90 degrees about y, the target's own +z is the world's +x.
+    cam.offset = {0.0f, 5.0f, -10.0f};
+    Advance(5.0);
+    glm::vec3 expected = target.transform().Position() + glm::vec3(-10.0f, 5.0f, 0.0f);
+    EXPECT_LT(glm::length(rig.transform().Position() - expected), 0.01f);
+    glm::vec3 toTarget = glm::normalize(target.transform().Position() - rig.transform().Position());
+    EXPECT_GT(glm::dot(rig.transform().Forward(), toTarget), 0.999f) << "it looks at the target";
+    cam.offset = glm::vec3(0.0f);
+    Advance(5.0);
+    EXPECT_LT(Distance(), 0.01f) << "without one, the target itself";
+    EXPECT_LT(Angle(), 0.5f);
+}
+
 TEST(CameraTest, TheMainCameraIsTheFirstEnabledOneTaggedSo)
 {
     World world;

@@ -10,6 +10,7 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat3x3.hpp>
 #include <system_error>
+#include <unordered_map>
 
 namespace dz {
 
@@ -25,22 +26,66 @@ layout(location = 8) in vec3 normalColumn2;
 layout(location = 9) in vec4 color;
 uniform mat4 viewProjection;
 out vec3 worldNormal;
+out vec3 worldPosition;
 out vec4 tint;
 void main() {
     worldNormal = mat3(normalColumn0, normalColumn1, normalColumn2) * normal;
     tint = color;
-    gl_Position = viewProjection * model * vec4(position, 1.0);
+    vec4 world = model * vec4(position, 1.0);
+    worldPosition = world.xyz;
+    gl_Position = viewProjection * world;
 }
 )";
 
+// The ground (anything flat at height 0) is grained in tiles and patches so that speed and height read against
+// it; far things fade into the sky's colour.
 constexpr const char* kFragmentShader = R"(#version 330 core
 in vec3 worldNormal;
+in vec3 worldPosition;
 in vec4 tint;
+uniform vec3 eye;
+uniform vec3 sky;
+out vec4 fragColor;
+float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+void main() {
+    vec3 n = normalize(worldNormal);
+    vec3 toSun = normalize(vec3(0.4, 1.0, -0.3));
+    float diffuse = abs(dot(n, toSun));
+    vec3 c = tint.rgb * (0.35 + 0.65 * diffuse);
+    if (n.y > 0.9 && abs(worldPosition.y) < 0.05) {
+        float tile = Hash(floor(worldPosition.xz / 2.0));
+        float patch = Hash(floor(worldPosition.xz / 16.0) + vec2(17.0, 5.0));
+        c *= 0.88 + 0.12 * tile + 0.14 * (patch - 0.5);
+    }
+    float far = max(length(worldPosition - eye) - 60.0, 0.0);
+    float fog = min(1.0 - exp(-far / 700.0), 0.85);
+    fragColor = vec4(mix(c, sky, fog), tint.a);
+}
+)";
+
+// A sprite's picture on a flat card: the unit square from -1 to 1 made from the vertex number alone.
+constexpr const char* kCardVertexShader = R"(#version 330 core
+uniform mat4 viewProjection;
+uniform mat4 model;
+out vec2 at;
+void main() {
+    vec2 corner = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1));
+    at = vec2(corner.x, 1.0 - corner.y);
+    gl_Position = viewProjection * model * vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kCardFragmentShader = R"(#version 330 core
+in vec2 at;
+uniform sampler2D picture;
+uniform vec4 tint;
 out vec4 fragColor;
 void main() {
-    vec3 toSun = normalize(vec3(0.4, 1.0, -0.3));
-    float diffuse = abs(dot(normalize(worldNormal), toSun));
-    fragColor = vec4(tint.rgb * (0.35 + 0.65 * diffuse), tint.a);
+    vec4 c = texture(picture, at) * tint;
+    if (c.a < 0.02) {
+        discard;
+    }
+    fragColor = c;
 }
 )";
 
@@ -48,23 +93,33 @@ constexpr const char* kUiVertexShader = R"(#version 330 core
 layout(location = 0) in vec2 position;
 layout(location = 1) in vec2 uv;
 layout(location = 2) in vec4 color;
+layout(location = 3) in float picture;
 uniform vec2 screen;
 out vec2 atlasAt;
 out vec4 tint;
+out float fromPicture;
 void main() {
     atlasAt = uv;
     tint = color;
+    fromPicture = picture;
     gl_Position = vec4(position.x / screen.x * 2.0 - 1.0, 1.0 - position.y / screen.y * 2.0, 0.0, 1.0);
 }
 )";
 
-// A negative atlas place marks a plain colour; otherwise the glyph's coverage is the opacity.
+// A picture's pixels are tinted; otherwise a negative atlas place marks a plain colour, and any other the glyph's
+// coverage is the opacity.
 constexpr const char* kUiFragmentShader = R"(#version 330 core
 in vec2 atlasAt;
 in vec4 tint;
+in float fromPicture;
 uniform sampler2D atlas;
+uniform sampler2D picture;
 out vec4 fragColor;
 void main() {
+    if (fromPicture > 0.5) {
+        fragColor = texture(picture, atlasAt) * tint;
+        return;
+    }
     float coverage = atlasAt.x < 0.0 ? 1.0 : texture(atlas, atlasAt).r;
     fragColor = vec4(tint.rgb, tint.a * coverage);
 }
@@ -252,6 +307,18 @@ struct OffscreenRenderer::Gl {
     GLuint depthBuffer = 0;
     GLuint program = 0;
     GLint viewProjection = -1;
+    GLint eye = -1;
+    GLint sky = -1;
+    GLuint cardProgram = 0;
+    GLint cardViewProjection = -1, cardModel = -1, cardTint = -1;
+    GLuint cardVao = 0;
+    // Textures of the sprites drawn so far, by the picture they were made from; one whose picture is gone is
+    // deleted at the next drawing.
+    struct Texture {
+        std::weak_ptr<const void> picture;
+        GLuint name = 0;
+    };
+    std::unordered_map<const void*, Texture> textures;
     GLuint instances = 0;
     GLuint uiProgram = 0;
     GLint uiScreen = -1;
@@ -275,6 +342,11 @@ struct OffscreenRenderer::Gl {
             glDeleteVertexArrays(1, &uiVao);
             glDeleteTextures(1, &atlas);
             glDeleteProgram(uiProgram);
+            for (auto& [key, texture] : textures) {
+                glDeleteTextures(1, &texture.name);
+            }
+            glDeleteProgram(cardProgram);
+            glDeleteVertexArrays(1, &cardVao);
             glDeleteProgram(program);
             glDeleteTextures(2, pictures.data());
             glDeleteProgram(postProgram);
@@ -427,10 +499,20 @@ std::unique_ptr<OffscreenRenderer> OffscreenRenderer::Build(int width, int heigh
     gl->program = Link(kVertexShader, kFragmentShader, error);
     gl->uiProgram = gl->program ? Link(kUiVertexShader, kUiFragmentShader, error) : 0;
     gl->postProgram = gl->uiProgram ? Link(kPostVertexShader, kBrightnessContrastShader, error) : 0;
-    if (!gl->program || !gl->uiProgram || !gl->postProgram) {
+    gl->cardProgram = gl->postProgram ? Link(kCardVertexShader, kCardFragmentShader, error) : 0;
+    if (!gl->program || !gl->uiProgram || !gl->postProgram || !gl->cardProgram) {
         return nullptr;
     }
     gl->viewProjection = glGetUniformLocation(gl->program, "viewProjection");
+    gl->eye = glGetUniformLocation(gl->program, "eye");
+    gl->sky = glGetUniformLocation(gl->program, "sky");
+    gl->cardViewProjection = glGetUniformLocation(gl->cardProgram, "viewProjection");
+    gl->cardModel = glGetUniformLocation(gl->cardProgram, "model");
+    gl->cardTint = glGetUniformLocation(gl->cardProgram, "tint");
+    glGenVertexArrays(1, &gl->cardVao);
+    glUseProgram(gl->uiProgram);
+    glUniform1i(glGetUniformLocation(gl->uiProgram, "atlas"), 0);
+    glUniform1i(glGetUniformLocation(gl->uiProgram, "picture"), 1);
     glGenBuffers(1, &gl->instances);
     gl->meshes[static_cast<std::size_t>(UnitMesh::Cube)] = Upload(CubeVertices());
     gl->meshes[static_cast<std::size_t>(UnitMesh::Sphere)] = Upload(SphereVertices(12, 24));
@@ -450,6 +532,8 @@ std::unique_ptr<OffscreenRenderer> OffscreenRenderer::Build(int width, int heigh
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, uiStride, BufferOffset(offsetof(UiVertex, uv)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, uiStride, BufferOffset(offsetof(UiVertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, uiStride, BufferOffset(offsetof(UiVertex, picture)));
 
     auto renderer = std::unique_ptr<OffscreenRenderer>(new OffscreenRenderer(width, height, std::move(gl)));
     renderer->font_ = UiFont::Load(UiFont::kDefaultFile);
@@ -473,6 +557,49 @@ OffscreenRenderer::OffscreenRenderer(int width, int height, std::unique_ptr<Gl> 
 }
 
 OffscreenRenderer::~OffscreenRenderer() = default;
+
+GLuint OffscreenRenderer::TextureOf(const Sprite& sprite)
+{
+    std::weak_ptr<const void> identity = sprite.Identity();
+    std::shared_ptr<const void> alive = identity.lock();
+    if (!alive) {
+        return 0;
+    }
+    auto found = gl_->textures.find(alive.get());
+    if (found != gl_->textures.end() && found->second.picture.lock() == alive) {
+        return found->second.name;
+    }
+    const SpritePixels* pixels = sprite.Pixels();
+    if (pixels == nullptr) {
+        return 0;
+    }
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pixels->width, pixels->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 pixels->rgba.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    if (found != gl_->textures.end()) {
+        glDeleteTextures(1, &found->second.name);
+    }
+    gl_->textures[alive.get()] = Gl::Texture{identity, name};
+    return name;
+}
+
+void OffscreenRenderer::ForgetLostTextures()
+{
+    std::erase_if(gl_->textures, [](auto& entry) {
+        if (entry.second.picture.expired()) {
+            glDeleteTextures(1, &entry.second.name);
+            return true;
+        }
+        return false;
+    });
+}
 
 namespace {
 
@@ -506,9 +633,12 @@ Picture OffscreenRenderer::Draw(const SceneView& view, const UiView* ui, bool re
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
+    ForgetLostTextures();
     glUseProgram(gl_->program);
     glm::mat4 viewProjection = view.projection * view.view;
     glUniformMatrix4fv(gl_->viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3f(gl_->eye, view.eye.x, view.eye.y, view.eye.z);
+    glUniform3f(gl_->sky, kSkyColor.r, kSkyColor.g, kSkyColor.b);
 
     std::vector<Instance>& staged = gl_->staged;
     staged.resize(view.items.size());
@@ -550,6 +680,23 @@ Picture OffscreenRenderer::Draw(const SceneView& view, const UiView* ui, bool re
     drawRuns(0, opaque);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    if (!view.cards.empty()) {
+        glUseProgram(gl_->cardProgram);
+        glUniformMatrix4fv(gl_->cardViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glBindVertexArray(gl_->cardVao);
+        glActiveTexture(GL_TEXTURE0);
+        for (const SpriteCard& card : view.cards) {
+            GLuint texture = TextureOf(card.sprite);
+            if (texture == 0) {
+                continue;
+            }
+            glBindTexture(GL_TEXTURE_2D, texture);
+            glUniformMatrix4fv(gl_->cardModel, 1, GL_FALSE, glm::value_ptr(card.model));
+            glUniform4f(gl_->cardTint, card.color.r, card.color.g, card.color.b, card.color.a);
+            glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        }
+        glUseProgram(gl_->program);
+    }
     glDepthMask(GL_FALSE);
     drawRuns(opaque, view.items.size());
     glDepthMask(GL_TRUE);
@@ -564,7 +711,32 @@ Picture OffscreenRenderer::Draw(const SceneView& view, const UiView* ui, bool re
         glBindBuffer(GL_ARRAY_BUFFER, gl_->uiVbo);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui->vertices.size() * sizeof(UiVertex)),
                      ui->vertices.data(), GL_STREAM_DRAW);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(ui->vertices.size()));
+        // Everything between pictures in one draw; each picture with its own texture, in drawing order.
+        std::size_t drawn = 0;
+        auto drawUpTo = [&](std::size_t end) {
+            end = std::min(end, ui->vertices.size());
+            if (end > drawn) {
+                glDrawArrays(GL_TRIANGLES, static_cast<GLint>(drawn), static_cast<GLsizei>(end - drawn));
+                drawn = end;
+            }
+        };
+        for (const UiPictureRun& run : ui->pictures) {
+            if (run.first < drawn || run.first >= ui->vertices.size()) {
+                continue;
+            }
+            drawUpTo(run.first);
+            // The font atlas stays bound to the first unit; a picture is made and bound on the second.
+            glActiveTexture(GL_TEXTURE1);
+            GLuint texture = TextureOf(run.sprite);
+            glBindTexture(GL_TEXTURE_2D, texture);
+            glActiveTexture(GL_TEXTURE0);
+            if (texture != 0) {
+                drawUpTo(run.first + run.count);
+            } else {
+                drawn = std::min(run.first + run.count, ui->vertices.size());
+            }
+        }
+        drawUpTo(ui->vertices.size());
         glEnable(GL_DEPTH_TEST);
     }
     glDisable(GL_BLEND);

@@ -56,6 +56,9 @@ class OffscreenRenderer {
     struct Gl;
     OffscreenRenderer(int width, int height, std::unique_ptr<Gl> gl);
     static std::unique_ptr<OffscreenRenderer> Build(int width, int height, std::unique_ptr<Gl> gl, std::string& error);
+    // The texture of a sprite's pixels, made on first use; 0 for one without usable pixels.
+    unsigned TextureOf(const Sprite& sprite);
+    void ForgetLostTextures();
 
     int width_;
     int height_;
