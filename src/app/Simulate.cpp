@@ -61,6 +61,14 @@ class ScratchFolder {
     std::filesystem::path path_;
 };
 
+// A run of the level path or of a level's own scene plays that level only; from launch or the menu it may play
+// either.
+bool StartsOnLevel(const SimulateOptions& options)
+{
+    return options.start.empty() || options.start == scenes::kLoadingScreen ||
+           options.start == scenes::kBattleRoyale || options.start == scenes::kCampaign;
+}
+
 } // namespace
 
 int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream& err)
@@ -102,6 +110,11 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
     }
     if (options.dataDir && options.dataDir->empty()) {
         err << who << ": --data-dir must name a folder\n";
+        return kExitUsage;
+    }
+    if (std::string problem = content::CheckTunableSets(options.sets, StartsOnLevel(options) ? options.level : "");
+        !problem.empty()) {
+        err << who << ": --set: " << problem << "\n";
         return kExitUsage;
     }
     if (!CheckOutputs(who, {{"--trace", &options.trace}, {"--ui-dump", &options.uiDump}}, err)) {
@@ -185,6 +198,7 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
     UiScreen::Of(world) = UiScreen{options.width, options.height};
 
     int exitCode = kExitOk;
+    content::LevelSettings::Of(world).sets = options.sets;
     content::RegisterScenes(world);
     Navigation::Of(world).buildSettings.maxThreads = options.buildThreads;
     if (options.setUp) {
@@ -225,6 +239,11 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
         world.GetTimeline().ToMemory();
     } else {
         world.GetTimeline().ToStream(traceOut);
+    }
+    // What the levels were built with heads the timeline, so that seed, script and sets reproduce it; a run
+    // without sets has no such line.
+    if (!options.sets.empty()) {
+        world.GetTimeline().Record("sets").Raw("values", content::SetsJson(options.sets));
     }
     AdSimulation ads;
     ads.fill = options.adFill;
@@ -333,6 +352,12 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
                     failure = report.Tripped();
                     break;
                 }
+                // The rest of a cleared battle royale is an empty map until the time runs out: a report of what
+                // the match came to ends there.
+                if (report.ClearedAt()) {
+                    reason = "cleared";
+                    break;
+                }
             }
             if (!playOn) {
                 matchEnd.AfterFrame(world);
@@ -383,7 +408,9 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
             report.Finish(reason, reason == "match-end" ? matchEnd.Outcome() : std::string_view{}, world.Clock().Time(),
                           world.Clock().FrameCount());
         }
-        out << report.Line(options.seed, reportLevel) << "\n" << std::flush;
+        out << report.Line(options.seed, reportLevel, options.sets.empty() ? std::string() : content::SetsJson(options.sets))
+            << "\n"
+            << std::flush;
     }
     if (signal != 0) {
         // A closed output pipe is the reader having seen enough, not something to tell it.
