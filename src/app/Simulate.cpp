@@ -61,12 +61,17 @@ class ScratchFolder {
     std::filesystem::path path_;
 };
 
-// A run of the level path or of a level's own scene plays that level only; from launch or the menu it may play
-// either.
-bool StartsOnLevel(const SimulateOptions& options)
+// The level a run plays: the level path's, or the level scene it starts on; none from launch or the menu,
+// where the player may pick either.
+std::string LevelOfRun(const SimulateOptions& options)
 {
-    return options.start.empty() || options.start == scenes::kLoadingScreen ||
-           options.start == scenes::kBattleRoyale || options.start == scenes::kCampaign;
+    if (options.start == scenes::kBattleRoyale) {
+        return "battle-royale";
+    }
+    if (options.start == scenes::kCampaign) {
+        return "campaign";
+    }
+    return options.start.empty() || options.start == scenes::kLoadingScreen ? options.level : std::string();
 }
 
 } // namespace
@@ -112,7 +117,7 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
         err << who << ": --data-dir must name a folder\n";
         return kExitUsage;
     }
-    if (std::string problem = content::CheckTunableSets(options.sets, StartsOnLevel(options) ? options.level : "");
+    if (std::string problem = content::CheckTunableSets(options.sets, LevelOfRun(options));
         !problem.empty()) {
         err << who << ": --set: " << problem << "\n";
         return kExitUsage;
