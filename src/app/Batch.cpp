@@ -1,6 +1,7 @@
 #include "app/Batch.hpp"
 
 #include "app/BatchPicture.hpp"
+#include "app/Compare.hpp"
 #include "app/MatchReport.hpp"
 #include "app/Messages.hpp"
 #include "app/Outputs.hpp"
@@ -26,19 +27,26 @@ namespace {
 
 // A match line is a few hundred bytes; anything far longer was never written by a batch.
 constexpr std::size_t kMaxMatchLineBytes = 64 * 1024;
+// As many as --matches may ask for: a sweep's combinations times its seeds stay within it too.
+constexpr int kMaxBatchMatches = 100000000;
 
 struct Line {
     std::uint64_t seed = 0;
     std::string text;
+    // The combination of a sweep it was played with, in the batch's order (merge: the order first seen).
+    std::size_t group = 0;
 };
 
 // One match on the calling thread: the simulation's own run with its report, so the line is the one
 // `simulate --autoplay --report` gives for the seed. None when a stop signal cut the match short: half a match
 // is not a line. storageFailed is set when the match's data folder could not be made.
 std::optional<std::string> PlayOne(const BatchOptions& options, std::uint64_t seed,
+                                   const std::vector<content::TunableSet>& sets,
                                    const std::shared_ptr<NavMeshCache>& meshes, std::atomic<bool>& storageFailed)
 {
+    std::string setsJson = sets.empty() ? std::string() : content::SetsJson(sets);
     SimulateOptions sim;
+    sim.sets = sets;
     sim.level = options.level;
     sim.seed = seed;
     sim.fps = options.fps;
@@ -57,9 +65,9 @@ std::optional<std::string> PlayOne(const BatchOptions& options, std::uint64_t se
     try {
         code = RunSimulate(sim, text, problems);
     } catch (const std::exception& e) {
-        return ErrorReportLine(seed, options.level, e.what());
+        return ErrorReportLine(seed, options.level, e.what(), setsJson);
     } catch (...) {
-        return ErrorReportLine(seed, options.level, "unknown exception");
+        return ErrorReportLine(seed, options.level, "unknown exception", setsJson);
     }
     if (code > kExitSignalBase && options.stopSignal != nullptr && options.stopSignal->load() != 0) {
         return std::nullopt;
@@ -75,7 +83,8 @@ std::optional<std::string> PlayOne(const BatchOptions& options, std::uint64_t se
         while (!why.empty() && why.back() == '\n') {
             why.pop_back();
         }
-        return ErrorReportLine(seed, options.level, "exit " + std::to_string(code) + (why.empty() ? "" : ": " + why));
+        return ErrorReportLine(seed, options.level, "exit " + std::to_string(code) + (why.empty() ? "" : ": " + why),
+                               setsJson);
     }
     line.pop_back(); // the newline
     return line;
@@ -110,7 +119,9 @@ void PrintRow(std::ostream& out, const std::string& name, const std::vector<doub
         << Percentile(values, 1.0) << "  (" << values.size() << " matches)\n";
 }
 
-// The summary of match lines; returns how many were errors.
+std::vector<std::string> Texts(const std::vector<Line>& lines);
+
+// The summary of match lines (and of a sweep, each combination against the first); returns how many were errors.
 int PrintSummary(const std::vector<Line>& lines, std::ostream& out)
 {
     std::map<std::string, int> outcomes;
@@ -184,6 +195,7 @@ int PrintSummary(const std::vector<Line>& lines, std::ostream& out)
     PrintRow(out, "landing s", landings);
     PrintRow(out, "head shot", headShots);
     PrintRow(out, "zone", zoneStages);
+    PrintSweepComparison(Texts(lines), out);
     return errors;
 }
 
@@ -256,6 +268,17 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err)
         err << "dropzone batch: --seconds must be a number not below 0\n";
         return kExitUsage;
     }
+    if (std::string problem = content::CheckTunableSets(options.sets, options.level); !problem.empty()) {
+        err << "dropzone batch: --set: " << problem << "\n";
+        return kExitUsage;
+    }
+    std::vector<std::vector<content::TunableSet>> combinations = Combinations(options.sets, options.sweeps);
+    for (const std::vector<content::TunableSet>& combination : combinations) {
+        if (std::string problem = content::CheckTunableSets(combination, options.level); !problem.empty()) {
+            err << "dropzone batch: --sweep: " << problem << "\n";
+            return kExitUsage;
+        }
+    }
     if (options.shards < 1 || options.shard < 1 || options.shard > options.shards) {
         err << "dropzone batch: --shard must be K/N with 1 <= K <= N\n";
         return kExitUsage;
@@ -270,9 +293,22 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err)
         err << "dropzone batch: --first-seed plus --matches goes past the last seed, 2^64-1\n";
         return kExitUsage;
     }
-    std::vector<std::uint64_t> seeds;
-    for (int i = options.shard - 1; i < options.matches; i += options.shards) {
-        seeds.push_back(options.firstSeed + static_cast<std::uint64_t>(i));
+    if (combinations.size() > static_cast<std::size_t>(kMaxBatchMatches / options.matches)) {
+        err << "dropzone batch: " << combinations.size() << " combinations of " << options.matches
+            << " matches each is more than " << kMaxBatchMatches << " matches\n";
+        return kExitUsage;
+    }
+    // Every combination plays the same seeds (common random numbers); a shard takes every N-th of them all.
+    struct Match {
+        std::uint64_t seed;
+        std::size_t group;
+    };
+    std::vector<Match> seeds;
+    std::size_t total = combinations.size() * static_cast<std::size_t>(options.matches);
+    for (std::size_t i = static_cast<std::size_t>(options.shard - 1); i < total;
+         i += static_cast<std::size_t>(options.shards)) {
+        seeds.push_back({options.firstSeed + static_cast<std::uint64_t>(i % static_cast<std::size_t>(options.matches)),
+                         i / static_cast<std::size_t>(options.matches)});
     }
     std::vector<std::optional<Line>> played(seeds.size());
     auto meshes = std::make_shared<NavMeshCache>();
@@ -284,8 +320,10 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err)
         if (stopped()) {
             return;
         }
-        if (std::optional<std::string> line = PlayOne(options, seeds[i], meshes, storageFailed)) {
-            played[i] = Line{seeds[i], std::move(*line)};
+        const Match& match = seeds[i];
+        if (std::optional<std::string> line =
+                PlayOne(options, match.seed, combinations[match.group], meshes, storageFailed)) {
+            played[i] = Line{match.seed, std::move(*line), match.group};
         }
         progress.ItemDone();
     });
@@ -336,7 +374,9 @@ int RunBatchMerge(const std::vector<std::filesystem::path>& files, const std::op
     }
     std::vector<Line> lines;
     // Where each seed was read, to name both places when a seed comes twice (a shard given twice, overlapping runs).
-    std::unordered_map<std::uint64_t, std::string> seen;
+    std::map<std::pair<std::string, std::uint64_t>, std::string> seen;
+    // A sweep's combinations by their "set", in the order first seen.
+    std::map<std::string, std::size_t> groups;
     std::string levelFrom;
     for (const std::filesystem::path& file : files) {
         std::string content;
@@ -382,15 +422,21 @@ int RunBatchMerge(const std::vector<std::filesystem::path>& files, const std::op
                 return bad(number, "a " + name + " match among the " + level + " ones of " + levelFrom +
                                        "; shards of one run are of one level");
             }
-            auto [at, fresh] = seen.emplace(*seed, here);
+            const JsonValue* set = value->Find("set");
+            std::string setKey = set != nullptr ? set->Dump() : std::string();
+            auto [at, fresh] = seen.emplace(std::make_pair(setKey, *seed), here);
             if (!fresh) {
-                return bad(number, "seed " + std::to_string(*seed) + " again (first at " + at->second +
+                return bad(number, "seed " + std::to_string(*seed) + (set != nullptr ? " with set " + setKey : "") +
+                                       " again (first at " + at->second +
                                        "): a shard given twice, or shards of different runs");
             }
-            lines.push_back(Line{*seed, std::string(text)});
+            std::size_t group = groups.emplace(setKey, groups.size()).first->second;
+            lines.push_back(Line{*seed, std::string(text), group});
         }
     }
-    std::stable_sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) { return a.seed < b.seed; });
+    std::stable_sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) {
+        return a.group != b.group ? a.group < b.group : a.seed < b.seed;
+    });
     if (picture && level.empty()) {
         err << "dropzone batch merge: no level known to draw the picture of\n";
         return kExitUsage;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "app/Sweep.hpp"
+
 namespace dz {
 class World;
 }
@@ -27,13 +29,18 @@ struct BatchOptions {
     std::optional<std::filesystem::path> out;
     // The map with the landing and death marks and the histogram of match lengths (see DrawBatchPicture).
     std::optional<std::filesystem::path> picture;
-    // The K-th (1-based) of N slices of the seed range: seeds whose index in the range is K-1 modulo N.
+    // The K-th (1-based) of N slices of the matches: those whose index is K-1 modulo N, counted over the seeds
+    // of each combination of the sweeps in turn.
     int shard = 1;
     int shards = 1;
     const std::atomic<int>* stopSignal = nullptr;
     // Where a progress bar with the time left is drawn, redrawn in place as matches finish: a terminal only
     // (main gives stderr when it is one); null for none.
     std::ostream* progress = nullptr;
+    // Tunable values every match is played with (--set), and the sweeps whose every combination plays every
+    // seed (--sweep): the lines then carry their "set", and the summary compares each combination with the first.
+    std::vector<content::TunableSet> sets;
+    std::vector<Sweep> sweeps;
     // Passed to each match's run (see SimulateOptions::setUp); called on the worker threads, one World each.
     std::function<void(World&)> setUp;
 };

@@ -1,5 +1,6 @@
 #include "app/MatchReport.hpp"
 
+#include "match/EnemySpawnerForBattleRoyale.hpp"
 #include "match/StatusBar.hpp"
 #include "match/WorldFloor.hpp"
 #include "match/myGameManager.hpp"
@@ -153,6 +154,18 @@ void MatchReport::AfterFrame(World& world)
     if (world.Scenes().ActiveSceneIndex() != sceneIndex_) {
         sceneIndex_ = world.Scenes().ActiveSceneIndex();
         diver_ = SkyDiver::Instance(world);
+        EnemySpawnerForBattleRoyale* spawner = world.FindObjectOfType<EnemySpawnerForBattleRoyale>();
+        spawner_ = spawner != nullptr ? Ref<EnemySpawnerForBattleRoyale>(*spawner) : Ref<EnemySpawnerForBattleRoyale>();
+    }
+    // Cleared as the autoplay player sees it: every spawn point has had its enemy, and none is left standing.
+    if (EnemySpawnerForBattleRoyale* spawner = spawner_.Get(); spawner != nullptr && !clearedAt_ &&
+                                                               !spawner->points.empty() &&
+                                                               spawner->count >= static_cast<int>(spawner->points.size())) {
+        std::vector<EnemyDamage*> enemies;
+        world.FindObjectsOfType(enemies);
+        if (std::all_of(enemies.begin(), enemies.end(), [](const EnemyDamage* e) { return e->Dead(); })) {
+            clearedAt_ = world.Clock().Time();
+        }
     }
     if (SkyDiver* diver = diver_.Get()) {
         if (deathLogged_ && !landing_ && !deathCause_) {
@@ -200,10 +213,14 @@ void MatchReport::Fail(std::string_view why, double time, std::int64_t frames)
     Finish("error", {}, time, frames);
 }
 
-std::string MatchReport::Line(std::uint64_t seed, std::string_view level) const
+std::string MatchReport::Line(std::uint64_t seed, std::string_view level, std::string_view setsJson) const
 {
     std::string out = "{\"seed\":" + std::to_string(seed) + ",\"level\":";
     Timeline::AppendJsonString(out, level);
+    if (!setsJson.empty()) {
+        out += ",\"set\":";
+        out += setsJson;
+    }
     out += ",\"outcome\":";
     Timeline::AppendJsonString(out, outcome_.empty() ? "none" : outcome_);
     out += ",\"reason\":";
@@ -223,6 +240,12 @@ std::string MatchReport::Line(std::uint64_t seed, std::string_view level) const
     out += ",\"kills\":" + std::to_string(kills_) + ",\"pickups\":" + std::to_string(pickups_);
     out += ",\"head_shots\":" + std::to_string(headShots_) + ",\"loot_boxes\":" + std::to_string(lootBoxes_);
     out += ",\"zone_stage\":" + (zoneStage_ ? std::to_string(*zoneStage_) : std::string("null"));
+    out += ",\"cleared_at\":";
+    if (clearedAt_) {
+        Timeline::AppendDouble(out, *clearedAt_);
+    } else {
+        out += "null";
+    }
     out += ",\"landed_at\":";
     if (landedAt_) {
         AppendPoint(out, *landedAt_);
@@ -251,10 +274,15 @@ std::string MatchReport::Line(std::uint64_t seed, std::string_view level) const
     return out;
 }
 
-std::string ErrorReportLine(std::uint64_t seed, std::string_view level, std::string_view why)
+std::string ErrorReportLine(std::uint64_t seed, std::string_view level, std::string_view why,
+                            std::string_view setsJson)
 {
     std::string out = "{\"seed\":" + std::to_string(seed) + ",\"level\":";
     Timeline::AppendJsonString(out, level);
+    if (!setsJson.empty()) {
+        out += ",\"set\":";
+        out += setsJson;
+    }
     out += ",\"outcome\":\"none\",\"reason\":\"error\",\"error\":";
     Timeline::AppendJsonString(out, why);
     out += "}";
@@ -301,7 +329,7 @@ std::string MatchLineProblem(const JsonValue& line)
     const JsonValue* reasonValue = line.Find("reason");
     if (reasonValue == nullptr || reasonValue->AsString() == nullptr ||
         !OneOf(*reasonValue->AsString(),
-               {"match-end", "time", "error", "signal", "quit", "game-quit", "script-error", "closed"})) {
+               {"match-end", "cleared", "time", "error", "signal", "quit", "game-quit", "script-error", "closed"})) {
         return "\"reason\" is not one a run ends with";
     }
     // A match that could not be played has only its seed, level, outcome, reason and error text.
@@ -367,6 +395,15 @@ std::string MatchLineProblem(const JsonValue& line)
         check(field(name, count(kMaxLineCount)));
     }
     check(field("zone_stage", orNull(count(kMaxLineCount))));
+    check(field("cleared_at", orNull(seconds)));
+    // The tunable values of a sweep's or --set's match: an object of finite numbers, absent for none.
+    if (const JsonValue* set = line.Find("set"); set != nullptr) {
+        bool numbers = set->IsObject() && std::all_of(set->Members().begin(), set->Members().end(), [](const auto& m) {
+                           std::optional<double> n = m.second.AsNumber();
+                           return n && std::isfinite(*n);
+                       });
+        check(numbers ? std::string() : "\"set\" is not an object of numbers");
+    }
     check(field("landed_at", orNull(point)));
     check(field("death", orNull(death)));
     check(field("kill_places", places));

@@ -9,6 +9,7 @@
 #include <vector>
 
 namespace dz {
+class EnemySpawnerForBattleRoyale;
 class JsonValue;
 class SkyDiver;
 class World;
@@ -32,6 +33,9 @@ class MatchReport {
     // After each frame, once its timeline lines have been observed: the places and counts the timeline does not
     // carry, and the checks that say the match has gone wrong.
     void AfterFrame(World& world);
+    // The game time at which every enemy of the battle royale had been spawned and none was left alive: from
+    // then on nothing happens on the map. None before that, and never in the campaign.
+    const std::optional<double>& ClearedAt() const { return clearedAt_; }
     // The text of the first check that failed (a position or hit points that are no number), or empty.
     const std::string& Tripped() const { return tripped_; }
     // The run's end: why it stopped ("match-end", "time", "error", ...), the panel's outcome (empty unless
@@ -40,10 +44,12 @@ class MatchReport {
     // A run that threw: it ends with reason "error" and the text.
     void Fail(std::string_view why, double time, std::int64_t frames);
 
-    // {"seed":..,"level":..,"outcome":..,"reason":..,["error":..,]"time":..,"frames":..,"landing":..|null,
-    //  "kills":..,"pickups":..,"head_shots":..,"loot_boxes":..,"zone_stage":..|null,"landed_at":[x,z]|null,
+    // {"seed":..,"level":..,["set":{NAME:VALUE,..},]"outcome":..,"reason":..,["error":..,]"time":..,"frames":..,"landing":..|null,
+    //  "kills":..,"pickups":..,"head_shots":..,"loot_boxes":..,"zone_stage":..|null,"cleared_at":..|null,
+    //  "landed_at":[x,z]|null,
     //  "death":{"cause":..,"at":[x,z]}|null,"kill_places":[[x,z],..],"slowest_frame":{"frame":..,"calls":..}}
-    std::string Line(std::uint64_t seed, std::string_view level) const;
+    // setsJson is the object of the tunable values the match was played with ("" for none: no "set").
+    std::string Line(std::uint64_t seed, std::string_view level, std::string_view setsJson = {}) const;
 
   private:
     void Check(bool ok, std::string_view what);
@@ -64,6 +70,8 @@ class MatchReport {
     std::vector<std::uint64_t> deadEnemies_;
     // Looked up once a scene: a level without one would otherwise be searched for it every frame.
     Ref<SkyDiver> diver_;
+    Ref<EnemySpawnerForBattleRoyale> spawner_;
+    std::optional<double> clearedAt_;
     int sceneIndex_ = -1;
     bool sceneStarting_ = false;
     std::int64_t slowestFrame_ = 0;
@@ -81,7 +89,8 @@ class MatchReport {
 std::string MatchLineProblem(const JsonValue& line);
 
 // The line of a match that could not be played: thrown, or the run failed.
-std::string ErrorReportLine(std::uint64_t seed, std::string_view level, std::string_view why);
+std::string ErrorReportLine(std::uint64_t seed, std::string_view level, std::string_view why,
+                            std::string_view setsJson = {});
 
 // The seed of a match line, read from its text: a JSON number above the signed 64-bit range reads as a fraction
 // in the parser, so the digits are taken as they are. Nothing when the line is no JSON object with a whole

@@ -62,6 +62,19 @@ class ScratchFolder {
     std::filesystem::path path_;
 };
 
+// The level a run plays: the level path's, or the level scene it starts on; none from launch or the menu,
+// where the player may pick either.
+std::string LevelOfRun(const SimulateOptions& options)
+{
+    if (options.start == scenes::kBattleRoyale) {
+        return "battle-royale";
+    }
+    if (options.start == scenes::kCampaign) {
+        return "campaign";
+    }
+    return options.start.empty() || options.start == scenes::kLoadingScreen ? options.level : std::string();
+}
+
 } // namespace
 
 int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream& err)
@@ -103,6 +116,11 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
     }
     if (options.dataDir && options.dataDir->empty()) {
         err << who << ": --data-dir must name a folder\n";
+        return kExitUsage;
+    }
+    if (std::string problem = content::CheckTunableSets(options.sets, LevelOfRun(options));
+        !problem.empty()) {
+        err << who << ": --set: " << problem << "\n";
         return kExitUsage;
     }
     if (!CheckOutputs(who, {{"--trace", &options.trace}, {"--ui-dump", &options.uiDump}}, err)) {
@@ -186,6 +204,7 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
     UiScreen::Of(world) = UiScreen{options.width, options.height};
 
     int exitCode = kExitOk;
+    content::LevelSettings::Of(world).sets = options.sets;
     content::RegisterScenes(world);
     Navigation::Of(world).buildSettings.maxThreads = options.buildThreads;
     if (options.setUp) {
@@ -226,6 +245,11 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
         world.GetTimeline().ToMemory();
     } else {
         world.GetTimeline().ToStream(traceOut);
+    }
+    // What the levels were built with heads the timeline, so that seed, script and sets reproduce it; a run
+    // without sets has no such line.
+    if (!options.sets.empty()) {
+        world.GetTimeline().Record("sets").Raw("values", content::SetsJson(options.sets));
     }
     AdSimulation ads;
     ads.fill = options.adFill;
@@ -352,6 +376,12 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
                     failure = report.Tripped();
                     break;
                 }
+                // The rest of a cleared battle royale is an empty map until the time runs out: a report of what
+                // the match came to ends there.
+                if (report.ClearedAt()) {
+                    reason = "cleared";
+                    break;
+                }
             }
             if (!playOn) {
                 matchEnd.AfterFrame(world);
@@ -408,7 +438,9 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
             report.Finish(reason, reason == "match-end" ? matchEnd.Outcome() : std::string_view{}, world.Clock().Time(),
                           world.Clock().FrameCount());
         }
-        out << report.Line(options.seed, reportLevel) << "\n" << std::flush;
+        out << report.Line(options.seed, reportLevel, options.sets.empty() ? std::string() : content::SetsJson(options.sets))
+            << "\n"
+            << std::flush;
     }
     if (signal != 0) {
         // A closed output pipe is the reader having seen enough, not something to tell it.

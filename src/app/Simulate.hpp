@@ -10,6 +10,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "content/Tunables.hpp"
 
 namespace dz {
 class NavMeshCache;
@@ -57,7 +60,8 @@ struct SimulateOptions {
     unsigned int buildThreads = 0;
     // Navigation meshes shared with the other matches of the run (see WorldOptions::navMeshes); none: built here.
     std::shared_ptr<NavMeshCache> navMeshes;
-    // Write one line of what the match came to (see MatchReport) in place of the timeline.
+    // Write one line of what the match came to (see MatchReport) in place of the timeline. A battle royale's
+    // report ends where the map was cleared (reason "cleared"): nothing more happens there.
     bool report = false;
     // An input script given as steps in place of a file; with nextStep, asked for each step past them as they
     // are played (see ScriptRunner::StepSource): the explorer's walks.
@@ -68,6 +72,8 @@ struct SimulateOptions {
     // use (the explorer reads it); one is made when none is given.
     bool check = false;
     std::shared_ptr<PromiseWatch> promises;
+    // The tunable values the levels are built with in place of their tables' own (--set), in the order given.
+    std::vector<content::TunableSet> sets;
     // Called once the scenes are registered, before the first is loaded: a test changes a level here.
     std::function<void(World&)> setUp;
     // Called before every frame where a script's steps run (a window's input goes here); false ends the run

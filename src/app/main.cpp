@@ -1,4 +1,5 @@
 #include "app/Batch.hpp"
+#include "app/Compare.hpp"
 #include "app/Demo.hpp"
 #include "app/Explore.hpp"
 #include "app/Messages.hpp"
@@ -7,6 +8,7 @@
 #include "app/PrefsCommand.hpp"
 #include "app/Simulate.hpp"
 #include "app/StopSignals.hpp"
+#include "app/Tunables.hpp"
 #include "platform/prefs/PreferenceStore.hpp"
 
 #include <CLI/CLI.hpp>
@@ -173,6 +175,11 @@ int Main(int argc, char** argv)
         "write what is drawn on screen as JSON to FILE (at --at, else at the end)");
     simulate->add_flag("--check", sim.check,
                        "check the game's promises every frame; the first broken ends the run (exit 1)");
+    std::vector<std::string> simSets;
+    simulate->add_option("--set", simSets, "NAME=VALUE: a tunable's value in place of its table's (repeatable; "
+                                           "dropzone tunables lists them)")
+        ->allow_extra_args(false)
+        ->type_name("NAME=VALUE");
     simulate->add_option_function<double>(
                 "--at", [&](double at) { sim.uiDumpAt = at; }, "seconds of unscaled time at which --ui-dump is written")
         ->check(kFinite)
@@ -210,6 +217,21 @@ int Main(int argc, char** argv)
             },
             "play the K-th of N slices of the seeds")
         ->type_name("K/N");
+    std::vector<std::string> batSets;
+    batch->add_option("--set", batSets, "NAME=VALUE: a tunable's value for every match (repeatable)")
+        ->allow_extra_args(false)
+        ->type_name("NAME=VALUE");
+    std::vector<std::string> batSweeps;
+    batch->add_option("--sweep", batSweeps, "NAME=V1,V2,...: play every seed with each value (repeatable: every "
+                                             "combination); the first values are the base of the comparison")
+        ->allow_extra_args(false)
+        ->type_name("NAME=V1,V2,...");
+    CLI::App* compare = batch->add_subcommand("compare", "each figure of B against A, paired by seed, with 95 % "
+                                                         "intervals");
+    std::vector<std::string> compareFiles;
+    compare->add_option("files", compareFiles, "A.jsonl B.jsonl: the line files of two batches")
+        ->required()
+        ->expected(2);
     CLI::App* merge = batch->add_subcommand("merge", "the summary of shards' line files");
     std::vector<std::string> mergeFiles;
     std::optional<std::filesystem::path> mergeOut;
@@ -272,9 +294,21 @@ int Main(int argc, char** argv)
         "--ui-dump", [&](const std::string& file) { playOptions.game.uiDump = file; },
         "write what is drawn on screen as JSON to FILE (at --at, else when the window closes)");
 
+    std::vector<std::string> playSets;
+    play->add_option("--set", playSets, "NAME=VALUE: a tunable's value in place of its table's (repeatable)")
+        ->allow_extra_args(false)
+        ->type_name("NAME=VALUE");
+
+    CLI::App* tunables = app.add_subcommand("tunables", "the values a designer balances: name, default, range");
+    std::string tunablesLevel;
+    bool tunablesJson = false;
+    tunables->add_option("--level", tunablesLevel, "only those acting on battle-royale or campaign")
+        ->check(CLI::IsMember({"battle-royale", "campaign"}));
+    tunables->add_flag("--json", tunablesJson, "one JSON array in place of the table");
+
     auto usage = [](const std::string& problem) {
         std::cerr << "dropzone: " << problem << "\n"
-                  << "usage: dropzone [--data-dir DIR] [--version] simulate|batch|explore|play|demo|prefs ...  "
+                  << "usage: dropzone [--data-dir DIR] [--version] simulate|batch|explore|play|demo|prefs|tunables ...  "
                      "(dropzone --help)\n";
         return kUsageError;
     };
@@ -312,7 +346,30 @@ int Main(int argc, char** argv)
             return usage("--start needs a scene's name");
         }
     }
+    // Every --set is checked before anything runs: a name, a number, a range.
+    auto takeSets = [&](const std::vector<std::string>& texts, std::vector<dz::content::TunableSet>& sets,
+                        std::string& problem) {
+        for (const std::string& text : texts) {
+            dz::content::TunableSet set;
+            if (std::string why = dz::content::ParseTunableSet(text, set); !why.empty()) {
+                problem = "--set: " + why;
+                return false;
+            }
+            sets.push_back(set);
+        }
+        return true;
+    };
+    if (tunables->parsed()) {
+        int code = dz::app::RunTunables(tunablesLevel, tunablesJson, std::cout);
+        if (!dz::app::FlushedStdout("dropzone tunables", std::cout, std::cerr)) {
+            return dz::app::kExitOutputFailed;
+        }
+        return code;
+    }
     if (simulate->parsed()) {
+        if (std::string problem; !takeSets(simSets, sim.sets, problem)) {
+            return usage(problem);
+        }
         // --data-dir, else $DROPZONE_DATA_DIR; without either the run gets a fresh temporary folder, so a
         // simulation never plays on the player's own saves by chance.
         sim.dataDir = dataDir;
@@ -322,6 +379,14 @@ int Main(int argc, char** argv)
         dz::app::StopSignals signals;
         sim.stopSignal = &dz::app::StopSignals::Received();
         return dz::app::RunSimulate(sim, std::cout, std::cerr);
+    }
+    if (compare->parsed()) {
+        for (const CLI::Option* option : batch->get_options()) {
+            if (option->count() > 0 && option->get_name() != "--help") {
+                return usage("batch compare takes two line files, not " + option->get_name());
+            }
+        }
+        return dz::app::RunBatchCompare(compareFiles[0], compareFiles[1], std::cout, std::cerr);
     }
     if (merge->parsed()) {
         // The shards' lines say what was played; the batch's own options would be silently left unused.
@@ -337,6 +402,16 @@ int Main(int argc, char** argv)
         // Every match plays on a fresh folder of its own, so that its line depends on its seed alone.
         if (dataDir) {
             return usage("batch takes no --data-dir: each match plays on a fresh temporary folder");
+        }
+        if (std::string problem; !takeSets(batSets, bat.sets, problem)) {
+            return usage(problem);
+        }
+        for (const std::string& text : batSweeps) {
+            dz::app::Sweep sweep;
+            if (std::string problem = dz::app::ParseSweep(text, sweep); !problem.empty()) {
+                return usage("--sweep: " + problem);
+            }
+            bat.sweeps.push_back(std::move(sweep));
         }
         dz::app::StopSignals signals;
         bat.stopSignal = &dz::app::StopSignals::Received();
@@ -361,6 +436,9 @@ int Main(int argc, char** argv)
     if (play->parsed()) {
         // The player's own folder, as the prefs command finds it: settings, achievements and saved games made
         // in the window are kept, and `prefs` reads and edits what the window plays with.
+        if (std::string problem; !takeSets(playSets, playOptions.game.sets, problem)) {
+            return usage(problem);
+        }
         playOptions.game.dataDir = dz::ResolveDataFolder(dataDir);
         if (playOptions.game.dataDir->empty()) {
             playOptions.game.dataDir.reset();

@@ -4,6 +4,8 @@
 #include "content/LootBoxParts.hpp"
 #include "content/Progression.hpp"
 #include "content/SkydiveRig.hpp"
+#include "content/TunableTables.hpp"
+#include "content/Tunables.hpp"
 
 #include "boot/FadeInOut.hpp"
 #include "hud/UIController.hpp"
@@ -53,23 +55,59 @@ struct PickupSpawnerPlan {
     float spawnTime;
 };
 
-std::vector<PickupSpawnerPlan> PickupSpawnerPlans()
+// What each ammunition and health pickup gives, in the order their spawners cycle through them.
+struct AmmoRow {
+    int slot;
+    int amount;
+};
+constexpr AmmoRow kAmmoPickups[] = {
+    {kPistolSlot, 24}, {kRifleSlot, 60}, {kShotgunSlot, 16}, {kRifleSlot, 90}, {kGrenadeSlot, 2},
+};
+constexpr int kHealthPickups[] = {25, 40, 25, 60};
+constexpr float kWeaponPause = 8.0f;
+constexpr float kAmmoPause = 15.0f;
+constexpr float kHealthPause = 25.0f;
+
+std::string PickupKey(const char* kind, std::size_t index)
 {
+    return std::string("pickups.") + kind + std::to_string(index + 1) + ".amount";
+}
+std::string PauseKey(const char* kind) { return std::string("pickups.") + kind + ".pause"; }
+std::string StageKey(std::size_t index, const char* field)
+{
+    return "zone.stage" + std::to_string(index + 1) + "." + field;
+}
+constexpr const char* kMinPauseKey = "spawner.min_pause";
+constexpr const char* kMaxPauseKey = "spawner.max_pause";
+constexpr float kMinPause = 6.0f;
+constexpr float kMaxPause = 14.0f;
+constexpr const char* kEnemyHitPointsKey = "enemy.hit_points";
+constexpr const char* kEnemyDamageKey = "enemy.damage";
+
+std::vector<PickupSpawnerPlan> PickupSpawnerPlans(const LevelSettings& tuned)
+{
+    std::vector<Prefab> ammo;
+    for (std::size_t i = 0; i < std::size(kAmmoPickups); ++i) {
+        ammo.push_back(AmmoPickup(kAmmoPickups[i].slot, tuned.Get(PickupKey("ammo", i), kAmmoPickups[i].amount)));
+    }
+    std::vector<Prefab> health;
+    for (std::size_t i = 0; i < std::size(kHealthPickups); ++i) {
+        health.push_back(HealthPickup(tuned.Get(PickupKey("health", i), kHealthPickups[i])));
+    }
     return {
         {.name = "WeaponSpawner",
          .pickups = {WeaponPickup(kRifleSlot), WeaponPickup(kShotgunSlot), WeaponPickup(kPistolSlot),
                      WeaponPickup(kGrenadeSlot), WeaponPickup(kRifleSlot)},
          .points = {{5, 0, 5}, {-30, 0, 10}, {30, 0, -20}, {-10, 0, -35}},
-         .spawnTime = 8.0f},
+         .spawnTime = tuned.Get(PauseKey("weapon"), kWeaponPause)},
         {.name = "AmmoSpawner",
-         .pickups = {AmmoPickup(kPistolSlot, 24), AmmoPickup(kRifleSlot, 60), AmmoPickup(kShotgunSlot, 16),
-                     AmmoPickup(kRifleSlot, 90), AmmoPickup(kGrenadeSlot, 2)},
+         .pickups = std::move(ammo),
          .points = {{15, 0, -5}, {-20, 0, 30}, {45, 0, 20}},
-         .spawnTime = 15.0f},
+         .spawnTime = tuned.Get(PauseKey("ammo"), kAmmoPause)},
         {.name = "HealthSpawner",
-         .pickups = {HealthPickup(25), HealthPickup(40), HealthPickup(25), HealthPickup(60)},
+         .pickups = std::move(health),
          .points = {{0, 0, 20}, {-35, 0, -15}, {35, 0, 35}},
-         .spawnTime = 25.0f},
+         .spawnTime = tuned.Get(PauseKey("health"), kHealthPause)},
     };
 }
 
@@ -120,8 +158,36 @@ myGameManager::difficulty Row(const DifficultyPlan& plan)
 
 } // namespace
 
+void AddBattleRoyaleTunables(std::vector<Tunable>& rows)
+{
+    auto row = [&](std::string name, double value, double min, double max, bool whole, const char* what) {
+        rows.push_back({std::move(name), value, min, max, whole, true, false, what});
+    };
+    row(kEnemyHitPointsKey, EnemyAgent::kBattleRoyaleHitPoints, 1, 10000, false, "every enemy's hit points");
+    row(kEnemyDamageKey, EnemyAgent::kBattleRoyaleDamage, 0, 1000, false, "every enemy's damage a hit");
+    row(kMinPauseKey, kMinPause, 0, 600, false, "shortest pause between two enemies spawned");
+    row(kMaxPauseKey, kMaxPause, 0, 600, false, "longest pause between two enemies spawned");
+    for (std::size_t i = 0; i < kStages.size(); ++i) {
+        // The countdown always starts from 15: a longer wait would count down past zero.
+        row(StageKey(i, "wait"), kStages[i].WaitTime, 0, 15, false, "seconds the stage waits before shrinking");
+        row(StageKey(i, "size"), kStages[i].Radius, 1, 400, false, "the zone's width at the stage, metres");
+        row(StageKey(i, "shrink"), kStages[i].speedForReducingAreas, 0, 100, false,
+            "metres a second the zone shrinks to the stage's width");
+    }
+    row(PauseKey("weapon"), kWeaponPause, 0.1, 600, false, "seconds between two weapon pickups placed");
+    row(PauseKey("ammo"), kAmmoPause, 0.1, 600, false, "seconds between two ammunition pickups placed");
+    row(PauseKey("health"), kHealthPause, 0.1, 600, false, "seconds between two health pickups placed");
+    for (std::size_t i = 0; i < std::size(kAmmoPickups); ++i) {
+        row(PickupKey("ammo", i), kAmmoPickups[i].amount, 0, 10000, true, "rounds the ammunition pickup gives");
+    }
+    for (std::size_t i = 0; i < std::size(kHealthPickups); ++i) {
+        row(PickupKey("health", i), kHealthPickups[i], 0, 10000, true, "hit points the health pickup gives");
+    }
+}
+
 void BuildBattleRoyale(World& world)
 {
+    const LevelSettings& tuned = LevelSettings::Of(world);
     AddPersistentManagers(world);
     BuildGround(world);
     GameObject& managerObject = world.CreateGameObject("GameManager");
@@ -143,7 +209,8 @@ void BuildBattleRoyale(World& world)
     GameObject& zone = world.CreateGameObject("DangerZone", &areas);
     zone.SetTag("DangerZone");
     zone.SetLayer(layers::kZone);
-    zone.transform().SetLocalScale({kStages[0].Radius, 200.0f, kStages[0].Radius});
+    float firstSize = tuned.Get(StageKey(0, "size"), kStages[0].Radius);
+    zone.transform().SetLocalScale({firstSize, 200.0f, firstSize});
     auto& zoneBox = zone.AddComponent<BoxCollider>();
     zoneBox.isTrigger = true;
     // The edge of the play area as a see-through red wall; the box is the zone's unit volume, scaled with it.
@@ -163,6 +230,12 @@ void BuildBattleRoyale(World& world)
     manager.dangerZone = zone;
     manager.safeZone = safe;
     manager.DeadAreas = kStages;
+    for (std::size_t i = 0; i < kStages.size(); ++i) {
+        DeadArea& stage = manager.DeadAreas[i];
+        stage.WaitTime = tuned.Get(StageKey(i, "wait"), stage.WaitTime);
+        stage.Radius = tuned.Get(StageKey(i, "size"), stage.Radius);
+        stage.speedForReducingAreas = tuned.Get(StageKey(i, "shrink"), stage.speedForReducingAreas);
+    }
 
     // On the HUD's canvas, under the match's time bar, so that the player sees the zone's countdown and a view
     // hides it with the rest of the HUD.
@@ -183,8 +256,10 @@ void BuildBattleRoyale(World& world)
     GameObject& spawnerObject = world.CreateGameObject("EnemySpawner");
     auto& spawner = spawnerObject.AddComponent<EnemySpawnerForBattleRoyale>();
     spawner.enemy = {SoldierTemplate, SoldierTemplate, DogTemplate};
-    spawner.minTime = 6.0f;
-    spawner.maxTime = 14.0f;
+    spawner.minTime = tuned.Get(kMinPauseKey, kMinPause);
+    spawner.maxTime = tuned.Get(kMaxPauseKey, kMaxPause);
+    spawner.enemyHitPoints = tuned.Get(kEnemyHitPointsKey, EnemyAgent::kBattleRoyaleHitPoints);
+    spawner.enemyDamage = tuned.Get(kEnemyDamageKey, EnemyAgent::kBattleRoyaleDamage);
     GameObject& pointsRoot = world.CreateGameObject("EnemySpawnPoints");
     int n = 1;
     for (const glm::vec3& p : kEnemyPoints) {
@@ -194,7 +269,7 @@ void BuildBattleRoyale(World& world)
     }
     manager.battleRoyaleSpawner = spawner;
 
-    for (PickupSpawnerPlan& plan : PickupSpawnerPlans()) {
+    for (PickupSpawnerPlan& plan : PickupSpawnerPlans(tuned)) {
         AddPickupSpawner(world, manager, std::move(plan));
     }
 

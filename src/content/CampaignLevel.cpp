@@ -2,6 +2,8 @@
 #include "content/Layers.hpp"
 #include "content/LevelParts.hpp"
 #include "content/Progression.hpp"
+#include "content/TunableTables.hpp"
+#include "content/Tunables.hpp"
 
 #include "boot/FadeInOut.hpp"
 #include "hud/UIController.hpp"
@@ -60,10 +62,32 @@ constexpr float kGuardHitPointsPerObjective = 20.0f;
 constexpr float kFirstGuardDamage = 2.0f;
 constexpr float kGuardDamagePerObjective = 1.0f;
 
+constexpr const char* kGuardHitPointsKey = "campaign.guard.hit_points";
+constexpr const char* kGuardHitPointsStepKey = "campaign.guard.hit_points_step";
+constexpr const char* kGuardDamageKey = "campaign.guard.damage";
+constexpr const char* kGuardDamageStepKey = "campaign.guard.damage_step";
+
 } // namespace
+
+void AddCampaignTunables(std::vector<Tunable>& rows)
+{
+    auto row = [&](const char* name, double value, double max, const char* what) {
+        rows.push_back({name, value, 0, max, false, false, true, what});
+    };
+    rows.push_back({kGuardHitPointsKey, kFirstGuardHitPoints, 1, 10000, false, false, true,
+                    "hit points of the first objective's guards"});
+    row(kGuardHitPointsStepKey, kGuardHitPointsPerObjective, 10000, "hit points more for each next objective's");
+    row(kGuardDamageKey, kFirstGuardDamage, 1000, "damage a hit of the first objective's guards");
+    row(kGuardDamageStepKey, kGuardDamagePerObjective, 1000, "damage more for each next objective's");
+}
 
 void BuildCampaign(World& world)
 {
+    const LevelSettings& tuned = LevelSettings::Of(world);
+    const float guardHitPoints = tuned.Get(kGuardHitPointsKey, kFirstGuardHitPoints);
+    const float guardHitPointsStep = tuned.Get(kGuardHitPointsStepKey, kGuardHitPointsPerObjective);
+    const float guardDamage = tuned.Get(kGuardDamageKey, kFirstGuardDamage);
+    const float guardDamageStep = tuned.Get(kGuardDamageStepKey, kGuardDamagePerObjective);
     AddPersistentManagers(world);
     BuildGround(world);
     GameObject& managerObject = world.CreateGameObject("GameManager");
@@ -138,8 +162,8 @@ void BuildCampaign(World& world)
             spawner.enemyName = "Guard " + index + "." + number;
             spawner.walkOnPatrol = guard.walkOnPatrol;
             spawner.standWatch = guard.standWatch;
-            spawner.hitPoints = kFirstGuardHitPoints + kGuardHitPointsPerObjective * static_cast<float>(i);
-            spawner.damage = kFirstGuardDamage + kGuardDamagePerObjective * static_cast<float>(i);
+            spawner.hitPoints = guardHitPoints + guardHitPointsStep * static_cast<float>(i);
+            spawner.damage = guardDamage + guardDamageStep * static_cast<float>(i);
             controller.spawners.emplace_back(spawner);
         }
         manager.spawnersControllers.emplace_back(controller);

@@ -4,6 +4,8 @@
 #include "boot/ScreenFader.hpp"
 #include "content/Layers.hpp"
 #include "content/MatchViews.hpp"
+#include "content/TunableTables.hpp"
+#include "content/Tunables.hpp"
 #include "hud/UIController.hpp"
 #include "match/AreaDetection.hpp"
 #include "match/StatusBar.hpp"
@@ -38,6 +40,7 @@
 #include "platform/ui/SceneEvent.hpp"
 #include "platform/ui/Text.hpp"
 
+#include <cctype>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -109,6 +112,10 @@ void Place(Component& element, glm::vec2 corner, glm::vec2 offset, glm::vec2 siz
     rect.sizeDelta = size;
 }
 
+constexpr const char* kZoneDamageKey = "zone.damage";
+constexpr const char* kPlayerHealthKey = "player.health";
+constexpr float kPlayerHealth = 100.0f;
+
 constexpr glm::vec2 kTopLeft{0.0f, 1.0f};
 constexpr glm::vec2 kTop{0.5f, 1.0f};
 constexpr glm::vec2 kTopRight{1.0f, 1.0f};
@@ -135,18 +142,34 @@ constexpr WeaponSpec kWeapons[] = {
 };
 static_assert(std::size(kWeapons) == kWeaponSlots);
 
+std::string Lower(const char* name)
+{
+    std::string out(name);
+    for (char& c : out) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return out;
+}
+
+// A table's field under its tunable name: "weapon.rifle.damage".
+std::string Key(const char* table, const char* entry, const char* field)
+{
+    return std::string(table) + "." + Lower(entry) + "." + field;
+}
+
 Weapon& AddWeapon(World& world, GameObject& player, const WeaponSpec& entry)
 {
+    const LevelSettings& tuned = LevelSettings::Of(world);
     GameObject& o = world.CreateGameObject(entry.name, &player);
     o.SetActive(false);
     auto& w = o.AddComponent<Weapon>();
     w.weaponName = entry.name;
     w.icon = entry.name;
-    w.magazineSize = entry.magazineSize;
-    w.roundsLeft = entry.magazineSize;
-    w.spareAmmo = entry.spareAmmo;
-    w.damage = entry.damage;
-    w.fireInterval = entry.fireInterval;
+    w.magazineSize = tuned.Get(Key("weapon", entry.name, "magazine"), entry.magazineSize);
+    w.roundsLeft = w.magazineSize;
+    w.spareAmmo = tuned.Get(Key("weapon", entry.name, "reserve"), entry.spareAmmo);
+    w.damage = tuned.Get(Key("weapon", entry.name, "damage"), entry.damage);
+    w.fireInterval = tuned.Get(Key("weapon", entry.name, "fire_interval"), entry.fireInterval);
     w.isGrenade = entry.isGrenade;
     return w;
 }
@@ -159,6 +182,8 @@ struct EnemySpec {
     float damage;
     float accuracy;
     float attackInterval;
+    // How near the player must come for the enemy to notice and hunt them.
+    float sightRange;
 };
 
 // Soldiers shoot from afar and often miss; dogs bite from close by and seldom do.
@@ -168,14 +193,16 @@ constexpr EnemySpec kSoldier = {.name = "Soldier",
                                 .attackRange = 30.0f,
                                 .damage = 2.0f,
                                 .accuracy = 0.25f,
-                                .attackInterval = 1.5f};
+                                .attackInterval = 1.5f,
+                                .sightRange = 25.0f};
 constexpr EnemySpec kDog = {.name = "Dog",
                             .type = EnemyType::Dog,
                             .speed = 6.0f,
                             .attackRange = 2.5f,
                             .damage = 4.0f,
                             .accuracy = 0.7f,
-                            .attackInterval = 1.0f};
+                            .attackInterval = 1.0f,
+                            .sightRange = 25.0f};
 
 // Only the look: the hit zones stay the chest box and the head sphere. Parts are in the chest's and the head's
 // own spaces (the chest's middle 1 m above the feet, the head's 1.75 m); forward is +z.
@@ -221,25 +248,26 @@ void DressDog(ShapeRenderer& torso, ShapeRenderer& head)
 
 GameObject& EnemyTemplate(World& world, const EnemySpec& entry)
 {
+    const LevelSettings& tuned = LevelSettings::Of(world);
     GameObject& root = world.CreateGameObject(entry.name);
     root.SetLayer(layers::kEnemy);
     root.SetTag("Enemy");
     auto& body = root.AddComponent<Rigidbody>();
     body.isKinematic = true;
     auto& nav = root.AddComponent<NavMeshAgent>();
-    nav.speed = entry.speed;
+    nav.speed = tuned.Get(Key("enemy", entry.name, "speed"), entry.speed);
     nav.stoppingDistance = 1.0f;
     auto& agent = root.AddComponent<EnemyAgent>();
     agent.enemyType = entry.type;
-    agent.attackRange = entry.attackRange;
-    agent.listenRange = 25.0f;
+    agent.attackRange = tuned.Get(Key("enemy", entry.name, "attack_range"), entry.attackRange);
+    agent.listenRange = tuned.Get(Key("enemy", entry.name, "sight_range"), entry.sightRange);
     auto& health = root.AddComponent<EnemyDamage>();
     health.enemyType = entry.type;
     auto& attack = root.AddComponent<EnemyAttack>();
     attack.enemyType = entry.type;
     attack.damage = entry.damage;
-    attack.accuracy = entry.accuracy;
-    attack.attackInterval = entry.attackInterval;
+    attack.accuracy = tuned.Get(Key("enemy", entry.name, "accuracy"), entry.accuracy);
+    attack.attackInterval = tuned.Get(Key("enemy", entry.name, "attack_interval"), entry.attackInterval);
     attack.sightBlockers = LayerMask::Of(layers::kGround);
     // The zone detection sits on a body part two levels below the agent, as the hit zones do.
     GameObject& bodyParts = world.CreateGameObject("Body", &root);
@@ -249,7 +277,7 @@ GameObject& EnemyTemplate(World& world, const EnemySpec& entry)
     chest.AddComponent<BoxCollider>().size = {0.6f, 1.0f, 0.4f};
     ShapeRenderer& torso = Paint(chest, entry.type == EnemyType::Dog ? kDogColor : kSoldierColor);
     chest.AddComponent<HitLocationDamage>();
-    chest.AddComponent<AreaDetection>();
+    chest.AddComponent<AreaDetection>().zoneDamage = tuned.Get(kZoneDamageKey, AreaDetection::kZoneDamage);
     GameObject& head = world.CreateGameObject("Head", &bodyParts);
     head.SetLayer(layers::kEnemy);
     head.transform().SetLocalPosition({0, 1.75f, 0});
@@ -286,6 +314,34 @@ GameObject& PickupBase(World& world, const std::string& name, const glm::vec4& c
 }
 
 } // namespace
+
+void AddLevelPartsTunables(std::vector<Tunable>& rows)
+{
+    for (const WeaponSpec& w : kWeapons) {
+        rows.push_back({Key("weapon", w.name, "damage"), w.damage, 0, 1000, false, true, true, "damage of a hit"});
+        rows.push_back({Key("weapon", w.name, "fire_interval"), w.fireInterval, 0.02, 10, false, true, true,
+                        "seconds between shots"});
+        rows.push_back({Key("weapon", w.name, "magazine"), static_cast<double>(w.magazineSize), 1, 1000, true, true,
+                        true, "rounds in a magazine"});
+        rows.push_back({Key("weapon", w.name, "reserve"), static_cast<double>(w.spareAmmo), 0, 10000, true, true,
+                        true, "spare rounds carried at the start"});
+    }
+    for (const EnemySpec* e : {&kSoldier, &kDog}) {
+        rows.push_back({Key("enemy", e->name, "speed"), e->speed, 0, 50, false, true, true, "metres a second"});
+        rows.push_back({Key("enemy", e->name, "sight_range"), e->sightRange, 0, 500, false, true, true,
+                        "metres at which it notices the player and hunts"});
+        rows.push_back({Key("enemy", e->name, "attack_range"), e->attackRange, 0, 500, false, true, true,
+                        "metres from which it attacks"});
+        rows.push_back({Key("enemy", e->name, "accuracy"), e->accuracy, 0, 1, false, true, true,
+                        "share of its attacks that hit"});
+        rows.push_back({Key("enemy", e->name, "attack_interval"), e->attackInterval, 0.05, 60, false, true, true,
+                        "seconds between attacks"});
+    }
+    rows.push_back({kPlayerHealthKey, kPlayerHealth, 1, kPlayerHealth, false, true, true,
+                    "the player's hit points at the start (full health is 100)"});
+    rows.push_back({kZoneDamageKey, AreaDetection::kZoneDamage, 0, 1000, false, true, false,
+                    "damage outside the zone, at once and every second"});
+}
 
 Text& Label(World& world, const char* name, GameObject& parent)
 {
@@ -336,6 +392,8 @@ PlayerParts BuildPlayer(World& world, const glm::vec3& at)
     auto& walker = root.AddComponent<Walker>();
     walker.groundMask = layers::kGroundMask;
     auto& player = root.AddComponent<FirstPersonPlayer>();
+    // Up to the full health only: the loot box's health gift and the checks on a match take 100 as full.
+    player.hitPoints = LevelSettings::Of(world).Get(kPlayerHealthKey, kPlayerHealth);
     player.shootMask = layers::kShootMask;
     // Buildings and walls hide a pickup from the reticle.
     player.pickupMask = LayerMask::Of(layers::kPickup).With(layers::kGround);
@@ -344,7 +402,7 @@ PlayerParts BuildPlayer(World& world, const glm::vec3& at)
     eyes.transform().SetLocalPosition({0, player.eyeHeight, 0});
     eyes.AddComponent<Camera>();
     walker.view = eyes;
-    root.AddComponent<AreaDetection>();
+    root.AddComponent<AreaDetection>().zoneDamage = LevelSettings::Of(world).Get(kZoneDamageKey, AreaDetection::kZoneDamage);
     for (const WeaponSpec& entry : kWeapons) {
         parts.weapons.emplace_back(AddWeapon(world, root, entry));
     }

@@ -3,6 +3,8 @@
 #include "content/Layers.hpp"
 #include "content/LevelParts.hpp"
 #include "content/Pictures.hpp"
+#include "content/TunableTables.hpp"
+#include "content/Tunables.hpp"
 #include "match/DroneController.hpp"
 #include "match/GameConfiguration.hpp"
 #include "match/LootBoxController.hpp"
@@ -19,6 +21,7 @@
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/Text.hpp"
 
+#include <optional>
 #include <string>
 
 namespace dz::content {
@@ -73,7 +76,47 @@ GameObject& Panel(World& world, const char* name, GameObject& parent)
     return o;
 }
 
+// The limits of the gift a kind of box gives, under their tunable names: none for the weapon box.
+struct GiftLimits {
+    const char* name;
+    int* min;
+    int* max;
+};
+std::optional<GiftLimits> LimitsOf(GameGifts& gifts, GiftType type)
+{
+    switch (type) {
+    case GiftType::DigitalCurrency:
+        return GiftLimits{"money", &gifts.digitalCurrency.min_CurrenyLimit, &gifts.digitalCurrency.max_CurrencyLimit};
+    case GiftType::GameGrenade:
+        return GiftLimits{"grenades", &gifts.grenade.min_GrenadeLimit, &gifts.grenade.max_GrenadeLimit};
+    case GiftType::Health:
+        return GiftLimits{"health", &gifts.health.min_LimitHealth, &gifts.health.max_LimitHealth};
+    case GiftType::Ammo:
+        return GiftLimits{"ammo", &gifts.ammo.min_LimitAmmo, &gifts.ammo.max_LimitAmmo};
+    default:
+        return std::nullopt;
+    }
+}
+
+std::string LimitKey(const GiftLimits& limits, const char* end)
+{
+    return std::string("lootbox.") + limits.name + "." + end;
+}
+
 } // namespace
+
+void AddLootBoxTunables(std::vector<Tunable>& rows)
+{
+    for (const LootBoxSpec& entry : LootBoxKinds()) {
+        GameGifts gifts = entry.gifts;
+        if (std::optional<GiftLimits> limits = LimitsOf(gifts, entry.gift)) {
+            rows.push_back({LimitKey(*limits, "min"), static_cast<double>(*limits->min), 0, 100000, true, true, false,
+                            "least the box gives"});
+            rows.push_back({LimitKey(*limits, "max"), static_cast<double>(*limits->max), 0, 100000, true, true, false,
+                            "upper limit of what the box gives, itself excluded"});
+        }
+    }
+}
 
 const std::vector<LootBoxSpec>& LootBoxKinds()
 {
@@ -117,6 +160,11 @@ Prefab LootBoxTemplate(const LootBoxSpec& entry)
         auto& box = root.AddComponent<LootBoxController>();
         box.gift = entry.gift;
         box.gifts = entry.gifts;
+        if (std::optional<GiftLimits> limits = LimitsOf(box.gifts, entry.gift)) {
+            const LevelSettings& tuned = LevelSettings::Of(world);
+            *limits->min = tuned.Get(LimitKey(*limits, "min"), *limits->min);
+            *limits->max = tuned.Get(LimitKey(*limits, "max"), *limits->max);
+        }
         box.spr_gift = Badge(entry.picture, 128, {0.95f, 0.70f, 0.20f}, Sign::Crate);
         box.anim_Box = animator;
         return root;

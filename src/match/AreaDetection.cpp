@@ -104,10 +104,10 @@ void AreaDetection::OnTriggerExit(Collider& other)
     if (volume.CompareTag("DangerZone")) {
         isplayedOnce = false;
         if (IsPlayer()) {
-            StartSequence(&AreaDetection::decreasePlayerHealth, kZoneDamage);
+            StartSequence(&AreaDetection::decreasePlayerHealth, zoneDamage);
         }
         if (GetComponent<HitLocationDamage>() != nullptr) {
-            StartSequence(&AreaDetection::decreaseEnemyHealth, kZoneDamage);
+            StartSequence(&AreaDetection::decreaseEnemyHealth, zoneDamage);
             inDangerZone = false;
             updateTarget();
         }
@@ -131,7 +131,7 @@ Sequence AreaDetection::decreaseEnemyHealth(float damage)
         health->ApplyDamage(damage);
     }
     co_await WaitSeconds(1.0f);
-    StartSequence(&AreaDetection::decreaseEnemyHealth, kZoneDamage);
+    StartSequence(&AreaDetection::decreaseEnemyHealth, zoneDamage);
 }
 
 } // namespace dz

@@ -16,6 +16,8 @@ class AreaDetection : public Component {
     static constexpr float kZoneDamage = 5.0f;
     static constexpr float kReleaseDelay = 5.0f;
 
+    // What the zone takes at once and every second while the unit is outside it.
+    float zoneDamage = kZoneDamage;
     bool inDangerZone = true;
     bool inSafeZone = false;
     bool isplayedOnce = false;

@@ -47,7 +47,7 @@ GameObject& EnemySpawnerForBattleRoyale::InstanitateEnemy(const Prefab& enemyTem
         GetWorld().Instantiate(enemyTemplate, point.transform().LocalPosition(), glm::quat(1, 0, 0, 0));
     copy.SetName("Enemy " + std::to_string(count));
     if (auto* agent = copy.GetComponent<EnemyAgent>()) {
-        agent->PrepareForBattleRoyale();
+        agent->PrepareForBattleRoyale(enemyHitPoints, enemyDamage);
     }
     return copy;
 }

@@ -3,6 +3,7 @@
 #include "platform/core/Component.hpp"
 #include "platform/core/Prefab.hpp"
 #include "platform/core/Ref.hpp"
+#include "platform/kit/EnemyAgent.hpp"
 
 #include <vector>
 
@@ -20,6 +21,9 @@ class EnemySpawnerForBattleRoyale : public Component {
     std::vector<Ref<GameObject>> points;
     float minTime = 4.0f;
     float maxTime = 8.0f;
+    // What each enemy is prepared with, whichever template it was copied from.
+    float enemyHitPoints = EnemyAgent::kBattleRoyaleHitPoints;
+    float enemyDamage = EnemyAgent::kBattleRoyaleDamage;
     int count = 0;
 
     void InitBattleRoyaleEnemiesSpawner();

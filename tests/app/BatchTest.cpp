@@ -403,7 +403,7 @@ std::string CampaignLine(const std::string& seed, const std::string& field = "",
     std::vector<std::pair<std::string, std::string>> fields = {
         {"level", R"("campaign")"}, {"outcome", R"("none")"}, {"reason", R"("time")"},  {"time", "40.0333"},
         {"frames", "1201"},         {"landing", "null"},      {"kills", "2"},           {"pickups", "1"},
-        {"head_shots", "0"},        {"loot_boxes", "0"},      {"zone_stage", "null"},   {"landed_at", "null"},
+        {"head_shots", "0"},        {"loot_boxes", "0"},      {"zone_stage", "null"},   {"cleared_at", "null"}, {"landed_at", "null"},
         {"death", "null"},          {"kill_places", "[[1.5,-2],[3,4]]"},
         {"slowest_frame", R"({"frame":12,"calls":340})"},
     };
@@ -432,6 +432,8 @@ TEST_F(BatchTest, MergeRefusesLinesAndShardsThatNoBatchWrote)
         {"level", R"("arena")"},
         {"landing", R"("soon")"},
         {"zone_stage", "-1"},
+        {"cleared_at", "-2"},
+        {"cleared_at", R"("soon")"},
         {"landed_at", "[1]"},
         {"landed_at", R"([1,"x"])"},
         {"death", R"({"cause":"boredom","at":[0,0]})"},
@@ -548,7 +550,7 @@ TEST(MatchReportTest, ReadsLandingKillsAndPickupsOffTheTimeline)
     EXPECT_EQ(report.Line(7, "campaign"),
               R"({"seed":7,"level":"campaign","outcome":"victory","reason":"match-end",)"
               R"("time":90,"frames":5400,"landing":31.5,"kills":2,"pickups":2,"head_shots":0,"loot_boxes":0,)"
-              R"("zone_stage":null,"landed_at":null,"death":null,"kill_places":[],)"
+              R"("zone_stage":null,"cleared_at":null,"landed_at":null,"death":null,"kill_places":[],)"
               R"("slowest_frame":{"frame":0,"calls":0}})");
 }
 
@@ -567,7 +569,7 @@ std::string MatchLine(std::uint64_t seed, const std::string& level, const std::s
     line << R"({"seed":)" << seed << R"(,"level":")" << level << R"(","outcome":")" << outcome << R"(","reason":")"
          << reason << R"(","time":)" << time << R"(,"frames":)" << static_cast<int>(time * 60) << R"(,"landing":)"
          << landing << R"(,"kills":)" << kills << R"(,"pickups":0,"head_shots":)" << headShots
-         << R"(,"loot_boxes":)" << lootBoxes << R"(,"zone_stage":)" << zone << R"(,"landed_at":null,"death":)"
+         << R"(,"loot_boxes":)" << lootBoxes << R"(,"zone_stage":)" << zone << R"(,"cleared_at":null,"landed_at":null,"death":)"
          << death << R"(,"kill_places":[],"slowest_frame":{"frame":1,"calls":1}})";
     return line.str();
 }

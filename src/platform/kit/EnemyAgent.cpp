@@ -17,7 +17,7 @@ namespace {
 constexpr float kRepathDistance = 1.0f;
 } // namespace
 
-void EnemyAgent::PrepareForBattleRoyale()
+void EnemyAgent::PrepareForBattleRoyale(float hitPoints, float damage)
 {
     walkOnPatrol = false;
     huntPlayer = false;
@@ -27,12 +27,12 @@ void EnemyAgent::PrepareForBattleRoyale()
     waypointPickDistance = 2.5f;
     voiceVolume = 0.7f;
     jokeActivationCount = 15;
-    if (auto* damage = GetComponent<EnemyDamage>()) {
-        damage->hitPoints = 100.0f;
-        damage->SetEnabled(true);
+    if (auto* health = GetComponent<EnemyDamage>()) {
+        health->hitPoints = hitPoints;
+        health->SetEnabled(true);
     }
     if (auto* attack = GetComponent<EnemyAttack>()) {
-        attack->damage = 7.0f;
+        attack->damage = damage;
         attack->SetEnabled(true);
     }
     SetEnabled(true);

@@ -36,8 +36,13 @@ class EnemyAgent : public Component {
     bool cancelRotate = false;
     Ref<WaypointGroup> waypoints;
 
-    // Battle royale: no patrol or hunt flags, faction 3, 100 hit points, 7 damage, everything switched on.
-    void PrepareForBattleRoyale();
+    // The strength every battle-royale enemy is given, whatever its template.
+    static constexpr float kBattleRoyaleHitPoints = 100.0f;
+    static constexpr float kBattleRoyaleDamage = 7.0f;
+
+    // Battle royale: no patrol or hunt flags, faction 3, the given hit points and damage (by default the two
+    // above), everything switched on.
+    void PrepareForBattleRoyale(float hitPoints = kBattleRoyaleHitPoints, float damage = kBattleRoyaleDamage);
     // Campaign: the spawn point's route, flags and strength. name and sniper are carried, not used.
     void PrepareForCampaign(WaypointGroup* route, bool walkOnPatrolFlag, bool standWatchFlag, bool huntPlayerFlag,
                             bool patrolOnceFlag, float hitPoints, float damage, const std::string& name, bool sniper);
