@@ -208,6 +208,7 @@ WalkOutcome Run(const ExploreOptions& options, std::uint64_t seed, const std::ve
     sim.level = options.level;
     sim.seed = seed;
     sim.fps = options.fps;
+    sim.sets = options.sets;
     sim.autoplay = true;
     sim.check = true;
     sim.playOn = true;
@@ -405,6 +406,11 @@ std::string ReplayCommand(const ExploreOptions& options, const WalkOutcome& walk
     if (options.fps != 60) {
         command << " --fps " << options.fps;
     }
+    for (const content::TunableSet& set : options.sets) {
+        std::ostringstream value;
+        value << std::setprecision(17) << set.value;
+        command << " --set " << set.name << "=" << value.str();
+    }
     double seconds = walk.broken ? std::ceil(walk.broken->time) + 5.0 : kLivenessSeconds;
     command << " --missions-url " << kUnsentMissionsUrl << " --script " << Quoted(file.string())
             << " --autoplay --check --seconds " << seconds;
@@ -512,6 +518,7 @@ int RunExplore(const ExploreOptions& options, std::ostream& out, std::ostream& e
         sim.start = options.start;
         sim.level = options.level;
         sim.fps = options.fps;
+        sim.sets = options.sets;
         sim.seconds = 0.0;
         Discard discard;
         std::ostream timeline(&discard);

@@ -2,6 +2,7 @@
 
 #include "app/Promises.hpp"
 #include "app/Script.hpp"
+#include "content/Tunables.hpp"
 
 #include <atomic>
 #include <cstdint>
@@ -35,6 +36,8 @@ struct ExploreOptions {
     std::filesystem::path out = "explore";
     // Findings shrunk per promise, the first by seed; later ones of the same promise are written as walked.
     int shrinkPerPromise = 3;
+    // The tunable values every walk's levels are built with (--set), as simulate takes them.
+    std::vector<content::TunableSet> sets;
     // Promises not checked (a test shows what a check is for).
     std::vector<std::string> dropped;
     const std::atomic<int>* stopSignal = nullptr;

@@ -255,6 +255,10 @@ int Main(int argc, char** argv)
     explore->add_option("--steps", exp.steps, "the random player's steps a walk (default 40)")
         ->check(CLI::Range(0, 100000));
     explore->add_option("--jobs", exp.jobs, "worker threads (default: one per core)")->check(CLI::Range(1, 1024));
+    std::vector<std::string> exploreSets;
+    explore->add_option("--set", exploreSets, "NAME=VALUE: a tunable's value in place of its table's (repeatable)")
+        ->allow_extra_args(false)
+        ->type_name("NAME=VALUE");
     explore->add_option("--fps", exp.fps, "frames per second, 30 to 240 (default 60)")
         ->check(CLI::Range(dz::app::kMinFps, dz::app::kMaxFps));
     explore->add_option_function<std::string>(
@@ -425,6 +429,9 @@ int Main(int argc, char** argv)
         // A level named alone is walked from its own start, as simulate plays it.
         if (exploreLevel->count() > 0 && exploreStart->count() == 0) {
             exp.start.clear();
+        }
+        if (std::string problem; !takeSets(exploreSets, exp.sets, problem)) {
+            return usage(problem);
         }
         dz::app::StopSignals signals;
         exp.stopSignal = &dz::app::StopSignals::Received();

@@ -5,6 +5,7 @@
 #include "boot/PrefKeys.hpp"
 #include "content/BuildList.hpp"
 #include "content/MenuScenes.hpp"
+#include "content/Tunables.hpp"
 #include "platform/core/Component.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/World.hpp"
@@ -311,6 +312,35 @@ TEST_F(ShownButtonsTest, ButtonsUnderAModalBackdropAreLeftAloneAndButtonsUnderBu
     ASSERT_EQ(covered.unpressable.size(), 1u);
     EXPECT_NE(covered.unpressable[0].find("'newGame' is covered at"), std::string::npos) << covered.unpressable[0];
     EXPECT_NE(covered.unpressable[0].find("by 'Cover'"), std::string::npos) << covered.unpressable[0];
+}
+
+// A designer explores a balance: the walks' levels are built with the sets, and a finding's replay command names
+// them, so that the replay plays the same level. A fault planted to show only at 7 hit points is found with the
+// set, and not without it.
+TEST(Explore, WalksPlayTheTunableValuesSetAndTheReplayCommandCarriesThem)
+{
+    test::TempDir dir;
+    ExploreOptions options = LevelOptions("campaign");
+    options.walks = 1;
+    options.steps = 2;
+    options.out = dir.Path() / "findings";
+    options.setUp = Planted(scenes::kCampaign, [](World& w) {
+        const content::LevelSettings& settings = content::LevelSettings::Of(w);
+        if (settings.Get("player.health", 100) == 7) {
+            w.GetLog().Error("planted: the level was built with the set");
+        }
+    });
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(RunExplore(options, out, err), 0) << out.str() << err.str();
+
+    options.sets = {{"player.health", 7.0}};
+    std::filesystem::remove_all(options.out);
+    EXPECT_EQ(RunExplore(options, out, err), 1) << out.str() << err.str();
+    std::ifstream finding(options.out / "finding-no-unexpected-error-1.txt");
+    std::stringstream text;
+    text << finding.rdbuf();
+    EXPECT_NE(text.str().find("--set player.health=7"), std::string::npos) << text.str();
 }
 
 TEST(Explore, ExitsOneWithFindingFilesTwoOnBadOptionsAndZeroWhenEveryPromiseHolds)
