@@ -6,6 +6,7 @@
 #include "content/MatchViews.hpp"
 #include "content/TunableTables.hpp"
 #include "content/Tunables.hpp"
+#include "hud/HitFlash.hpp"
 #include "hud/UIController.hpp"
 #include "match/AreaDetection.hpp"
 #include "match/StatusBar.hpp"
@@ -35,6 +36,7 @@
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/CentreMark.hpp"
 #include "platform/ui/CanvasGroup.hpp"
+#include "platform/ui/EdgeGlow.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/SceneEvent.hpp"
@@ -430,23 +432,35 @@ HudParts BuildHud(World& world, FirstPersonPlayer& player)
     bar.totalEnemy_txt = Label(world, "TotalEnemyText", hud);
     bar.GunImage = Bar(world, "GunImage", hud);
     bar.Bullets = Label(world, "BulletsText", hud);
-    // Health and stamina top left, the zone's time and the kills along the top, ammunition bottom right.
+    // Health and stamina top left, each named on its left over a dark track; the zone's time and the kills along
+    // the top.
+    constexpr glm::vec4 kTrack{0.05f, 0.06f, 0.08f, 0.65f};
     bar.hp_bar->color = {0.25f, 0.85f, 0.35f, 0.95f};
-    Place(*bar.hp_bar.Get(), kTopLeft, {24, -24}, {300, 22});
+    bar.hp_bar->track = kTrack;
+    bar.hp_bar->caption = "HP";
+    bar.hp_bar->captionPlace = Image::CaptionPlace::Left;
+    Place(*bar.hp_bar.Get(), kTopLeft, {100, -24}, {300, 22});
     bar.energy_bar->color = {0.95f, 0.80f, 0.25f, 0.95f};
-    Place(*bar.energy_bar.Get(), kTopLeft, {24, -54}, {220, 12});
+    bar.energy_bar->track = kTrack;
+    bar.energy_bar->caption = "Stamina";
+    bar.energy_bar->captionPlace = Image::CaptionPlace::Left;
+    Place(*bar.energy_bar.Get(), kTopLeft, {100, -54}, {220, 12});
     bar.remainingGame_bar->color = {0.90f, 0.92f, 0.95f, 0.85f};
+    bar.remainingGame_bar->track = kTrack;
     Place(*bar.remainingGame_bar.Get(), kTop, {0, -24}, {360, 10});
     bar.killedEnemy_bar->color = {0.90f, 0.30f, 0.25f, 0.95f};
+    bar.killedEnemy_bar->track = kTrack;
     Place(*bar.killedEnemy_bar.Get(), kTopRight, {-24, -24}, {220, 10});
     Place(*bar.killedEnemy_txt.Get(), kTopRight, {-140, -40}, {100, 32});
     Place(*bar.totalEnemy_txt.Get(), kTopRight, {-24, -40}, {100, 32});
+    // The ammunition block sits above the reload and fire buttons: the weapon box on the right with the rounds
+    // in hand left of it, and the reserve and the grenades on a row above, each in a place of its own.
     bar.GunImage->color = {0.15f, 0.15f, 0.18f, 0.75f};
-    Place(*bar.GunImage.Get(), kBottomRight, {-200, 200}, {160, 60});
-    Place(*bar.remainingBullet_txt.Get(), kBottomRight, {-300, 200}, {90, 40});
-    Place(*bar.totalBullet_txt.Get(), kBottomRight, {-300, 160}, {90, 32});
-    Place(*bar.remainingGrenades_txt.Get(), kBottomRight, {-200, 270}, {80, 32});
-    Place(*bar.Bullets.Get(), kBottomRight, {-24, 270}, {160, 32});
+    Place(*bar.GunImage.Get(), kBottomRight, {-40, 196}, {200, 60});
+    Place(*bar.remainingBullet_txt.Get(), kBottomRight, {-256, 226}, {140, 30});
+    Place(*bar.totalBullet_txt.Get(), kBottomRight, {-256, 196}, {140, 26});
+    Place(*bar.Bullets.Get(), kBottomRight, {-40, 264}, {200, 30});
+    Place(*bar.remainingGrenades_txt.Get(), kBottomRight, {-256, 264}, {140, 30});
     // The counters are bare numbers; the words say what each counts.
     bar.killedEnemy_txt->caption = "Kills";
     bar.totalEnemy_txt->caption = "of";
@@ -456,6 +470,9 @@ HudParts BuildHud(World& world, FirstPersonPlayer& player)
     bar.remainingGrenades_txt->caption = "Grenades";
     // The first-person view aims at the middle of the picture.
     hud.AddComponent<CentreMark>();
+    auto& flash = hud.AddComponent<HitFlash>();
+    flash.Player = player;
+    flash.glow = hud.AddComponent<EdgeGlow>();
 
     Ref<FirstPersonPlayer> playerRef(player);
     GameObject& fire = world.CreateGameObject("FireButton", &hud);

@@ -67,11 +67,13 @@ Button& AddButton(World& world, const char* name, GameObject& parent, const char
     return o.AddComponent<Button>();
 }
 
-GameObject& Panel(World& world, const char* name, GameObject& parent)
+GameObject& Panel(World& world, const char* name, GameObject& parent, const char* heading)
 {
     GameObject& o = world.CreateGameObject(name, &parent);
-    // Clear: the frame behind it is the panel's look.
-    o.AddComponent<Image>().color = {0.0f, 0.0f, 0.0f, 0.0f};
+    // Clear: the frame behind it is the panel's look. The heading along its top says what the panel offers.
+    auto& look = o.AddComponent<Image>();
+    look.color = {0.0f, 0.0f, 0.0f, 0.0f};
+    look.caption = heading;
     o.SetActive(false);
     return o;
 }
@@ -121,11 +123,11 @@ void AddLootBoxTunables(std::vector<Tunable>& rows)
 const std::vector<LootBoxSpec>& LootBoxKinds()
 {
     static const std::vector<LootBoxSpec> kinds = {
-        {"LootBoxMoney", GiftType::DigitalCurrency, Money(50, 100), "gift_money"},
-        {"LootBoxWeapon", GiftType::GameWeapon, WeaponGift("smg", kRifleSlot), "gift_rifle"},
-        {"LootBoxGrenades", GiftType::GameGrenade, Grenades(1, 4), "gift_grenades"},
-        {"LootBoxHealth", GiftType::Health, HealthGift(25, 50), "gift_health"},
-        {"LootBoxAmmo", GiftType::Ammo, AmmoGift(kRifleSlot, 30, 91), "gift_ammo"},
+        {"LootBoxMoney", GiftType::DigitalCurrency, Money(50, 100), "gift_money", "In the box: cash"},
+        {"LootBoxWeapon", GiftType::GameWeapon, WeaponGift("smg", kRifleSlot), "gift_rifle", "In the box: a rifle"},
+        {"LootBoxGrenades", GiftType::GameGrenade, Grenades(1, 4), "gift_grenades", "In the box: grenades"},
+        {"LootBoxHealth", GiftType::Health, HealthGift(25, 50), "gift_health", "In the box: a health pack"},
+        {"LootBoxAmmo", GiftType::Ammo, AmmoGift(kRifleSlot, 30, 91), "gift_ammo", "In the box: rifle rounds"},
     };
     return kinds;
 }
@@ -166,6 +168,7 @@ Prefab LootBoxTemplate(const LootBoxSpec& entry)
             *limits->max = tuned.Get(LimitKey(*limits, "max"), *limits->max);
         }
         box.spr_gift = Badge(entry.picture, 128, {0.95f, 0.70f, 0.20f}, Sign::Crate);
+        box.giftWords = entry.giftWords;
         box.anim_Box = animator;
         return root;
     };
@@ -182,12 +185,12 @@ LootBoxScreen& BuildLootBoxScreen(World& world)
     // A panel in the middle of the screen over the darkened match.
     frame.AddComponent<RectTransform>().sizeDelta = {640.0f, 420.0f};
 
-    GameObject& watch = Panel(world, "pnl_WatchVideo", frame);
+    GameObject& watch = Panel(world, "pnl_WatchVideo", frame, "Supply box: a video opens it");
     Button& watchButton = AddButton(world, "btn_WatchVideo", watch, "Watch a video to open the box");
-    GameObject& noVideo = Panel(world, "pnl_NoVideo", frame);
+    GameObject& noVideo = Panel(world, "pnl_NoVideo", frame, "Supply box");
     world.CreateGameObject("NoVideoText", &noVideo).AddComponent<Text>().SetText("No video available right now");
     Button& ok = AddButton(world, "btn_OK", noVideo, "OK");
-    GameObject& collect = Panel(world, "pnl_CollectReward", frame);
+    GameObject& collect = Panel(world, "pnl_CollectReward", frame, "Supply box: your gift");
     auto& prize = world.CreateGameObject("img_Prize", &collect).AddComponent<Image>();
     Button& collectButton = AddButton(world, "btn_CollectReward", collect, "Collect");
     // Along the frame's bottom edge, clear of the panels' own buttons in the middle.

@@ -17,12 +17,14 @@ class World;
 // the fields that refer to them ("btn_OpenBox", "pnl_WatchVideo", "lootbox", ...).
 namespace dz::content {
 
-// One kind of box: its gift, the configuration of that gift, and the picture shown on the collect panel.
+// One kind of box: its gift, the configuration of that gift, the picture shown on the collect panel and the
+// panel's heading naming the gift.
 struct LootBoxSpec {
     const char* name;
     GiftType gift;
     GameGifts gifts;
     const char* picture;
+    const char* giftWords = "";
 };
 
 // Money, a weapon, grenades, health and ammunition.

@@ -72,10 +72,22 @@ GameObject& UnlockNotice(World& world)
     message.startPosition = {0.0f, -120.0f, 0.0f};
     GameObject& panel = world.CreateGameObject("Panel", &root);
     panel.AddComponent<RectTransform>().sizeDelta = {480.0f, 110.0f};
-    panel.AddComponent<Image>();
+    panel.AddComponent<Image>().color = {0.10f, 0.12f, 0.16f, 0.92f};
+    // The badge on the left, and the words beside it on two lines: the achievement's title over what kind of
+    // notice it is, so that nothing is drawn over the badge.
     message.title = AddText(world, "Title", panel);
     message.icon = AddImage(world, "Icon", panel);
     message.messageType = AddText(world, "MessageType", panel);
+    auto side = [](Component& c, glm::vec2 anchor, glm::vec2 pivot, glm::vec2 offset, glm::vec2 size) {
+        auto* rect = c.gameObject().GetComponent<RectTransform>();
+        rect->anchorMin = rect->anchorMax = anchor;
+        rect->pivot = pivot;
+        rect->anchoredPosition = offset;
+        rect->sizeDelta = size;
+    };
+    side(*message.icon.Get(), {0.0f, 0.5f}, {0.0f, 0.5f}, {12.0f, 0.0f}, {86.0f, 86.0f});
+    side(*message.title.Get(), {0.0f, 0.5f}, {0.0f, 0.0f}, {112.0f, 2.0f}, {356.0f, 44.0f});
+    side(*message.messageType.Get(), {0.0f, 0.5f}, {0.0f, 1.0f}, {112.0f, -2.0f}, {356.0f, 34.0f});
     return root;
 }
 

@@ -24,6 +24,8 @@ class LootBoxController : public Component {
     bool isOpened = false;
     GiftType gift = GiftType::None;
     Sprite spr_gift;
+    // The gift in the player's words, the collect panel's heading while this box is open; drawing only.
+    std::string giftWords;
     Ref<Animator> anim_Box;
     Ref<LootBoxScreen> looBoxScreen;
 

@@ -82,6 +82,11 @@ void LootBoxScreen::VideoCompleted()
     if (box == nullptr) {
         return;
     }
+    // The heading names what this box holds; a box without words keeps the panel's own.
+    if (Image* look = pnl_CollectReward ? pnl_CollectReward->GetComponent<Image>() : nullptr;
+        look != nullptr && !box->giftWords.empty()) {
+        look->caption = box->giftWords;
+    }
     InitCollectRewardPanel(true, box->GetGiftSpr(), BindRef(box, &LootBoxController::GiveGiftToUser));
 }
 

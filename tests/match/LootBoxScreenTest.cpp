@@ -6,6 +6,7 @@
 #include "match/myGameManager.hpp"
 #include "platform/ads/AdRuntime.hpp"
 #include "platform/prefs/PreferenceStore.hpp"
+#include "platform/render/UiView.hpp"
 #include "platform/ui/Image.hpp"
 
 #include <gtest/gtest.h>
@@ -172,6 +173,31 @@ TEST_F(LootBoxScreenTest, AWatchVideoPanelAfterANoVideoPanelHasItsCancelButtonBa
     screen->InitWatchVideoPanel(true, [this] { ++videos; });
     ASSERT_TRUE(Click("btn_WatchVideo"));
     EXPECT_EQ(videos, 1) << "cancel dropped the first panel's listener";
+}
+
+// The panels say what they offer: the watch-video panel that a video opens the box, the collect panel which gift
+// this box of the drone's holds.
+TEST_F(LootBoxScreenTest, ThePanelsHeadingsSayWhatTheyOffer)
+{
+    float z = 0.0f;
+    for (const content::LootBoxSpec& kind : content::LootBoxKinds()) {
+        SCOPED_TRACE(kind.name);
+        PlaceBox(kind, 0.0f, z);
+        WalkTo(-1.2f, z);
+        OfferVideo();
+        auto heading = [this](const char* panel) {
+            UiView ui = BuildUi(world, 640, 360, nullptr);
+            const UiElement* e = ui.ElementOf(*world.Find(panel));
+            return e != nullptr ? e->text : std::string("(not laid out)");
+        };
+        EXPECT_EQ(heading("pnl_WatchVideo"), "Supply box: a video opens it");
+        screen->VideoCompleted();
+        EXPECT_EQ(heading("pnl_CollectReward"), kind.giftWords);
+        EXPECT_NE(std::string(kind.giftWords), "");
+        ASSERT_TRUE(Click("btn_CollectReward"));
+        WalkTo(-10.0f, z);
+        z += 20.0f;
+    }
 }
 
 TEST_F(LootBoxScreenTest, LeavingTheBoxWhileTheVideoRunsGivesNothing)

@@ -1,15 +1,21 @@
 #include "boot/PrefKeys.hpp"
 #include "content/BuildList.hpp"
 #include "content/LevelParts.hpp"
+#include "content/Progression.hpp"
 #include "platform/camera/Camera.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Transform.hpp"
 #include "platform/render/gl/OffscreenRenderer.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/Text.hpp"
+#include "progression/AchievementsManager.hpp"
+#include "progression/UnlockMessage.hpp"
 #include "render/RendererFixture.hpp"
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace dz {
 namespace {
@@ -120,6 +126,70 @@ TEST_F(MatchPictureTest, TheCountersSayWhatTheyCount)
     const UiElement* kills = ui.ElementOf(*world.Find("KilledEnemyText"));
     ASSERT_NE(kills, nullptr);
     EXPECT_EQ(kills->text.rfind("Kills ", 0), 0u) << kills->text;
+}
+
+// The ammunition block, the weapon box and the buttons below them each keep a place of their own, so no words are
+// drawn over another element.
+TEST_F(MatchPictureTest, TheAmmunitionBlockAndTheButtonsDoNotOverlap)
+{
+    Land();
+    world.Find("PickUpButton", true)->SetActive(true);
+    Step();
+    UiView ui = Ui();
+    const char* names[] = {"GunImage",   "RemainingBulletText", "TotalBulletText", "RemainingGrenadesText",
+                           "BulletsText", "FireButton",         "ReloadButton",    "PickUpButton"};
+    std::vector<const UiElement*> block;
+    for (const char* name : names) {
+        GameObject* o = world.Find(name);
+        ASSERT_NE(o, nullptr) << name;
+        const UiElement* e = ui.ElementOf(*o);
+        ASSERT_NE(e, nullptr) << name;
+        block.push_back(e);
+    }
+    for (std::size_t i = 0; i < block.size(); ++i) {
+        for (std::size_t j = i + 1; j < block.size(); ++j) {
+            const UiElement& a = *block[i];
+            const UiElement& b = *block[j];
+            bool apart = a.max.x <= b.min.x || b.max.x <= a.min.x || a.max.y <= b.min.y || b.max.y <= a.min.y;
+            EXPECT_TRUE(apart) << a.name << " overlaps " << b.name;
+        }
+    }
+}
+
+// The unlock notice shows its badge on the left and its words beside it, none drawn over another.
+TEST_F(MatchPictureTest, TheUnlockNoticesWordsAreBesideItsBadge)
+{
+    Land();
+    AchievementsManager* manager = world.FindObjectOfType<AchievementsManager>();
+    if (manager == nullptr) {
+        manager = &content::BuildAchievementsManager(world);
+        Step();
+    }
+    for (int kill = 0; kill < 5; ++kill) {
+        manager->UpdateAchievements(AchievementType::EnemyKill, 1);
+    }
+    // Slid in and settled.
+    Advance(1.0);
+    auto* notice = world.FindObjectOfType<UnlockMessage>();
+    ASSERT_NE(notice, nullptr);
+    UiView ui = Ui();
+    const UiElement* icon = ui.ElementOf(notice->icon->gameObject());
+    const UiElement* title = ui.ElementOf(notice->title->gameObject());
+    const UiElement* type = ui.ElementOf(notice->messageType->gameObject());
+    ASSERT_TRUE(icon != nullptr && title != nullptr && type != nullptr);
+    EXPECT_LE(icon->max.x, title->min.x) << "the title right of the badge";
+    EXPECT_LE(icon->max.x, type->min.x);
+    EXPECT_LE(title->max.y, type->min.y) << "the title over the kind of notice";
+    EXPECT_FALSE(title->text.empty());
+    // The badge's own pixels are not covered by letters: the words light pixels only right of it.
+    Picture p = renderer->Draw(SceneView{}, &ui);
+    int letters = 0;
+    for (int y = static_cast<int>(title->min.y); y < static_cast<int>(title->max.y); ++y) {
+        for (int x = static_cast<int>(title->min.x); x < static_cast<int>(title->max.x); ++x) {
+            letters += Near(p.At(x, y), glm::vec3(1.0f), 0.3f) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(letters, 10);
 }
 
 // A soldier and a dog on their own, before a camera of the test's.

@@ -6,6 +6,7 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/CanvasGroup.hpp"
+#include "platform/ui/EdgeGlow.hpp"
 #include "platform/ui/EventSystem.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/RectTransform.hpp"
@@ -53,6 +54,17 @@ class UiViewTest : public test::RendererFixture<640, 360> {
         return rect;
     }
 
+    // Pixels of letters (near white) in a block of the picture, x0..x1 by y0..y1 (pixels, y down).
+    static int Ink(const Picture& p, int x0, int y0, int x1, int y1)
+    {
+        int ink = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                ink += Near(p.At(x, y), glm::vec3(1.0f), 0.3f) ? 1 : 0;
+            }
+        }
+        return ink;
+    }
 };
 
 TEST_F(UiViewTest, AnImageIsDrawnInItsRectInItsColourAndFillsLeftToRight)
@@ -74,6 +86,65 @@ TEST_F(UiViewTest, AnImageIsDrawnInItsRectInItsColourAndFillsLeftToRight)
     Picture quarter = Shot();
     EXPECT_TRUE(Near(quarter.At(95, 50), {1, 0, 0}));
     EXPECT_TRUE(Near(quarter.At(105, 50), OffscreenRenderer::kSkyColor));
+}
+
+// A bar's track shows the length its fill has left, and its caption names it on its left, outside it; a panel's
+// caption is a heading along its top.
+TEST_F(UiViewTest, ABarShowsItsTrackBehindTheFillAndCaptionsAreDrawnWhereTheySay)
+{
+    GameObject& canvas = Canvas("HUD");
+    GameObject& bar = world.CreateGameObject("Bar", &canvas);
+    // Pixels 100..300 by 40..60.
+    Place(bar, {200, 600}, {400, 40});
+    Image& image = bar.AddComponent<Image>();
+    image.color = {1.0f, 0.0f, 0.0f, 1.0f};
+    image.track = {0.0f, 0.0f, 0.0f, 1.0f};
+    image.SetFillAmount(0.5f);
+    Picture plain = Shot();
+    EXPECT_TRUE(Near(plain.At(150, 50), {1, 0, 0}));
+    EXPECT_TRUE(Near(plain.At(290, 50), {0, 0, 0})) << "the track behind the empty part";
+    EXPECT_TRUE(Near(plain.At(305, 50), OffscreenRenderer::kSkyColor));
+    EXPECT_EQ(Ink(plain, 0, 30, 100, 70), 0);
+
+    image.caption = "HP";
+    image.captionPlace = Image::CaptionPlace::Left;
+    Picture named = Shot();
+    EXPECT_GT(Ink(named, 40, 35, 97, 65), 10) << "the words left of the bar";
+    EXPECT_EQ(Ink(named, 100, 35, 300, 65), 0) << "and none on it";
+    EXPECT_EQ(Ui().ElementOf(bar)->text, "HP");
+
+    GameObject& panel = world.CreateGameObject("Panel", &canvas);
+    // Pixels 100..400 by 160..310; a heading band of 64 units, 32 pixels, along the top.
+    Place(panel, {200, 100}, {600, 300});
+    Image& back = panel.AddComponent<Image>();
+    back.color = {0.1f, 0.1f, 0.1f, 1.0f};
+    back.caption = "Supply box";
+    Picture headed = Shot();
+    EXPECT_GT(Ink(headed, 100, 160, 400, 192), 20);
+    EXPECT_EQ(Ink(headed, 100, 195, 400, 310), 0);
+}
+
+// The glow lies along the element's edges and fades inwards, leaving the middle as it was; a clear one is not
+// drawn at all.
+TEST_F(UiViewTest, AnEdgeGlowTintsTheBorderAndLeavesTheMiddleClear)
+{
+    GameObject& canvas = Canvas("HUD");
+    EdgeGlow& glow = canvas.AddComponent<EdgeGlow>();
+    Picture clear = Shot();
+    EXPECT_TRUE(Near(clear.At(1, 180), OffscreenRenderer::kSkyColor));
+    glow.color = {1.0f, 0.0f, 0.0f, 1.0f};
+    Picture lit = Shot();
+    for (glm::ivec2 at : {glm::ivec2(1, 180), glm::ivec2(638, 180), glm::ivec2(320, 1), glm::ivec2(320, 358)}) {
+        SCOPED_TRACE(testing::Message() << at.x << "," << at.y);
+        EXPECT_GT(lit.At(at.x, at.y).r, 0.9f);
+        EXPECT_LT(lit.At(at.x, at.y).g, 0.15f);
+    }
+    // Half way in (90 units deep, 45 pixels) it is half as strong; past it nothing.
+    glm::vec3 half = lit.At(22, 180);
+    EXPECT_GT(half.g, 0.2f);
+    EXPECT_LT(half.g, 0.6f);
+    EXPECT_TRUE(Near(lit.At(60, 180), OffscreenRenderer::kSkyColor));
+    EXPECT_TRUE(Near(lit.At(320, 180), OffscreenRenderer::kSkyColor));
 }
 
 // Four bands from the top down: red, green, blue, and a see-through one.
@@ -340,8 +411,14 @@ class HudPictureTest : public UiViewTest {
         Step(2);
     }
 
-    // The health bar is 300 by 22 units, 24 in from the top-left corner: pixels 12..162 by 12..23.
+    // The health bar is 300 by 22 units, 100 in from the left and 24 from the top: pixels 50..200 by 12..23.
     static bool Health(const Picture& p, int x) { return Near(p.At(x, 17), {0.25f, 0.85f, 0.35f}, 0.1f); }
+    static bool Reddened(const Picture& p, int x, int y)
+    {
+        glm::vec3 c = p.At(x, y);
+        glm::vec3 sky = OffscreenRenderer::kSkyColor;
+        return c.r > sky.r + 0.1f && c.b < sky.b - 0.2f;
+    }
 
     FirstPersonPlayer* player = nullptr;
     content::HudParts hud;
@@ -350,17 +427,42 @@ class HudPictureTest : public UiViewTest {
 TEST_F(HudPictureTest, TheHealthBarShowsInItsColourAndShrinksWhenThePlayerIsHurt)
 {
     Picture well = Shot();
-    EXPECT_TRUE(Health(well, 14));
-    EXPECT_TRUE(Health(well, 158));
-    EXPECT_FALSE(Health(well, 166));
+    EXPECT_TRUE(Health(well, 52));
+    EXPECT_TRUE(Health(well, 196));
+    EXPECT_FALSE(Health(well, 204));
+    EXPECT_GT(Ink(well, 10, 8, 48, 28), 5) << "named on its left";
 
     player->ApplyDamage(50.0f);
     Step(2);
     Picture hurt = Shot();
-    EXPECT_TRUE(Health(hurt, 14));
-    EXPECT_TRUE(Health(hurt, 80));
-    EXPECT_FALSE(Health(hurt, 95));
-    EXPECT_FALSE(Health(hurt, 158));
+    EXPECT_TRUE(Health(hurt, 52));
+    EXPECT_TRUE(Health(hurt, 120));
+    EXPECT_FALSE(Health(hurt, 130));
+    EXPECT_FALSE(Health(hurt, 196));
+    // What was lost stays as a dark track, so the bar still reads as a bar.
+    glm::vec3 track = hurt.At(190, 17);
+    EXPECT_LT(track.b, 0.5f) << "darker than the sky it lies on";
+}
+
+// A hit reddens the screen's edge for a moment and then leaves it as it was; the middle, where the player aims,
+// stays clear throughout.
+TEST_F(HudPictureTest, AHitFlashesTheEdgeOfTheScreenRedForAMoment)
+{
+    // Below the bars and beside the buttons: the left edge half way down.
+    Picture calm = Shot();
+    EXPECT_FALSE(Reddened(calm, 2, 180));
+    player->ApplyDamage(10.0f);
+    Step(1);
+    Picture hit = Shot();
+    EXPECT_TRUE(Reddened(hit, 2, 180));
+    EXPECT_FALSE(Reddened(hit, 320, 150));
+    Advance(1.0);
+    EXPECT_FALSE(Reddened(Shot(), 2, 180)) << "gone within a second";
+
+    // Healing is no hit; nor is the first look at a player already hurt.
+    player->Heal(20.0f);
+    Step(1);
+    EXPECT_FALSE(Reddened(Shot(), 2, 180));
 }
 
 TEST_F(HudPictureTest, ThePauseViewHidesTheHud)

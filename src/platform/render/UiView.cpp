@@ -10,6 +10,7 @@
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/CanvasGroup.hpp"
 #include "platform/ui/CentreMark.hpp"
+#include "platform/ui/EdgeGlow.hpp"
 #include "platform/ui/EventSystem.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/RectTransform.hpp"
@@ -43,6 +44,10 @@ constexpr glm::vec4 kSliderHandle{0.95f, 0.95f, 0.95f, 1.0f};
 constexpr glm::vec4 kLabel{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec4 kFocusFrame{1.0f, 0.85f, 0.25f, 1.0f};
 constexpr float kFocusFrameWidth = 4.0f;
+// A heading along a panel's top and the name beside a bar, in canvas units.
+constexpr float kHeadingHeight = 64.0f;
+constexpr float kCaptionGap = 6.0f;
+constexpr float kMinCaptionHeight = 28.0f;
 // Baseline to baseline, in letter heights.
 constexpr float kLineSpacing = 1.2f;
 constexpr float kRowHeight = 56.0f;
@@ -108,6 +113,51 @@ class Builder {
         for (int i : {0, 1, 2, 0, 2, 3}) {
             out_.vertices.push_back(corners[i]);
         }
+    }
+
+    // A rect whose corners take their own colours (top left, top right, bottom right, bottom left), blended between.
+    void ShadedQuad(const Rect& r, const glm::vec4 (&colors)[4], float alpha)
+    {
+        if (r.max.x <= r.min.x || r.max.y <= r.min.y) {
+            return;
+        }
+        glm::vec2 a = ToPixel(r.min);
+        glm::vec2 b = ToPixel(r.max);
+        const glm::vec2 at[4] = {{a.x, b.y}, {b.x, b.y}, {b.x, a.y}, {a.x, a.y}};
+        for (int i : {0, 1, 2, 0, 2, 3}) {
+            glm::vec4 c = colors[i];
+            c.a *= alpha;
+            out_.vertices.push_back({at[i], glm::vec2(-1.0f), c});
+        }
+    }
+
+    // Four bands along the edges, the glow's colour at the edge fading to nothing inwards.
+    void Glow(const EdgeGlow& glow, const Rect& r, float alpha)
+    {
+        if (glow.color.a <= 0.0f) {
+            return;
+        }
+        glm::vec4 edge = glow.color;
+        glm::vec4 clear{edge.r, edge.g, edge.b, 0.0f};
+        float d = std::min({glow.depth, r.Size().x * 0.5f, r.Size().y * 0.5f});
+        ShadedQuad({{r.min.x, r.max.y - d}, r.max}, {edge, edge, clear, clear}, alpha);
+        ShadedQuad({r.min, {r.max.x, r.min.y + d}}, {clear, clear, edge, edge}, alpha);
+        ShadedQuad({r.min, {r.min.x + d, r.max.y}}, {edge, clear, clear, edge}, alpha);
+        ShadedQuad({{r.max.x - d, r.min.y}, r.max}, {clear, edge, edge, clear}, alpha);
+    }
+
+    // Where an image's caption goes: a band along its top, or a box beside its left end as wide as the words need.
+    static Rect CaptionRect(const Image& image, const Rect& r)
+    {
+        if (image.captionPlace == Image::CaptionPlace::Left) {
+            // A thin bar still gets words a player can read, centred on it.
+            float h = std::max(r.Size().y, kMinCaptionHeight);
+            float middle = (r.min.y + r.max.y) * 0.5f;
+            float w = h * 2.5f;
+            return {{r.min.x - kCaptionGap - w, middle - h * 0.5f}, {r.min.x - kCaptionGap, middle + h * 0.5f}};
+        }
+        float h = std::min(kHeadingHeight, r.Size().y * 0.3f);
+        return {{r.min.x, r.max.y - h}, r.max};
     }
 
     // The picture's pixels over the filled part of the rect, cut where the fill ends.
@@ -251,6 +301,7 @@ class Builder {
         const Slider* slider = o.GetComponent<Slider>();
         const Text* text = o.GetComponent<Text>();
         if (image != nullptr && image->Enabled()) {
+            Quad(r, image->track, alpha);
             if (image->sprite.HasPixels()) {
                 PictureQuad(*image, r, alpha);
             } else {
@@ -289,6 +340,13 @@ class Builder {
         element.max = {b.x, a.y};
         element.opacity = alpha;
         element.focused = &o == focused_;
+        if (image != nullptr && image->Enabled() && !image->caption.empty()) {
+            element.text = image->caption;
+            Label(image->caption, CaptionRect(*image, r), kLabel, alpha);
+        }
+        if (const EdgeGlow* glow = o.GetComponent<EdgeGlow>(); glow && glow->Enabled()) {
+            Glow(*glow, r, alpha);
+        }
         if (text != nullptr && text->Enabled()) {
             element.text = text->caption.empty() || text->GetText().empty() ? text->GetText()
                                                                             : text->caption + " " + text->GetText();

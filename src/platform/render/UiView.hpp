@@ -48,8 +48,8 @@ struct UiElement {
     std::string kind;
     glm::vec2 min{0.0f};
     glm::vec2 max{0.0f};
-    // The words drawn on it: its text (after its caption), or the caption (else the name) a button without a text
-    // of its own shows.
+    // The words drawn on it: its text (after its caption), the caption (else the name) a button without a text
+    // of its own shows, or an image's caption.
     std::string text;
     float opacity = 1.0f;
     bool pointerTarget = false;

@@ -4,6 +4,7 @@
 #include "platform/ui/Sprite.hpp"
 
 #include <glm/vec4.hpp>
+#include <string>
 
 namespace dz {
 
@@ -17,6 +18,18 @@ class Image : public Component {
     // Whether the picture stops the pointer from reaching what is drawn behind it, as the backdrop of a popup or
     // of a screen laid over another does. Off by default: the HUD's pictures let touches through to the game.
     bool raycastTarget = false;
+    // Drawing only, and so never on the timeline: a bar's track, the length behind its fill drawn in this colour
+    // (none while it is clear), so that a bar reads as a bar however little of it is filled.
+    glm::vec4 track{0.0f};
+    // Drawing only: the words that say what the picture holds or counts, in white, at captionPlace.
+    std::string caption;
+    enum class CaptionPlace {
+        // A heading along the top of the rect, over a panel's own contents.
+        Top,
+        // Beside the rect on its left, outside it, as a bar's name is.
+        Left,
+    };
+    CaptionPlace captionPlace = CaptionPlace::Top;
 
     float FillAmount() const { return fillAmount_; }
     // Held in [0, 1]; a value that is not a number is refused with a warning and the fill stays.
