@@ -69,8 +69,10 @@ std::map<std::string, Reader> Readers()
         readers[key + "magazine"] = [weapon](World& w) { return weapon(w).magazineSize; };
         readers[key + "reserve"] = [weapon](World& w) { return weapon(w).spareAmmo; };
     }
-    for (auto [name, make] : {std::pair{"soldier", &content::SoldierTemplate}, std::pair{"dog", &content::DogTemplate}}) {
-        std::string key = std::string("enemy.") + name + ".";
+    for (auto entry : {std::pair{"soldier", &content::SoldierTemplate}, std::pair{"dog", &content::DogTemplate}}) {
+        // A copy, not a structured binding: Clang 14 cannot capture those.
+        auto make = entry.second;
+        std::string key = std::string("enemy.") + entry.first + ".";
         auto enemy = [make](World& w) -> GameObject& { return make(w); };
         readers[key + "speed"] = [enemy](World& w) { return enemy(w).GetComponent<NavMeshAgent>()->speed; };
         readers[key + "sight_range"] = [enemy](World& w) { return enemy(w).GetComponent<EnemyAgent>()->listenRange; };
