@@ -59,7 +59,7 @@ TEST(PlayTest, TheFlightShowsTheHelicopterOverTheMap)
         int w = 0, h = 0, n = 0;
         unsigned char* rgb = stbi_load(options.screenshot->c_str(), &w, &h, &n, 3);
         ASSERT_NE(rgb, nullptr);
-        auto at3 = [&](int x, int y) { return rgb + (static_cast<std::size_t>(y) * w + x) * 3; };
+        auto at3 = [&](int x, int y) { return rgb + (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 3; };
         int ground = 0;
         int samples = 0;
         for (int y = 0; y < h; y += 8) {
