@@ -6,6 +6,7 @@
 
 #include "app/SoundOutput.hpp"
 #include "app/WindowSession.hpp"
+#include "app/WindowSizePrefs.hpp"
 #include "platform/input/Input.hpp"
 
 #include <algorithm>
@@ -171,7 +172,27 @@ int RunWindowed(const PlayOptions& options, std::ostream& out, std::ostream& err
         return kExitNoRenderer;
 #endif
     }
-    game.beforeFrame = [&](World& world) { return session.BeforeFrame(world, events(world)); };
+    // The size the player leaves the window at, in the units it opens with; kept once the World is gone.
+    WindowSize opened{options.width, options.height};
+    std::optional<WindowSize> left;
+    auto sizeNow = [&](const WindowEvent& e) -> std::optional<WindowSize> {
+#ifdef DZ_HAVE_WINDOW
+        if (window) {
+            WindowSize size;
+            return window->WindowSize(size.width, size.height) ? std::optional(size) : left;
+        }
+#endif
+        return WindowSize{e.width, e.height};
+    };
+    game.beforeFrame = [&](World& world) {
+        std::vector<WindowEvent> polled = events(world);
+        for (const WindowEvent& e : polled) {
+            if (e.kind == WindowEvent::Kind::Resized) {
+                left = sizeNow(e);
+            }
+        }
+        return session.BeforeFrame(world, std::move(polled));
+    };
     // However the run stopped (the window closed, a signal, the game quit), the recording ends there too.
     game.atEnd = [&session](World& world) { session.Finish(world); };
     if (draw) {
@@ -181,6 +202,9 @@ int RunWindowed(const PlayOptions& options, std::ostream& out, std::ostream& err
     std::ostream discarded(&discard);
     int code = RunSimulate(game, game.trace ? out : discarded, err);
     bool recorded = WriteRecording(options, session, out, err);
+    if (std::string why; left && *left != opened && game.dataDir && !WriteWindowSize(*game.dataDir, *left, why)) {
+        err << "dropzone play: cannot keep the window's size: " << why << "\n";
+    }
     if (code != kExitOk) {
         return code;
     }
@@ -193,6 +217,13 @@ int RunPlay(const PlayOptions& given, std::ostream& out, std::ostream& err)
 {
     // Taps, keyboard navigation and the dump see the interface laid out as the picture or window shows it.
     PlayOptions options = given;
+    // A window opens at the size the player last left it at; a picture is always of the size asked for.
+    if (!options.sizeGiven && !options.screenshot && options.game.dataDir) {
+        if (std::optional<WindowSize> kept = ReadWindowSize(*options.game.dataDir)) {
+            options.width = kept->width;
+            options.height = kept->height;
+        }
+    }
     options.game.command = "dropzone play";
     options.game.width = options.width;
     options.game.height = options.height;

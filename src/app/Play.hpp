@@ -20,6 +20,8 @@ struct PlayOptions {
     double at = 0.0;
     int width = 640;
     int height = 360;
+    // --width or --height was given: the window opens at that size, not at the one the player left it at.
+    bool sizeGiven = false;
     // The player's input written as an input script when the window closes.
     std::optional<std::filesystem::path> record;
     // In place of a window's events: the window's way of playing, with each frame drawn offscreen (tests).

@@ -291,8 +291,8 @@ int Main(int argc, char** argv)
         "write what the player did as an input script when the window closes");
     play->add_option_function<std::string>(
         "--trace", [&](const std::string& file) { playOptions.game.trace = file; }, "write the timeline to FILE");
-    play->add_option("--width", playOptions.width, "picture width in pixels (default 640)")->transform(kDecimal)->check(CLI::Range(1, 8192));
-    play->add_option("--height", playOptions.height, "picture height in pixels (default 360)")
+    CLI::Option* playWidth = play->add_option("--width", playOptions.width, "picture or window width in pixels (default 640, or the window's last size)")->transform(kDecimal)->check(CLI::Range(1, 8192));
+    CLI::Option* playHeight = play->add_option("--height", playOptions.height, "picture or window height in pixels (default 360, or the window's last size)")
         ->transform(kDecimal)->check(CLI::Range(1, 8192));
     play->add_option_function<std::string>(
         "--ui-dump", [&](const std::string& file) { playOptions.game.uiDump = file; },
@@ -446,6 +446,7 @@ int Main(int argc, char** argv)
         if (std::string problem; !takeSets(playSets, playOptions.game.sets, problem)) {
             return usage(problem);
         }
+        playOptions.sizeGiven = playWidth->count() > 0 || playHeight->count() > 0;
         playOptions.game.dataDir = dz::ResolveDataFolder(dataDir);
         if (playOptions.game.dataDir->empty()) {
             playOptions.game.dataDir.reset();

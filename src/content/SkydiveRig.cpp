@@ -100,9 +100,10 @@ SkydiveRig BuildSkydiveRig(World& world, myGameManager& manager, GameObject& fir
 
     GameObject& h = world.CreateGameObject("Helicopter");
     h.transform().SetPosition(kPad + glm::vec3(0, 0.2f, 0));
-    Shape(h, ShapeRenderer::Shape::Box, {3.0f, 2.4f, 7.0f}, kHelicopterColor, {0, 1.6f, -0.5f});
+    // The helicopter turns its +z towards where it flies: the nose is that way, the tail boom behind.
+    Shape(h, ShapeRenderer::Shape::Box, {3.0f, 2.4f, 7.0f}, kHelicopterColor, {0, 1.6f, 0.5f});
     GameObject& tail = world.CreateGameObject("TailBoom", &h);
-    Shape(tail, ShapeRenderer::Shape::Box, {0.6f, 0.6f, 4.0f}, kHelicopterColor, {0, 2.0f, 4.5f});
+    Shape(tail, ShapeRenderer::Shape::Box, {0.6f, 0.6f, 4.0f}, kHelicopterColor, {0, 2.0f, -4.5f});
     GameObject& stairs = world.CreateGameObject("Stairs", &h);
     // Low enough that the skydiver's forward ray, cast from its feet, meets it.
     stairs.transform().SetLocalPosition({0, 0.3f, -3});
@@ -117,7 +118,7 @@ SkydiveRig BuildSkydiveRig(World& world, myGameManager& manager, GameObject& fir
     // Blades: a long thin bar turned by the helicopter, so that it is seen to turn.
     Shape(mainRotor, ShapeRenderer::Shape::Box, {10.0f, 0.1f, 0.4f}, kRotorColor);
     GameObject& tailRotor = world.CreateGameObject("TailRotor", &h);
-    tailRotor.transform().SetLocalPosition({0, 2, 6});
+    tailRotor.transform().SetLocalPosition({0, 2, -6});
     Shape(tailRotor, ShapeRenderer::Shape::Box, {0.1f, 2.0f, 0.3f}, kRotorColor, {0.4f, 0, 0});
     GameObject& leftDoor = world.CreateGameObject("LeftDoor", &h);
     GameObject& rightDoor = world.CreateGameObject("RightDoor", &h);

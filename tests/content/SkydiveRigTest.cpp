@@ -3,6 +3,7 @@
 #include "match/myGameManager.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/prefs/PreferenceStore.hpp"
+#include "platform/render/SceneView.hpp"
 #include "platform/ui/Button.hpp"
 #include "skydive/SkyDiver.hpp"
 #include "support/WorldFixture.hpp"
@@ -73,6 +74,40 @@ TEST_P(DropPointTest, AnUnsteeredParachuteAtTheDefaultDescentLandsOnTheMapAndHan
 }
 
 INSTANTIATE_TEST_SUITE_P(SixDropPoints, DropPointTest, ::testing::Range(1, 7));
+
+// The helicopter turns to face where it flies; the model must have its nose that way and its tail boom and tail
+// rotor behind, or it is seen to fly tail first the whole ride.
+class HelicopterModelTest : public test::WorldFixture {};
+
+TEST_F(HelicopterModelTest, FliesNoseFirstWithItsTailBehind)
+{
+    content::RegisterScenes(world);
+    world.Prefs().SetString(keys::kGameMode, keys::kBattleRoyaleMode);
+    world.Scenes().LoadScene(std::string(scenes::kBattleRoyale));
+    Step();
+    GameObject* heli = world.Find("Helicopter", true);
+    ASSERT_NE(heli, nullptr);
+    auto shapeCentre = [&](const char* name) {
+        GameObject* part = world.Find(name, true);
+        EXPECT_NE(part, nullptr) << name;
+        const ShapeRenderer* look = part != nullptr ? part->GetComponent<ShapeRenderer>() : nullptr;
+        EXPECT_NE(look, nullptr) << name;
+        return look != nullptr ? part->transform().TransformPoint(look->center) : glm::vec3(0.0f);
+    };
+    // Well into the cruise, past the climb from the pad.
+    Advance(15.0);
+    glm::vec3 before = heli->transform().Position();
+    Advance(1.0);
+    glm::vec3 after = heli->transform().Position();
+    glm::vec2 travel(after.x - before.x, after.z - before.z);
+    ASSERT_GT(glm::length(travel), 1.0f) << "the helicopter is flying";
+    travel = glm::normalize(travel);
+    for (const char* rear : {"TailBoom", "TailRotor"}) {
+        SCOPED_TRACE(rear);
+        glm::vec3 offset = shapeCentre(rear) - after;
+        EXPECT_LT(glm::dot(glm::vec2(offset.x, offset.z), travel), -3.0f) << "behind the cabin";
+    }
+}
 
 } // namespace
 } // namespace dz

@@ -210,6 +210,33 @@ TEST_F(OffscreenRendererTest, FarThingsFadeIntoTheSkyAndTheGroundIsGrained)
     EXPECT_GT(hi - lo, 0.04f);
 }
 
+TEST_F(OffscreenRendererTest, ASolidThingCastsTheSunsShadowOnTheGroundAwayFromTheSun)
+{
+    GameObject& box = world.CreateGameObject("Box");
+    box.AddComponent<BoxCollider>().size = {2.0f, 6.0f, 2.0f};
+    box.AddComponent<ShapeRenderer>().color = kRed;
+    box.transform().SetPosition({0.0f, 3.0f, 0.0f});
+    camera->transform().SetPosition({0.0f, 20.0f, 0.0f});
+    camera->transform().SetEulerAngles({90.0f, 0.0f, 0.0f});
+    SceneView view = GatherScene(world, static_cast<float>(kWidth) / kHeight);
+    Picture shot = renderer->Draw(view);
+    auto at = [&](glm::vec3 p) {
+        glm::vec4 clip = view.projection * view.view * glm::vec4(p, 1.0f);
+        glm::vec2 ndc = glm::vec2(clip) / clip.w;
+        return shot.At(static_cast<int>((ndc.x * 0.5f + 0.5f) * kWidth),
+                       static_cast<int>((0.5f - ndc.y * 0.5f) * kHeight));
+    };
+    ASSERT_TRUE(Reddish(at({0.0f, 6.0f, 0.0f}))) << "the box seen from above";
+    // The sun is high towards +x and -z: the box's shadow lies on the ground beside it towards -x and +z.
+    glm::vec3 shaded = at({-2.0f, 0.0f, 1.0f});
+    EXPECT_TRUE(Greenish(shaded)) << "the ground, darkened, not a hole in it";
+    for (glm::vec3 open : {glm::vec3(2.0f, 0.0f, -1.0f), glm::vec3(2.0f, 0.0f, 1.0f), glm::vec3(-2.0f, 0.0f, -2.5f),
+                           glm::vec3(-5.0f, 0.0f, 4.0f)}) {
+        SCOPED_TRACE(testing::Message() << open.x << ", " << open.z);
+        EXPECT_LT(shaded.g, at(open).g * 0.8f) << "darker than the open ground";
+    }
+}
+
 TEST_F(OffscreenRendererTest, ASeeThroughWallTintsWhatIsBehindItWithoutHidingIt)
 {
     GameObject& behind = world.CreateGameObject("Behind");

@@ -1,7 +1,10 @@
 #include "app/Play.hpp"
+#include "app/WindowSizePrefs.hpp"
 #include "support/TempDir.hpp"
 
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <gtest/gtest.h>
 #include <set>
 #include <sstream>
@@ -152,6 +155,86 @@ TEST(PlayTest, ClosingTheWindowEndsThePlayAndARecordingThatCouldNeverBeWrittenIs
     EXPECT_EQ(RunPlay(options, out, err), kExitOk) << err.str();
     EXPECT_TRUE(std::filesystem::exists(dir.Path() / "mine.txt"));
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "mine.txt.partial"));
+}
+
+// A window play that the player resizes, closing on the fourth frame; the interface dump says what size the
+// window opened at.
+int PlayResizedTo(const std::filesystem::path& data, std::optional<WindowSize> resize, const std::filesystem::path& dump,
+                  PlayOptions options, std::ostream& err)
+{
+    options.game.dataDir = data;
+    options.game.uiDump = dump;
+    int frames = 0;
+    options.events = [&frames, resize](World&) {
+        std::vector<WindowEvent> events;
+        ++frames;
+        if (frames == 2 && resize) {
+            events.emplace_back();
+            events.back().kind = WindowEvent::Kind::Resized;
+            events.back().width = resize->width;
+            events.back().height = resize->height;
+        }
+        if (frames == 4) {
+            events.emplace_back();
+            events.back().kind = WindowEvent::Kind::Close;
+        }
+        return events;
+    };
+    std::ostringstream out;
+    return RunPlay(options, out, err);
+}
+
+WindowSize DumpedSize(const std::filesystem::path& dump)
+{
+    std::ifstream in(dump);
+    nlohmann::json ui = nlohmann::json::parse(in, nullptr, false);
+    if (!ui.is_object() || !ui.contains("width") || !ui.contains("height")) {
+        return {};
+    }
+    return {ui["width"].get<int>(), ui["height"].get<int>()};
+}
+
+TEST(PlayTest, TheWindowOpensAtTheSizeThePlayerLeftItAtUnlessASizeIsGiven)
+{
+    test::TempDir dir;
+    std::filesystem::path dump = dir.Path() / "ui.json";
+    std::ostringstream err;
+    PlayOptions options;
+    options.width = 160;
+    options.height = 90;
+    options.game.start = "MainMenu";
+    int code = PlayResizedTo(dir.Path(), WindowSize{200, 120}, dump, options, err);
+    if (code == kExitNoRenderer) {
+        GTEST_SKIP() << err.str();
+    }
+    ASSERT_EQ(code, kExitOk) << err.str();
+    EXPECT_EQ(ReadWindowSize(dir.Path()), (WindowSize{200, 120})) << "kept at the close";
+
+    PlayOptions next;
+    next.game.start = "MainMenu";
+    ASSERT_EQ(PlayResizedTo(dir.Path(), std::nullopt, dump, next, err), kExitOk) << err.str();
+    EXPECT_EQ(DumpedSize(dump), (WindowSize{200, 120})) << "a second play opens at the size left";
+
+    PlayOptions given = next;
+    given.width = 240;
+    given.height = 100;
+    given.sizeGiven = true;
+    ASSERT_EQ(PlayResizedTo(dir.Path(), std::nullopt, dump, given, err), kExitOk) << err.str();
+    EXPECT_EQ(DumpedSize(dump), (WindowSize{240, 100})) << "--width and --height win";
+    EXPECT_EQ(ReadWindowSize(dir.Path()), (WindowSize{200, 120})) << "a size given once is not a size left";
+
+    // A picture is of the size asked for, whatever the window was left at.
+    PlayOptions picture;
+    picture.offscreen = true;
+    picture.screenshot = dir.Path() / "shot.png";
+    picture.game.dataDir = dir.Path();
+    picture.game.start = "MainMenu";
+    std::ostringstream out;
+    ASSERT_EQ(RunPlay(picture, out, err), kExitOk) << err.str();
+    int w = 0, h = 0, channels = 0;
+    ASSERT_TRUE(stbi_info(picture.screenshot->c_str(), &w, &h, &channels));
+    EXPECT_EQ(w, 640);
+    EXPECT_EQ(h, 360);
 }
 
 } // namespace

@@ -196,6 +196,15 @@ void GameWindow::HoldCursor(bool held)
     }
 }
 
+bool GameWindow::WindowSize(int& width, int& height) const
+{
+    if ((SDL_GetWindowFlags(sdl_->window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0) {
+        return false;
+    }
+    SDL_GetWindowSize(sdl_->window, &width, &height);
+    return width > 0 && height > 0;
+}
+
 std::vector<WindowEvent> GameWindow::Poll()
 {
     std::vector<WindowEvent> out;

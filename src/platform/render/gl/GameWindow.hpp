@@ -32,6 +32,9 @@ class GameWindow {
     void Show(World& world);
     int Width() const { return width_; }
     int Height() const { return height_; }
+    // The window's size in the units Open takes (not pixels), as the desktop shows it; false in full screen,
+    // where the window has no size of its own to keep.
+    bool WindowSize(int& width, int& height) const;
 
   private:
     struct Sdl;

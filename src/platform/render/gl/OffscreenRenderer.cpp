@@ -45,11 +45,11 @@ in vec3 worldPosition;
 in vec4 tint;
 uniform vec3 eye;
 uniform vec3 sky;
+uniform vec3 toSun;
 out vec4 fragColor;
 float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
 void main() {
     vec3 n = normalize(worldNormal);
-    vec3 toSun = normalize(vec3(0.4, 1.0, -0.3));
     float diffuse = abs(dot(n, toSun));
     vec3 c = tint.rgb * (0.35 + 0.65 * diffuse);
     if (n.y > 0.9 && abs(worldPosition.y) < 0.05) {
@@ -60,6 +60,35 @@ void main() {
     float far = max(length(worldPosition - eye) - 60.0, 0.0);
     float fog = min(1.0 - exp(-far / 700.0), 0.85);
     fragColor = vec4(mix(c, sky, fog), tint.a);
+}
+)";
+
+// The sun's shadows: each solid thing standing above the ground pressed flat onto it along the sun's rays, just
+// above the ground so that the ground's own depth lets it through and anything in front still hides it. Far
+// shadows fade as the ground they lie on fades into the sky.
+constexpr const char* kShadowVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 position;
+layout(location = 2) in mat4 model;
+uniform mat4 viewProjection;
+uniform vec3 toSun;
+uniform vec3 eye;
+out float fog;
+void main() {
+    vec4 world = model * vec4(position, 1.0);
+    float height = max(world.y, 0.0);
+    vec3 onGround = vec3(world.x - toSun.x / toSun.y * height, 0.03, world.z - toSun.z / toSun.y * height);
+    float far = max(length(onGround - eye) - 60.0, 0.0);
+    fog = min(1.0 - exp(-far / 700.0), 0.85);
+    gl_Position = viewProjection * vec4(onGround, 1.0);
+}
+)";
+
+constexpr const char* kShadowFragmentShader = R"(#version 330 core
+in float fog;
+uniform float strength;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(0.0, 0.0, 0.0, strength * (1.0 - fog));
 }
 )";
 
@@ -309,6 +338,16 @@ struct OffscreenRenderer::Gl {
     GLint viewProjection = -1;
     GLint eye = -1;
     GLint sky = -1;
+    GLint toSun = -1;
+    GLuint shadowProgram = 0;
+    GLint shadowViewProjection = -1, shadowToSun = -1, shadowEye = -1, shadowStrength = -1;
+    // Where the shadows' copies start in the copy buffer, and their runs of one mesh each.
+    struct Run {
+        UnitMesh mesh;
+        std::size_t first;
+        std::size_t count;
+    };
+    std::vector<Run> shadowRuns;
     GLuint cardProgram = 0;
     GLint cardViewProjection = -1, cardModel = -1, cardTint = -1;
     GLuint cardVao = 0;
@@ -326,6 +365,9 @@ struct OffscreenRenderer::Gl {
     GLuint uiVbo = 0;
     GLuint atlas = 0;
     std::array<Mesh, 3> meshes{};
+    // Coarser meshes for the shadows: a shadow's outline needs few sides, and software GL shades vertices on
+    // one thread.
+    std::array<Mesh, 3> shadowMeshes{};
     std::vector<Instance> staged;
     // Whether the GL objects above were made (in EGL's context, or in one a window made current).
     bool made = false;
@@ -333,9 +375,11 @@ struct OffscreenRenderer::Gl {
     ~Gl()
     {
         if (made) {
-            for (Mesh& m : meshes) {
-                glDeleteBuffers(1, &m.vbo);
-                glDeleteVertexArrays(1, &m.vao);
+            for (std::array<Mesh, 3>* set : {&meshes, &shadowMeshes}) {
+                for (Mesh& m : *set) {
+                    glDeleteBuffers(1, &m.vbo);
+                    glDeleteVertexArrays(1, &m.vao);
+                }
             }
             glDeleteBuffers(1, &instances);
             glDeleteBuffers(1, &uiVbo);
@@ -348,6 +392,7 @@ struct OffscreenRenderer::Gl {
             glDeleteProgram(cardProgram);
             glDeleteVertexArrays(1, &cardVao);
             glDeleteProgram(program);
+            glDeleteProgram(shadowProgram);
             glDeleteTextures(2, pictures.data());
             glDeleteProgram(postProgram);
             glDeleteVertexArrays(1, &postVao);
@@ -430,7 +475,7 @@ bool SizePictures(const std::array<GLuint, 2>& framebuffers, const std::array<GL
         }
     }
     glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffers[0]);
     return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 }
@@ -489,8 +534,8 @@ std::unique_ptr<OffscreenRenderer> OffscreenRenderer::Build(int width, int heigh
     glBindFramebuffer(GL_FRAMEBUFFER, gl->framebuffers[0]);
     glGenRenderbuffers(1, &gl->depthBuffer);
     glBindRenderbuffer(GL_RENDERBUFFER, gl->depthBuffer);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, gl->depthBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, gl->depthBuffer);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         error = "the offscreen framebuffer is incomplete";
         return nullptr;
@@ -500,12 +545,18 @@ std::unique_ptr<OffscreenRenderer> OffscreenRenderer::Build(int width, int heigh
     gl->uiProgram = gl->program ? Link(kUiVertexShader, kUiFragmentShader, error) : 0;
     gl->postProgram = gl->uiProgram ? Link(kPostVertexShader, kBrightnessContrastShader, error) : 0;
     gl->cardProgram = gl->postProgram ? Link(kCardVertexShader, kCardFragmentShader, error) : 0;
-    if (!gl->program || !gl->uiProgram || !gl->postProgram || !gl->cardProgram) {
+    gl->shadowProgram = gl->cardProgram ? Link(kShadowVertexShader, kShadowFragmentShader, error) : 0;
+    if (!gl->program || !gl->uiProgram || !gl->postProgram || !gl->cardProgram || !gl->shadowProgram) {
         return nullptr;
     }
     gl->viewProjection = glGetUniformLocation(gl->program, "viewProjection");
     gl->eye = glGetUniformLocation(gl->program, "eye");
     gl->sky = glGetUniformLocation(gl->program, "sky");
+    gl->toSun = glGetUniformLocation(gl->program, "toSun");
+    gl->shadowViewProjection = glGetUniformLocation(gl->shadowProgram, "viewProjection");
+    gl->shadowToSun = glGetUniformLocation(gl->shadowProgram, "toSun");
+    gl->shadowEye = glGetUniformLocation(gl->shadowProgram, "eye");
+    gl->shadowStrength = glGetUniformLocation(gl->shadowProgram, "strength");
     gl->cardViewProjection = glGetUniformLocation(gl->cardProgram, "viewProjection");
     gl->cardModel = glGetUniformLocation(gl->cardProgram, "model");
     gl->cardTint = glGetUniformLocation(gl->cardProgram, "tint");
@@ -517,6 +568,9 @@ std::unique_ptr<OffscreenRenderer> OffscreenRenderer::Build(int width, int heigh
     gl->meshes[static_cast<std::size_t>(UnitMesh::Cube)] = Upload(CubeVertices());
     gl->meshes[static_cast<std::size_t>(UnitMesh::Sphere)] = Upload(SphereVertices(12, 24));
     gl->meshes[static_cast<std::size_t>(UnitMesh::Cylinder)] = Upload(CylinderVertices(24));
+    gl->shadowMeshes[static_cast<std::size_t>(UnitMesh::Cube)] = Upload(CubeVertices());
+    gl->shadowMeshes[static_cast<std::size_t>(UnitMesh::Sphere)] = Upload(SphereVertices(4, 8));
+    gl->shadowMeshes[static_cast<std::size_t>(UnitMesh::Cylinder)] = Upload(CylinderVertices(8));
     gl->uiScreen = glGetUniformLocation(gl->uiProgram, "screen");
     gl->postBrightness = glGetUniformLocation(gl->postProgram, "brightness");
     gl->postContrast = glGetUniformLocation(gl->postProgram, "contrast");
@@ -630,7 +684,7 @@ Picture OffscreenRenderer::Draw(const SceneView& view, const UiView* ui, bool re
     glBindFramebuffer(GL_FRAMEBUFFER, gl_->framebuffers[0]);
     glViewport(0, 0, width_, height_);
     glClearColor(kSkyColor.r, kSkyColor.g, kSkyColor.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     ForgetLostTextures();
@@ -639,6 +693,8 @@ Picture OffscreenRenderer::Draw(const SceneView& view, const UiView* ui, bool re
     glUniformMatrix4fv(gl_->viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniform3f(gl_->eye, view.eye.x, view.eye.y, view.eye.z);
     glUniform3f(gl_->sky, kSkyColor.r, kSkyColor.g, kSkyColor.b);
+    glm::vec3 toSun = glm::normalize(kToSun);
+    glUniform3f(gl_->toSun, toSun.x, toSun.y, toSun.z);
 
     std::vector<Instance>& staged = gl_->staged;
     staged.resize(view.items.size());
@@ -655,13 +711,30 @@ Picture OffscreenRenderer::Draw(const SceneView& view, const UiView* ui, bool re
         }
         std::copy_n(glm::value_ptr(item.color), 4, copy.color.begin());
     }
+    std::size_t opaque = std::min(view.opaqueCount, view.items.size());
+    // Shadows are cast by solid things that reach above the ground (the ground itself, flat at height 0, does
+    // not); their copies follow the scene's in the same buffer.
+    std::vector<Gl::Run>& shadowRuns = gl_->shadowRuns;
+    shadowRuns.clear();
+    staged.reserve(view.items.size() + opaque);
+    for (std::size_t i = 0; i < opaque; ++i) {
+        const glm::mat4& m = view.items[i].model;
+        float top = m[3].y + std::abs(m[0].y) + std::abs(m[1].y) + std::abs(m[2].y);
+        if (top < kShadowCasterHeight) {
+            continue;
+        }
+        if (shadowRuns.empty() || shadowRuns.back().mesh != view.items[i].mesh) {
+            shadowRuns.push_back({view.items[i].mesh, staged.size(), 0});
+        }
+        staged.push_back(staged[i]);
+        ++shadowRuns.back().count;
+    }
     glBindBuffer(GL_ARRAY_BUFFER, gl_->instances);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(staged.size() * sizeof(Instance)), staged.data(),
                  GL_STREAM_DRAW);
 
     // Opaque runs of one mesh each make one draw; see-through ones, far to near, blend over them without
     // hiding what lies behind.
-    std::size_t opaque = std::min(view.opaqueCount, view.items.size());
     auto drawRuns = [&](std::size_t from, std::size_t to) {
         std::size_t first = from;
         while (first < to) {
@@ -680,6 +753,27 @@ Picture OffscreenRenderer::Draw(const SceneView& view, const UiView* ui, bool re
     drawRuns(0, opaque);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    if (!shadowRuns.empty()) {
+        // Each pixel darkened once, however many shadows overlap there (the stencil counts the first).
+        glUseProgram(gl_->shadowProgram);
+        glUniformMatrix4fv(gl_->shadowViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glUniform3f(gl_->shadowToSun, toSun.x, toSun.y, toSun.z);
+        glUniform3f(gl_->shadowEye, view.eye.x, view.eye.y, view.eye.z);
+        glUniform1f(gl_->shadowStrength, kShadowStrength);
+        glDepthMask(GL_FALSE);
+        glEnable(GL_STENCIL_TEST);
+        glStencilFunc(GL_EQUAL, 0, 0xFF);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+        for (const Gl::Run& run : shadowRuns) {
+            const Mesh& mesh = gl_->shadowMeshes[static_cast<std::size_t>(run.mesh)];
+            glBindVertexArray(mesh.vao);
+            PointInstances(run.first);
+            glDrawArraysInstanced(GL_TRIANGLES, 0, mesh.vertices, static_cast<GLsizei>(run.count));
+        }
+        glDisable(GL_STENCIL_TEST);
+        glDepthMask(GL_TRUE);
+        glUseProgram(gl_->program);
+    }
     if (!view.cards.empty()) {
         glUseProgram(gl_->cardProgram);
         glUniformMatrix4fv(gl_->cardViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));

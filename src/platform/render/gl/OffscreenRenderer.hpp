@@ -51,6 +51,11 @@ class OffscreenRenderer {
     const UiFont* Font() const { return font_.get(); }
 
     static constexpr glm::vec3 kSkyColor{0.53f, 0.75f, 0.95f};
+    // Towards the sun (not normalised): high, a little to +x and -z, so shadows fall short towards -x and +z.
+    static constexpr glm::vec3 kToSun{0.4f, 1.0f, -0.3f};
+    // How much of the light a shadow takes, and how far above the ground a thing must reach to cast one.
+    static constexpr float kShadowStrength = 0.4f;
+    static constexpr float kShadowCasterHeight = 0.25f;
 
   private:
     struct Gl;
