@@ -114,23 +114,34 @@ class Writer {
             float dv = (q.uvMax.y - q.uvMin.y) * size / (q.max.y - q.min.y);
             for (int py = static_cast<int>(std::floor(q.min.y)); py < static_cast<int>(std::ceil(q.max.y)); ++py) {
                 for (int px = static_cast<int>(std::floor(q.min.x)); px < static_cast<int>(std::ceil(q.max.x)); ++px) {
-                    // The atlas texels under the pixel, averaged.
+                    // The glyph's texels under the pixel, each by how much of it the pixel covers; what lies
+                    // beyond the glyph's own rectangle of the atlas (its neighbours) is empty.
                     float u0 = q.uvMin.x * size + (static_cast<float>(px) - q.min.x) * du;
                     float v0 = q.uvMin.y * size + (static_cast<float>(py) - q.min.y) * dv;
-                    int iu0 = std::max(0, static_cast<int>(std::floor(u0)));
-                    int iv0 = std::max(0, static_cast<int>(std::floor(v0)));
-                    int iu1 = std::min(UiFont::kAtlasSize, std::max(iu0 + 1, static_cast<int>(std::ceil(u0 + du))));
-                    int iv1 = std::min(UiFont::kAtlasSize, std::max(iv0 + 1, static_cast<int>(std::ceil(v0 + dv))));
+                    int iu0 =
+                        std::max(static_cast<int>(std::lround(q.uvMin.x * size)), static_cast<int>(std::floor(u0)));
+                    int iv0 =
+                        std::max(static_cast<int>(std::lround(q.uvMin.y * size)), static_cast<int>(std::floor(v0)));
+                    int iu1 =
+                        std::min(static_cast<int>(std::lround(q.uvMax.x * size)), static_cast<int>(std::ceil(u0 + du)));
+                    int iv1 =
+                        std::min(static_cast<int>(std::lround(q.uvMax.y * size)), static_cast<int>(std::ceil(v0 + dv)));
+                    iu0 = std::max(iu0, 0);
+                    iv0 = std::max(iv0, 0);
+                    iu1 = std::min(iu1, UiFont::kAtlasSize);
+                    iv1 = std::min(iv1, UiFont::kAtlasSize);
                     float sum = 0.0f;
-                    int count = 0;
                     for (int v = iv0; v < iv1; ++v) {
+                        float wv = std::min(v0 + dv, static_cast<float>(v + 1)) - std::max(v0, static_cast<float>(v));
                         for (int u = iu0; u < iu1; ++u) {
+                            float wu =
+                                std::min(u0 + du, static_cast<float>(u + 1)) - std::max(u0, static_cast<float>(u));
                             sum +=
+                                std::max(0.0f, wu) * std::max(0.0f, wv) *
                                 atlas[static_cast<std::size_t>(v) * UiFont::kAtlasSize + static_cast<std::size_t>(u)];
-                            ++count;
                         }
                     }
-                    float a = count > 0 ? sum / (255.0f * static_cast<float>(count)) : 0.0f;
+                    float a = du > 0.0f && dv > 0.0f ? sum / (255.0f * du * dv) : 0.0f;
                     if (a <= 0.0f || !image_.Contains(px, py)) {
                         continue;
                     }
