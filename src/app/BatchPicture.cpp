@@ -1,6 +1,7 @@
 #include "app/BatchPicture.hpp"
 
 #include "app/Simulate.hpp"
+#include "app/SweepPicture.hpp"
 #include "platform/core/World.hpp"
 #include "platform/json/JsonValue.hpp"
 #include "platform/render/SceneView.hpp"
@@ -336,6 +337,15 @@ MapFrame MapFrameOf(const std::string& level)
 bool DrawBatchPicture(const std::vector<std::string>& lines, const std::string& level,
                       const std::filesystem::path& file, std::ostream& err)
 {
+    std::string why;
+    // A sweep is read by how each figure moves with the values; the map of all its matches together hides that.
+    if (std::optional<SweepChart> chart = PlanSweepPicture(lines)) {
+        if (!DrawSweepChart(*chart).WritePng(file, why)) {
+            err << "dropzone batch: the picture: " << why << "\n";
+            return false;
+        }
+        return true;
+    }
     std::vector<Footprint> shapes = LevelShapes(level);
     MapFrame frame = FrameOf(shapes);
     RgbImage image(kPictureWidth, kPictureHeight, kBackground);
@@ -343,7 +353,6 @@ bool DrawBatchPicture(const std::vector<std::string>& lines, const std::string& 
     Marks marks = ReadMarks(lines);
     DrawMarks(image, frame, marks);
     DrawHistogram(image, marks);
-    std::string why;
     if (!image.WritePng(file, why)) {
         err << "dropzone batch: the picture: " << why << "\n";
         return false;

@@ -44,6 +44,7 @@ MapFrame MapFrameOf(const std::string& level);
 // `--picture`: the level's map from above with where enemies fell (small yellow dots), where players landed (blue
 // squares) and died (red crosses), drawn in that order, and beside it a histogram of the match lengths, each bar
 // split by the outcome (red defeat, green victory, grey none). Error lines carry no places and are left out.
+// The lines of a sweep (more than one "set" among them) draw the sweep's chart instead (SweepPicture.hpp).
 // False (with a line on err) when the picture cannot be written.
 bool DrawBatchPicture(const std::vector<std::string>& lines, const std::string& level,
                       const std::filesystem::path& file, std::ostream& err);

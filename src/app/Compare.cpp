@@ -284,17 +284,27 @@ std::vector<std::vector<SeedValue>> FigureValues(const std::vector<std::string>&
     return values;
 }
 
-void PrintComparison(const std::vector<std::string>& a, const std::vector<std::string>& b, const std::string& title,
-                     std::ostream& out)
+std::vector<FigureChange> CompareFigures(const std::vector<std::string>& a, const std::vector<std::string>& b)
 {
     std::vector<std::vector<SeedValue>> av = FigureValues(a);
     std::vector<std::vector<SeedValue>> bv = FigureValues(b);
+    std::vector<FigureChange> changes;
+    for (std::size_t f = 0; f < av.size(); ++f) {
+        // Each figure its own stream, so that a figure's interval does not hang on the figures before it.
+        changes.push_back(CompareFigure(av[f], bv[f], 0x5eedULL + f));
+    }
+    return changes;
+}
+
+void PrintComparison(const std::vector<std::string>& a, const std::vector<std::string>& b, const std::string& title,
+                     std::ostream& out)
+{
+    std::vector<FigureChange> changes = CompareFigures(a, b);
     out << title << "\n";
     out << std::left << std::setw(17) << "figure" << std::right << std::setw(9) << "A" << std::setw(9) << "B"
         << std::setw(9) << "B - A" << "   95 % interval     pairs\n";
-    for (std::size_t f = 0; f < av.size(); ++f) {
-        // Each figure its own stream, so that a figure's interval does not hang on the figures before it.
-        FigureChange c = CompareFigure(av[f], bv[f], 0x5eedULL + f);
+    for (std::size_t f = 0; f < changes.size(); ++f) {
+        const FigureChange& c = changes[f];
         out << std::left << std::setw(17) << Figures()[f].name << std::right << std::setw(9) << Plain(c.a)
             << std::setw(9) << Plain(c.b) << std::setw(9) << (c.change ? Signed(*c.change) : std::string("none"));
         std::string interval = c.low ? "[" + Signed(*c.low) + ", " + Signed(*c.high) + "]" : std::string("none");
@@ -314,7 +324,13 @@ std::vector<LineGroup> GroupBySet(const std::vector<std::string>& lines)
         std::string key = set != nullptr ? set->Dump() : std::string();
         auto [at, fresh] = index.emplace(key, groups.size());
         if (fresh) {
-            groups.push_back({LabelOf(set), {}});
+            std::vector<std::pair<std::string, double>> values;
+            if (set != nullptr) {
+                for (const JsonValue::Member& m : set->Members()) {
+                    values.emplace_back(m.first, m.second.AsNumber().value_or(0.0));
+                }
+            }
+            groups.push_back({LabelOf(set), std::move(values), {}});
         }
         groups[at->second].lines.push_back(text);
     }

@@ -5,6 +5,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace dz::app {
@@ -42,6 +43,9 @@ const std::vector<std::string>& FigureNames();
 // Each figure's values over match lines (error lines left out), in FigureNames' order.
 std::vector<std::vector<SeedValue>> FigureValues(const std::vector<std::string>& lines);
 
+// Every figure of b against a, in FigureNames' order: what the table of the two groups prints.
+std::vector<FigureChange> CompareFigures(const std::vector<std::string>& a, const std::vector<std::string>& b);
+
 // The table of every figure of b against a; title names the two groups.
 void PrintComparison(const std::vector<std::string>& a, const std::vector<std::string>& b, const std::string& title,
                      std::ostream& out);
@@ -50,9 +54,11 @@ void PrintComparison(const std::vector<std::string>& a, const std::vector<std::s
 // Nothing is printed for lines of one group.
 void PrintSweepComparison(const std::vector<std::string>& lines, std::ostream& out);
 
-// The lines of each group: its label ("enemy.damage=9", "" for lines without a set) and its lines.
+// The lines of each group: its label ("enemy.damage=9", "" for lines without a set), its values by name in the
+// line's order, and its lines.
 struct LineGroup {
     std::string label;
+    std::vector<std::pair<std::string, double>> set;
     std::vector<std::string> lines;
 };
 std::vector<LineGroup> GroupBySet(const std::vector<std::string>& lines);
