@@ -5,7 +5,7 @@
 #include "content/Progression.hpp"
 #include "content/SkydiveRig.hpp"
 
-#include "boot/FadeInOut.hpp"
+#include "shared/FadeInOut.hpp"
 #include "hud/UIController.hpp"
 #include "match/DroneController.hpp"
 #include "match/EnemySpawnerForBattleRoyale.hpp"

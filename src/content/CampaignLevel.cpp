@@ -3,7 +3,7 @@
 #include "content/LevelParts.hpp"
 #include "content/Progression.hpp"
 
-#include "boot/FadeInOut.hpp"
+#include "shared/FadeInOut.hpp"
 #include "hud/UIController.hpp"
 #include "match/EdgeClimbTriggerActivate.hpp"
 #include "match/EnemySpawnersController.hpp"
