@@ -1,5 +1,5 @@
 #include "app/Simulate.hpp"
-#include "boot/PrefKeys.hpp"
+#include "shared/PrefKeys.hpp"
 #include "content/BuildList.hpp"
 #include "platform/core/World.hpp"
 #include "platform/nav/NavMeshCache.hpp"

@@ -1,6 +1,6 @@
 #include "ads/AdsManager.hpp"
 
-#include "boot/PrefKeys.hpp"
+#include "shared/PrefKeys.hpp"
 #include "platform/ads/AdRuntime.hpp"
 #include "platform/ads/ConsentService.hpp"
 #include "platform/ads/MediationNetwork.hpp"

@@ -1,6 +1,6 @@
 #include "ads/ConsentManagementSystem.hpp"
 
-#include "boot/PrefKeys.hpp"
+#include "shared/PrefKeys.hpp"
 #include "platform/ads/AdRuntime.hpp"
 #include "platform/ads/PrimaryAdNetwork.hpp"
 #include "platform/core/World.hpp"

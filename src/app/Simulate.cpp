@@ -8,7 +8,7 @@
 #include "app/Outputs.hpp"
 #include "app/Script.hpp"
 #include "app/ScriptRunner.hpp"
-#include "boot/PrefKeys.hpp"
+#include "shared/PrefKeys.hpp"
 #include "content/BuildList.hpp"
 #include "platform/ads/AdRuntime.hpp"
 #include "platform/core/World.hpp"

@@ -1,6 +1,6 @@
 #include "app/SoundOutput.hpp"
 
-#include "boot/PrefKeys.hpp"
+#include "shared/PrefKeys.hpp"
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/core/World.hpp"
 #include "platform/prefs/PreferenceStore.hpp"

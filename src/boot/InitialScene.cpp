@@ -1,6 +1,6 @@
 #include "boot/InitialScene.hpp"
 
-#include "boot/PrefKeys.hpp"
+#include "shared/PrefKeys.hpp"
 #include "platform/core/World.hpp"
 #include "platform/ui/Image.hpp"
 

@@ -7,7 +7,7 @@
 #include "content/TunableTables.hpp"
 #include "content/Tunables.hpp"
 
-#include "boot/FadeInOut.hpp"
+#include "shared/FadeInOut.hpp"
 #include "hud/UIController.hpp"
 #include "match/DroneController.hpp"
 #include "match/EnemySpawnerForBattleRoyale.hpp"

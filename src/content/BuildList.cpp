@@ -1,7 +1,7 @@
 #include "content/BuildList.hpp"
 
 #include "boot/DummyLoading.hpp"
-#include "boot/PrefKeys.hpp"
+#include "shared/PrefKeys.hpp"
 #include "content/AdScenes.hpp"
 #include "content/Captions.hpp"
 #include "content/MenuScenes.hpp"

@@ -5,7 +5,7 @@
 #include "content/TunableTables.hpp"
 #include "content/Tunables.hpp"
 
-#include "boot/FadeInOut.hpp"
+#include "shared/FadeInOut.hpp"
 #include "hud/UIController.hpp"
 #include "match/EdgeClimbTriggerActivate.hpp"
 #include "match/EnemySpawnersController.hpp"

@@ -1,7 +1,7 @@
 #include "content/LevelParts.hpp"
 
-#include "boot/FadeInOut.hpp"
-#include "boot/ScreenFader.hpp"
+#include "shared/FadeInOut.hpp"
+#include "shared/ScreenFader.hpp"
 #include "content/Layers.hpp"
 #include "content/MatchViews.hpp"
 #include "content/TunableTables.hpp"

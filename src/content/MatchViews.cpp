@@ -2,7 +2,7 @@
 
 #include "content/LevelParts.hpp"
 
-#include "boot/PrefKeys.hpp"
+#include "shared/PrefKeys.hpp"
 #include "ads/BannerManager.hpp"
 #include "hud/PauseMenuOptions.hpp"
 #include "hud/UIController.hpp"

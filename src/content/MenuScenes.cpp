@@ -1,9 +1,9 @@
 #include "content/MenuScenes.hpp"
 
-#include "boot/Fader.hpp"
+#include "shared/Fader.hpp"
 #include "boot/InitialScene.hpp"
-#include "boot/PrefKeys.hpp"
 #include "content/Pictures.hpp"
+#include "shared/PrefKeys.hpp"
 #include "content/Progression.hpp"
 #include "menus/BackgroundChanger.hpp"
 #include "menus/BrightnessEffect.hpp"

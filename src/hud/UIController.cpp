@@ -2,8 +2,8 @@
 
 #include "ads/AdsManager.hpp"
 #include "ads/BannerManager.hpp"
-#include "boot/GameSounds.hpp"
-#include "boot/PrefKeys.hpp"
+#include "shared/GameSounds.hpp"
+#include "shared/PrefKeys.hpp"
 #include "hud/PauseMenuOptions.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/audio/SoundPlayer.hpp"

@@ -1,6 +1,6 @@
 #include "match/AreaDetection.hpp"
 
-#include "boot/PrefKeys.hpp"
+#include "shared/PrefKeys.hpp"
 #include "match/myGameManager.hpp"
 #include "platform/core/World.hpp"
 #include "platform/kit/EnemyAgent.hpp"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "boot/PrefKeys.hpp"
+#include "shared/PrefKeys.hpp"
 #include "platform/core/Component.hpp"
 #include "platform/core/PerWorld.hpp"
 #include "platform/core/Ref.hpp"

@@ -1,8 +1,8 @@
 #include "match/GameFinishStats.hpp"
 
 #include "ads/AdsManager.hpp"
-#include "boot/PrefKeys.hpp"
-#include "boot/StorePages.hpp"
+#include "shared/PrefKeys.hpp"
+#include "shared/StorePages.hpp"
 #include "match/StatusBar.hpp"
 #include "platform/core/World.hpp"
 #include "platform/ui/Text.hpp"

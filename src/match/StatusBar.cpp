@@ -1,7 +1,7 @@
 #include "match/StatusBar.hpp"
 
 #include "ads/AdsManager.hpp"
-#include "boot/PrefKeys.hpp"
+#include "shared/PrefKeys.hpp"
 #include "hud/UIController.hpp"
 #include "match/EnemySpawnerForBattleRoyale.hpp"
 #include "match/myGameManager.hpp"

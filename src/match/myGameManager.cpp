@@ -1,8 +1,8 @@
 #include "match/myGameManager.hpp"
 
 #include "ads/AdsManager.hpp"
-#include "boot/FadeInOut.hpp"
-#include "boot/PrefKeys.hpp"
+#include "shared/FadeInOut.hpp"
+#include "shared/PrefKeys.hpp"
 #include "hud/UIController.hpp"
 #include "match/EnemySpawnerForBattleRoyale.hpp"
 #include "match/EnemySpawnersController.hpp"

@@ -1,6 +1,6 @@
 #include "menus/CharacterSelectMenuController.hpp"
 
-#include "boot/PrefKeys.hpp"
+#include "shared/PrefKeys.hpp"
 #include "menus/MenuNavigationController.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/World.hpp"

@@ -1,6 +1,6 @@
 #include "menus/GameplayMenuController.hpp"
 
-#include "boot/PrefKeys.hpp"
+#include "shared/PrefKeys.hpp"
 #include "menus/BrightnessEffect.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/audio/SoundPlayer.hpp"

@@ -1,8 +1,8 @@
 #include "menus/LevelSelectItem.hpp"
 
 #include "ads/AdsManager.hpp"
-#include "boot/Fader.hpp"
-#include "boot/PrefKeys.hpp"
+#include "shared/Fader.hpp"
+#include "shared/PrefKeys.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/World.hpp"
 #include "platform/prefs/PreferenceStore.hpp"

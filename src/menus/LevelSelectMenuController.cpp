@@ -1,7 +1,7 @@
 #include "menus/LevelSelectMenuController.hpp"
 
-#include "boot/Fader.hpp"
-#include "boot/PrefKeys.hpp"
+#include "shared/Fader.hpp"
+#include "shared/PrefKeys.hpp"
 #include "menus/MenuNavigationController.hpp"
 #include "platform/core/World.hpp"
 #include "platform/prefs/PreferenceStore.hpp"

@@ -1,8 +1,8 @@
 #include "menus/MenuNavigationController.hpp"
 
-#include "boot/Fader.hpp"
-#include "boot/GameSounds.hpp"
-#include "boot/PrefKeys.hpp"
+#include "shared/Fader.hpp"
+#include "shared/GameSounds.hpp"
+#include "shared/PrefKeys.hpp"
 #include "menus/CharacterSelectMenuController.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/audio/SoundPlayer.hpp"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "boot/PrefKeys.hpp"
+#include "shared/PrefKeys.hpp"
 #include "platform/ui/Sprite.hpp"
 
 #include <cstdint>

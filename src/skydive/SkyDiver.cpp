@@ -1,6 +1,6 @@
 #include "skydive/SkyDiver.hpp"
 
-#include "boot/ScreenFader.hpp"
+#include "shared/ScreenFader.hpp"
 #include "hud/UIController.hpp"
 #include "match/StatusBar.hpp"
 #include "match/WorldFloor.hpp"

@@ -1,6 +1,6 @@
 #include "AdsFixture.hpp"
 
-#include "boot/PrefKeys.hpp"
+#include "shared/PrefKeys.hpp"
 #include "platform/ads/BannerView.hpp"
 #include "platform/ads/MediationNetwork.hpp"
 #include "platform/ads/PrimaryAdNetwork.hpp"

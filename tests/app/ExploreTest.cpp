@@ -2,7 +2,7 @@
 #include "app/Promises.hpp"
 #include "app/Script.hpp"
 #include "app/Simulate.hpp"
-#include "boot/PrefKeys.hpp"
+#include "shared/PrefKeys.hpp"
 #include "content/BuildList.hpp"
 #include "content/MenuScenes.hpp"
 #include "content/Tunables.hpp"

@@ -1,6 +1,6 @@
 #include "app/Autoplay.hpp"
 #include "app/Simulate.hpp"
-#include "boot/PrefKeys.hpp"
+#include "shared/PrefKeys.hpp"
 #include "content/BuildList.hpp"
 #include "match/StatusBar.hpp"
 #include "match/myGameManager.hpp"

@@ -1,5 +1,5 @@
 #include "app/Simulate.hpp"
-#include "boot/PrefKeys.hpp"
+#include "shared/PrefKeys.hpp"
 #include "match/myGameManager.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/World.hpp"

@@ -1,6 +1,6 @@
 #include "ads/AdsManager.hpp"
 #include "boot/DummyLoading.hpp"
-#include "boot/PrefKeys.hpp"
+#include "shared/PrefKeys.hpp"
 #include "content/BuildList.hpp"
 #include "match/GameConfiguration.hpp"
 #include "platform/prefs/PreferenceStore.hpp"

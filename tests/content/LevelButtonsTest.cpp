@@ -1,4 +1,4 @@
-#include "boot/PrefKeys.hpp"
+#include "shared/PrefKeys.hpp"
 #include "content/LevelParts.hpp"
 #include "platform/kit/Weapon.hpp"
 #include "hud/UIController.hpp"

@@ -1,4 +1,4 @@
-#include "boot/StorePages.hpp"
+#include "shared/StorePages.hpp"
 #include "hud/UIController.hpp"
 #include "match/GameFinishStats.hpp"
 #include "match/StatusBar.hpp"

@@ -1,4 +1,4 @@
-#include "boot/FadeInOut.hpp"
+#include "shared/FadeInOut.hpp"
 #include "content/LootBoxParts.hpp"
 #include "match/EnemySpawnerForBattleRoyale.hpp"
 #include "match/EnemySpawnersController.hpp"

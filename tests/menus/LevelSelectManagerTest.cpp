@@ -1,5 +1,5 @@
 #include "menus/LevelSelectManager.hpp"
-#include "boot/PrefKeys.hpp"
+#include "shared/PrefKeys.hpp"
 #include "content/BuildList.hpp"
 #include "menus/LevelSelectItem.hpp"
 #include "menus/MainMenuController.hpp"

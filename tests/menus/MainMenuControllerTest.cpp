@@ -1,5 +1,5 @@
 #include "menus/MainMenuController.hpp"
-#include "boot/PrefKeys.hpp"
+#include "shared/PrefKeys.hpp"
 #include "content/BuildList.hpp"
 #include "menus/LevelSelectManager.hpp"
 #include "platform/anim/Animator.hpp"

@@ -1,5 +1,5 @@
 #include "menus/MainMenu_KeyboardController.hpp"
-#include "boot/PrefKeys.hpp"
+#include "shared/PrefKeys.hpp"
 #include "content/BuildList.hpp"
 #include "menus/MenuNavigationController.hpp"
 #include "platform/core/GameObject.hpp"

@@ -1,4 +1,4 @@
-#include "boot/PrefKeys.hpp"
+#include "shared/PrefKeys.hpp"
 #include "content/BuildList.hpp"
 #include "menus/BrightnessEffect.hpp"
 #include "menus/CharacterSelectMenuController.hpp"

@@ -1,4 +1,4 @@
-#include "boot/PrefKeys.hpp"
+#include "shared/PrefKeys.hpp"
 #include "content/BuildList.hpp"
 #include "platform/core/World.hpp"
 #include "platform/prefs/PreferenceStore.hpp"

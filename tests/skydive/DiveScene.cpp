@@ -1,7 +1,7 @@
 #include "DiveScene.hpp"
 
-#include "boot/FadeInOut.hpp"
-#include "boot/ScreenFader.hpp"
+#include "shared/FadeInOut.hpp"
+#include "shared/ScreenFader.hpp"
 #include "hud/UIController.hpp"
 #include "match/StatusBar.hpp"
 #include "match/WorldFloor.hpp"

@@ -1,7 +1,7 @@
 #include "skydive/SkyDiverHelicopter.hpp"
 
 #include "DiveScene.hpp"
-#include "boot/FadeInOut.hpp"
+#include "shared/FadeInOut.hpp"
 #include "match/myGameManager.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/audio/AudioSource.hpp"

@@ -2,7 +2,7 @@
 
 #include "DiveScene.hpp"
 #include "content/Layers.hpp"
-#include "boot/FadeInOut.hpp"
+#include "shared/FadeInOut.hpp"
 #include "hud/UIController.hpp"
 #include "match/StatusBar.hpp"
 #include "match/WorldFloor.hpp"

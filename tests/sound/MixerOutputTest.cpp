@@ -1,7 +1,7 @@
 #include "platform/audio/mixer/MixerOutput.hpp"
 #include "app/Simulate.hpp"
 #include "app/SoundOutput.hpp"
-#include "boot/PrefKeys.hpp"
+#include "shared/PrefKeys.hpp"
 #include "platform/audio/AudioSink.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/audio/AudioSystem.hpp"

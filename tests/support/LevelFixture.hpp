@@ -1,6 +1,6 @@
 #pragma once
 
-#include "boot/PrefKeys.hpp"
+#include "shared/PrefKeys.hpp"
 #include "content/BuildList.hpp"
 #include "platform/core/World.hpp"
 #include "platform/prefs/PreferenceStore.hpp"

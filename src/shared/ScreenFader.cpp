@@ -1,4 +1,4 @@
-#include "boot/ScreenFader.hpp"
+#include "shared/ScreenFader.hpp"
 
 #include "platform/core/World.hpp"
 #include "platform/ui/Image.hpp"

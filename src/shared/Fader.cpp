@@ -1,4 +1,4 @@
-#include "boot/Fader.hpp"
+#include "shared/Fader.hpp"
 
 #include "platform/anim/Animator.hpp"
 #include "platform/core/World.hpp"

@@ -1,4 +1,4 @@
-#include "boot/GameSounds.hpp"
+#include "shared/GameSounds.hpp"
 
 #include "platform/audio/SoundPlayer.hpp"
 #include "platform/core/World.hpp"

@@ -1,4 +1,4 @@
-#include "boot/FadeInOut.hpp"
+#include "shared/FadeInOut.hpp"
 
 #include "platform/core/GameObject.hpp"
 #include "platform/math/SmoothDamp.hpp"

@@ -1,4 +1,4 @@
-#include "boot/StorePages.hpp"
+#include "shared/StorePages.hpp"
 #include "platform/web/UrlOpener.hpp"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "boot/PrefKeys.hpp"
+#include "shared/PrefKeys.hpp"
 
 #include "platform/kit/SaveGameSystem.hpp"
 

@@ -1,4 +1,4 @@
-#include "boot/StorePages.hpp"
+#include "shared/StorePages.hpp"
 
 #ifndef DZ_STORE_HOST
 #define DZ_STORE_HOST "https://store.example.com"
