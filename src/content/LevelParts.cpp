@@ -34,15 +34,17 @@
 #include "platform/render/SceneView.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
-#include "platform/ui/CentreMark.hpp"
 #include "platform/ui/CanvasGroup.hpp"
+#include "platform/ui/CentreMark.hpp"
 #include "platform/ui/EdgeGlow.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/SceneEvent.hpp"
 #include "platform/ui/Text.hpp"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -63,7 +65,6 @@ GameObject& Box(World& world, const char* name, const glm::vec3& center, const g
 
 // The colours of the level, muted so that the interface reads over them.
 constexpr glm::vec4 kGroundColor{0.36f, 0.52f, 0.27f, 1.0f};
-constexpr glm::vec4 kBuildingColor{0.62f, 0.60f, 0.56f, 1.0f};
 constexpr glm::vec4 kWallColor{0.55f, 0.42f, 0.32f, 1.0f};
 constexpr glm::vec4 kSoldierColor{0.30f, 0.36f, 0.22f, 1.0f};
 constexpr glm::vec4 kSoldierHeadColor{0.80f, 0.62f, 0.50f, 1.0f};
@@ -88,13 +89,84 @@ struct BuildingSpec {
 // Spread over the map so that every drop lands within a short walk of cover, and the zone's last stages close
 // around the middle block.
 constexpr BuildingSpec kBuildings[] = {
-    {"Building1", {-60, 5, -40}, {16, 10, 12}},  {"Building2", {40, 6, -70}, {14, 12, 14}},
-    {"Building3", {90, 4, 30}, {20, 8, 10}},     {"Building4", {-110, 7, 80}, {12, 14, 18}},
-    {"Building5", {10, 3, 110}, {24, 6, 8}},     {"Building6", {140, 5, -120}, {16, 10, 16}},
-    {"Building7", {-150, 4, -60}, {10, 8, 22}},  {"Building8", {120, 8, 140}, {14, 16, 14}},
-    {"Warehouse", {25, 4, 25}, {18, 8, 12}},     {"Tower", {-20, 12, 60}, {6, 24, 6}},
-    {"Wall1", {60, 1.5f, -10}, {30, 3, 1}},      {"Wall2", {-40, 1.5f, 20}, {1, 3, 30}},
+    {"Building1", {-60, 5, -40}, {16, 10, 12}}, {"Building2", {40, 6, -70}, {14, 12, 14}},
+    {"Building3", {90, 4, 30}, {20, 8, 10}},    {"Building4", {-110, 7, 80}, {12, 14, 18}},
+    {"Building5", {10, 3, 110}, {24, 6, 8}},    {"Building6", {140, 5, -120}, {16, 10, 16}},
+    {"Building7", {-150, 4, -60}, {10, 8, 22}}, {"Building8", {120, 8, 140}, {14, 16, 14}},
+    {"Warehouse", {25, 4, 25}, {18, 8, 12}},    {"Tower", {-20, 12, 60}, {6, 24, 6}},
+    {"Wall1", {60, 1.5f, -10}, {30, 3, 1}},     {"Wall2", {-40, 1.5f, 20}, {1, 3, 30}},
 };
+
+// Each building its own wall colour, so that blocks tell apart at a glance and a player can say which one they
+// are in: sand, pale grey, ochre, brick, blue-grey, cream.
+constexpr glm::vec4 kBuildingWalls[] = {
+    {0.74f, 0.66f, 0.52f, 1.0f}, {0.66f, 0.66f, 0.64f, 1.0f}, {0.78f, 0.62f, 0.38f, 1.0f},
+    {0.62f, 0.38f, 0.30f, 1.0f}, {0.52f, 0.58f, 0.64f, 1.0f}, {0.80f, 0.76f, 0.64f, 1.0f},
+};
+constexpr glm::vec4 kWindowColor{0.10f, 0.13f, 0.18f, 1.0f};
+constexpr glm::vec4 kDoorColor{0.32f, 0.20f, 0.12f, 1.0f};
+
+// How a building's face is cut up: one storey of windows every few metres, a window every few metres along the
+// face, the door at the foot of the face that looks at the map's middle.
+constexpr float kStoreyHeight = 3.0f;
+constexpr float kWindowPitch = 3.0f;
+constexpr glm::vec2 kWindowSize{1.2f, 1.4f};
+constexpr glm::vec2 kDoorSize{1.6f, 2.4f};
+// Windows and door stand this far out of the wall, so that they never flicker into it.
+constexpr float kInset = 0.08f;
+constexpr float kParapetHeight = 0.6f;
+constexpr float kParapetThickness = 0.3f;
+
+// The look of a building, drawn only: a roof with a parapet round its edge, a door, and rows of dark windows on
+// every side. Its collider stays the plain box that the physics and the walkable mesh know.
+void DressBuilding(ShapeRenderer& look, const glm::vec3& size, const glm::vec3& center)
+{
+    using S = ShapeRenderer::Shape;
+    glm::vec3 half = size * 0.5f;
+    glm::vec4 roof(glm::vec3(look.color) * 0.62f, 1.0f);
+    glm::vec4 rim(glm::vec3(look.color) * 0.85f, 1.0f);
+    look.parts.push_back({S::Box, {0, half.y + 0.05f, 0}, {size.x - 0.1f, 0.1f, size.z - 0.1f}, roof});
+    float rimY = half.y + kParapetHeight * 0.5f;
+    float t = kParapetThickness;
+    look.parts.push_back({S::Box, {0, rimY, half.z - t * 0.5f}, {size.x, kParapetHeight, t}, rim});
+    look.parts.push_back({S::Box, {0, rimY, -half.z + t * 0.5f}, {size.x, kParapetHeight, t}, rim});
+    look.parts.push_back({S::Box, {half.x - t * 0.5f, rimY, 0}, {t, kParapetHeight, size.z - 2 * t}, rim});
+    look.parts.push_back({S::Box, {-half.x + t * 0.5f, rimY, 0}, {t, kParapetHeight, size.z - 2 * t}, rim});
+
+    // The door's face: the one whose outward normal points most nearly at the map's middle.
+    glm::vec2 toMiddle(-center.x, -center.z);
+    glm::vec2 doorSide = std::abs(toMiddle.x) > std::abs(toMiddle.y) ? glm::vec2(toMiddle.x > 0 ? 1 : -1, 0)
+                                                                     : glm::vec2(0, toMiddle.y > 0 ? 1 : -1);
+    const glm::vec2 sides[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    int storeys = static_cast<int>(size.y / kStoreyHeight);
+    for (glm::vec2 side : sides) {
+        bool alongX = side.y != 0;
+        float width = alongX ? size.x : size.z;
+        float out = (alongX ? half.z : half.x) + kInset * 0.5f;
+        int columns = std::max(1, static_cast<int>(width / kWindowPitch));
+        auto at = [&](float along, float y) {
+            return alongX ? glm::vec3(along, y, side.y * out) : glm::vec3(side.x * out, y, along);
+        };
+        auto panel = [&](glm::vec2 extent) {
+            return alongX ? glm::vec3(extent.x, extent.y, kInset) : glm::vec3(kInset, extent.y, extent.x);
+        };
+        bool doorHere = side == doorSide;
+        if (doorHere) {
+            look.parts.push_back({S::Box, at(0, -half.y + kDoorSize.y * 0.5f), panel(kDoorSize), kDoorColor});
+        }
+        for (int storey = 0; storey < storeys; ++storey) {
+            float y = -half.y + kStoreyHeight * (static_cast<float>(storey) + 0.55f);
+            for (int c = 0; c < columns; ++c) {
+                float along = (static_cast<float>(c) - static_cast<float>(columns - 1) * 0.5f) * kWindowPitch;
+                // The door stands where the ground floor's middle window would.
+                if (doorHere && storey == 0 && std::abs(along) < (kDoorSize.x + kWindowSize.x) * 0.5f) {
+                    continue;
+                }
+                look.parts.push_back({S::Box, at(along, y), panel(kWindowSize), kWindowColor});
+            }
+        }
+    }
+}
 
 Image& Bar(World& world, const char* name, GameObject& parent)
 {
@@ -124,7 +196,6 @@ constexpr glm::vec2 kTopRight{1.0f, 1.0f};
 constexpr glm::vec2 kCentre{0.5f, 0.5f};
 constexpr glm::vec2 kBottom{0.5f, 0.0f};
 constexpr glm::vec2 kBottomRight{1.0f, 0.0f};
-
 
 struct WeaponSpec {
     const char* name;
@@ -325,8 +396,8 @@ void AddLevelPartsTunables(std::vector<Tunable>& rows)
                         "seconds between shots"});
         rows.push_back({Key("weapon", w.name, "magazine"), static_cast<double>(w.magazineSize), 1, 1000, true, true,
                         true, "rounds in a magazine"});
-        rows.push_back({Key("weapon", w.name, "reserve"), static_cast<double>(w.spareAmmo), 0, 10000, true, true,
-                        true, "spare rounds carried at the start"});
+        rows.push_back({Key("weapon", w.name, "reserve"), static_cast<double>(w.spareAmmo), 0, 10000, true, true, true,
+                        "spare rounds carried at the start"});
     }
     for (const EnemySpec* e : {&kSoldier, &kDog}) {
         rows.push_back({Key("enemy", e->name, "speed"), e->speed, 0, 50, false, true, true, "metres a second"});
@@ -334,8 +405,8 @@ void AddLevelPartsTunables(std::vector<Tunable>& rows)
                         "metres at which it notices the player and hunts"});
         rows.push_back({Key("enemy", e->name, "attack_range"), e->attackRange, 0, 500, false, true, true,
                         "metres from which it attacks"});
-        rows.push_back({Key("enemy", e->name, "accuracy"), e->accuracy, 0, 1, false, true, true,
-                        "share of its attacks that hit"});
+        rows.push_back(
+            {Key("enemy", e->name, "accuracy"), e->accuracy, 0, 1, false, true, true, "share of its attacks that hit"});
         rows.push_back({Key("enemy", e->name, "attack_interval"), e->attackInterval, 0.05, 60, false, true, true,
                         "seconds between attacks"});
     }
@@ -356,8 +427,8 @@ std::vector<MapBlock> MapBlocks()
     for (const BuildingSpec& b : kBuildings) {
         glm::vec2 centre(b.center.x, b.center.z);
         glm::vec2 half(b.size.x * 0.5f, b.size.z * 0.5f);
-        blocks.push_back({centre - half, centre + half, b.center.y + b.size.y * 0.5f,
-                          std::string_view(b.name).starts_with("Wall")});
+        blocks.push_back(
+            {centre - half, centre + half, b.center.y + b.size.y * 0.5f, std::string_view(b.name).starts_with("Wall")});
     }
     return blocks;
 }
@@ -370,9 +441,15 @@ void BuildGround(World& world)
     // Its top is the floor; the default depth below it is far under anything the level builds.
     ground.AddComponent<WorldFloor>().floorHeight = 0.0f;
     Paint(ground, kGroundColor);
+    std::size_t buildings = 0;
     for (const BuildingSpec& b : kBuildings) {
-        bool wall = std::string_view(b.name).starts_with("Wall");
-        Paint(Box(world, b.name, b.center, b.size, layers::kGround), wall ? kWallColor : kBuildingColor);
+        GameObject& block = Box(world, b.name, b.center, b.size, layers::kGround);
+        if (std::string_view(b.name).starts_with("Wall")) {
+            Paint(block, kWallColor);
+            continue;
+        }
+        ShapeRenderer& look = Paint(block, kBuildingWalls[buildings++ % std::size(kBuildingWalls)]);
+        DressBuilding(look, b.size, b.center);
     }
 }
 
@@ -404,7 +481,8 @@ PlayerParts BuildPlayer(World& world, const glm::vec3& at)
     eyes.transform().SetLocalPosition({0, player.eyeHeight, 0});
     eyes.AddComponent<Camera>();
     walker.view = eyes;
-    root.AddComponent<AreaDetection>().zoneDamage = LevelSettings::Of(world).Get(kZoneDamageKey, AreaDetection::kZoneDamage);
+    root.AddComponent<AreaDetection>().zoneDamage =
+        LevelSettings::Of(world).Get(kZoneDamageKey, AreaDetection::kZoneDamage);
     for (const WeaponSpec& entry : kWeapons) {
         parts.weapons.emplace_back(AddWeapon(world, root, entry));
     }
@@ -552,9 +630,15 @@ FadeInOut& BuildFaders(World& world)
     return fade;
 }
 
-GameObject& SoldierTemplate(World& world) { return EnemyTemplate(world, kSoldier); }
+GameObject& SoldierTemplate(World& world)
+{
+    return EnemyTemplate(world, kSoldier);
+}
 
-GameObject& DogTemplate(World& world) { return EnemyTemplate(world, kDog); }
+GameObject& DogTemplate(World& world)
+{
+    return EnemyTemplate(world, kDog);
+}
 
 Prefab WeaponPickup(int slot)
 {

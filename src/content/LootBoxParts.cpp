@@ -91,12 +91,9 @@ std::optional<GiftLimits> LimitsOf(GameGifts& gifts, GiftType type)
         return GiftLimits{"money", &gifts.digitalCurrency.min_CurrenyLimit, &gifts.digitalCurrency.max_CurrencyLimit};
     case GiftType::GameGrenade:
         return GiftLimits{"grenades", &gifts.grenade.min_GrenadeLimit, &gifts.grenade.max_GrenadeLimit};
-    case GiftType::Health:
-        return GiftLimits{"health", &gifts.health.min_LimitHealth, &gifts.health.max_LimitHealth};
-    case GiftType::Ammo:
-        return GiftLimits{"ammo", &gifts.ammo.min_LimitAmmo, &gifts.ammo.max_LimitAmmo};
-    default:
-        return std::nullopt;
+    case GiftType::Health: return GiftLimits{"health", &gifts.health.min_LimitHealth, &gifts.health.max_LimitHealth};
+    case GiftType::Ammo: return GiftLimits{"ammo", &gifts.ammo.min_LimitAmmo, &gifts.ammo.max_LimitAmmo};
+    default: return std::nullopt;
     }
 }
 
@@ -132,6 +129,26 @@ const std::vector<LootBoxSpec>& LootBoxKinds()
     return kinds;
 }
 
+namespace {
+
+constexpr glm::vec4 kCrateColor{0.85f, 0.65f, 0.20f, 1.0f};
+constexpr glm::vec4 kCrateBandColor{0.36f, 0.26f, 0.12f, 1.0f};
+constexpr glm::vec4 kDroneColor{0.20f, 0.20f, 0.24f, 1.0f};
+constexpr glm::vec4 kDroneRotorColor{0.55f, 0.58f, 0.62f, 1.0f};
+
+// A unit crate about middle: dark bands across its top and down its sides and a lid rim, so that it reads as a
+// supply box rather than a block. Drawn only; the box's colliders stay as they are.
+void DressCrate(ShapeRenderer& look, glm::vec3 middle)
+{
+    using S = ShapeRenderer::Shape;
+    look.color = kCrateColor;
+    look.parts.push_back({S::Box, middle, {1.04f, 1.04f, 0.14f}, kCrateBandColor});
+    look.parts.push_back({S::Box, middle, {0.14f, 1.04f, 1.04f}, kCrateBandColor});
+    look.parts.push_back({S::Box, middle + glm::vec3(0, 0.38f, 0), {1.06f, 0.08f, 1.06f}, kCrateBandColor});
+}
+
+} // namespace
+
 Prefab LootBoxTemplate(const LootBoxSpec& entry)
 {
     return [entry](World& world) -> GameObject& {
@@ -143,7 +160,7 @@ Prefab LootBoxTemplate(const LootBoxSpec& entry)
         auto& shell = root.AddComponent<BoxCollider>();
         shell.size = {1.0f, 1.0f, 1.0f};
         shell.center = {0, 0.5f, 0};
-        root.AddComponent<ShapeRenderer>().color = {0.85f, 0.65f, 0.20f, 1.0f};
+        DressCrate(root.AddComponent<ShapeRenderer>(), {0, 0.5f, 0});
         // Wider than the shell, so that the player is at the box before walking into it.
         auto& volume = root.AddComponent<BoxCollider>();
         volume.size = {3.0f, 2.0f, 3.0f};
@@ -226,13 +243,23 @@ DroneController& BuildDrone(World& world, const glm::vec3& at, const glm::vec3& 
     droneObject.transform().SetPosition(at);
     auto& body = droneObject.AddComponent<ShapeRenderer>();
     body.shape = ShapeRenderer::Shape::Box;
-    body.size = {2.0f, 0.4f, 2.0f};
-    body.color = {0.20f, 0.20f, 0.24f, 1.0f};
+    body.size = {1.0f, 0.4f, 1.0f};
+    body.color = kDroneColor;
+    // Four arms out to four rotor discs, so that it reads as a drone from below, and the line the box hangs on.
+    using S = ShapeRenderer::Shape;
+    body.parts.push_back({S::Box, {0, 0, 0}, {3.0f, 0.12f, 0.16f}, kDroneColor});
+    body.parts.push_back({S::Box, {0, 0, 0}, {0.16f, 0.12f, 3.0f}, kDroneColor});
+    for (glm::vec3 tip :
+         {glm::vec3(1.5f, 0, 0), glm::vec3(-1.5f, 0, 0), glm::vec3(0, 0, 1.5f), glm::vec3(0, 0, -1.5f)}) {
+        body.parts.push_back({S::Cylinder, tip + glm::vec3(0, 0.12f, 0), {0.2f, 0.2f, 0.2f}, kDroneColor});
+        body.parts.push_back({S::Cylinder, tip + glm::vec3(0, 0.24f, 0), {1.2f, 0.04f, 1.2f}, kDroneRotorColor});
+    }
+    body.parts.push_back({S::Box, {0, -0.6f, 0}, {0.04f, 0.8f, 0.04f}, kDroneColor});
     GameObject& hanging = world.CreateGameObject("lootbox", &droneObject);
     hanging.transform().SetLocalPosition({0, -1.5f, 0});
     auto& crate = hanging.AddComponent<ShapeRenderer>();
     crate.shape = ShapeRenderer::Shape::Box;
-    crate.color = {0.85f, 0.65f, 0.20f, 1.0f};
+    DressCrate(crate, {0, 0, 0});
     auto& drone = droneObject.AddComponent<DroneController>();
     drone.target = goal;
     drone.lootbox = hanging;

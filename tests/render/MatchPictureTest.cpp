@@ -12,6 +12,7 @@
 #include "progression/UnlockMessage.hpp"
 #include "render/RendererFixture.hpp"
 
+#include <algorithm>
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 #include <string>
@@ -252,6 +253,85 @@ TEST_F(EnemyPictureTest, ADogSeenFromTheSideIsLongerThanItIsTall)
     }
     ASSERT_GE(hi.x, lo.x) << "no dog drawn";
     EXPECT_GT(hi.x - lo.x, (hi.y - lo.y) * 4 / 3);
+}
+
+// The level's ground and buildings as the game builds them, before a camera of the test's.
+class BuildingPictureTest : public test::RendererFixture<640, 360> {
+  protected:
+    static float Luma(glm::vec3 c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
+};
+
+// Building1 stands at (-60, 5, -40), 16 wide, 10 high and 12 deep; its face towards -z has no door.
+TEST_F(BuildingPictureTest, AWallSeenFromTheFrontShowsRowsOfDarkWindowsInsideItsOutline)
+{
+    if (!renderer) {
+        return;
+    }
+    content::BuildGround(world);
+    GameObject& eye = world.CreateGameObject("Eye");
+    eye.SetTag("MainCamera");
+    eye.AddComponent<Camera>().fieldOfView = 30.0f;
+    eye.transform().SetPosition({-60, 5, -76});
+    eye.transform().SetEulerAngles({0, 0, 0});
+    Step();
+    SceneView view = GatherScene(world, static_cast<float>(kWidth) / kHeight);
+    Picture p = renderer->Draw(view);
+
+    // The face's outline on the screen, from its corners.
+    glm::vec2 lo(kWidth, kHeight);
+    glm::vec2 hi(0.0f);
+    for (glm::vec3 corner : {glm::vec3(-68, 0, -46), glm::vec3(-52, 0, -46), glm::vec3(-68, 10, -46),
+                             glm::vec3(-52, 10, -46)}) {
+        glm::vec4 clip = view.projection * view.view * glm::vec4(corner, 1.0f);
+        glm::vec2 ndc = glm::vec2(clip) / clip.w;
+        glm::vec2 px((ndc.x * 0.5f + 0.5f) * kWidth, (0.5f - ndc.y * 0.5f) * kHeight);
+        lo = glm::min(lo, px);
+        hi = glm::max(hi, px);
+    }
+    ASSERT_GT(hi.x - lo.x, 100.0f);
+    ASSERT_GT(hi.y - lo.y, 100.0f);
+    // Inside the outline, well clear of its edges: the wall is light, its windows dark.
+    const int x0 = static_cast<int>(lo.x) + 3;
+    const int x1 = static_cast<int>(hi.x) - 3;
+    const int y0 = static_cast<int>(lo.y) + 3;
+    const int y1 = static_cast<int>(hi.y) - 3;
+    float wall = Luma(p.At((x0 + x1) / 2, y1 - 2));
+    ASSERT_GT(wall, 0.3f) << "the wall's foot between the windows is not lit";
+    int bands = 0;
+    int wallRows = 0;
+    int mostPanes = 0;
+    bool inBand = false;
+    for (int y = y0; y < y1; ++y) {
+        int dark = 0;
+        int panes = 0;
+        bool inPane = false;
+        for (int x = x0; x < x1; ++x) {
+            bool d = Luma(p.At(x, y)) < wall * 0.5f;
+            dark += d ? 1 : 0;
+            panes += d && !inPane ? 1 : 0;
+            inPane = d;
+        }
+        bool windowRow = dark > (x1 - x0) / 5;
+        bands += windowRow && !inBand ? 1 : 0;
+        inBand = windowRow;
+        wallRows += dark == 0 ? 1 : 0;
+        mostPanes = std::max(mostPanes, panes);
+    }
+    EXPECT_EQ(bands, 3) << "one row of windows a storey";
+    EXPECT_EQ(mostPanes, 5) << "windows side by side along the face";
+    EXPECT_GT(wallRows, (y1 - y0) / 4) << "plain wall between the rows";
+    // Above the roof's parapet there is sky, not more building.
+    EXPECT_TRUE(Near(p.At((x0 + x1) / 2, static_cast<int>(lo.y) - 20), OffscreenRenderer::kSkyColor, 0.1f));
+
+    // The blocks do not all share one wall colour.
+    std::vector<glm::vec4> colours;
+    for (const char* name : {"Building1", "Building2", "Building3"}) {
+        GameObject* o = world.Find(name);
+        ASSERT_NE(o, nullptr) << name;
+        colours.push_back(o->GetComponent<ShapeRenderer>()->color);
+    }
+    EXPECT_NE(colours[0], colours[1]);
+    EXPECT_NE(colours[1], colours[2]);
 }
 
 } // namespace
