@@ -199,17 +199,34 @@ TEST_F(SweepTest, EverySweepCombinationIsPlayedOnTheSameSeeds)
     EXPECT_NE(ParseSweep("zone.damage=5,,6", parsed), "");
 }
 
+// The autoplayed player mostly evades, so doubled damage shows only at 300 seeds (600 whole matches). Under the
+// sanitizers those cost minutes on a small runner; there a change ten times as strong shows at 80 seeds.
+#if defined(__SANITIZE_ADDRESS__)
+#define DZ_SANITIZED_BUILD 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DZ_SANITIZED_BUILD 1
+#endif
+#endif
+#ifdef DZ_SANITIZED_BUILD
+constexpr int kComparedSeeds = 80;
+constexpr int kRaisedDamage = 70;
+#else
+constexpr int kComparedSeeds = 300;
+constexpr int kRaisedDamage = 14;
+#endif
+
 TEST_F(SweepTest, ABatchComparedWithItselfShowsNoClearDifferenceAndDoubledEnemyDamageClearlyMoreDefeats)
 {
     BatchOptions base = Options("base.jsonl");
-    base.matches = 300;
+    base.matches = kComparedSeeds;
     base.firstSeed = 1;
     base.jobs = 0;
     base.seconds = 900;
     Run(base);
     BatchOptions doubled = base;
     doubled.out = dir.Path() / "doubled.jsonl";
-    doubled.sets = {{"enemy.damage", 14}};
+    doubled.sets = {{"enemy.damage", kRaisedDamage}};
     Run(doubled);
     std::ostringstream self;
     std::ostringstream err;
