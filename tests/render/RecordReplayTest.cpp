@@ -36,6 +36,35 @@ std::vector<std::string> GameLines(const std::filesystem::path& file)
     return lines;
 }
 
+// The input script the window wrote.
+std::string Recorded(const PlayOptions& play)
+{
+    std::ifstream in(*play.record);
+    std::stringstream script;
+    script << in.rdbuf();
+    return script.str();
+}
+
+// Plays the window's recording under simulate for as long as the window played, and expects the same game line for
+// line.
+void ExpectReplaysTheSame(const PlayOptions& play, const std::filesystem::path& folder)
+{
+    SimulateOptions replay;
+    replay.seconds = play.game.seconds;
+    replay.playOn = true;
+    replay.script = *play.record;
+    replay.trace = folder / "replay.jsonl";
+    std::ostringstream out, err;
+    ASSERT_EQ(RunSimulate(replay, out, err), kExitOk) << err.str();
+    std::vector<std::string> window = GameLines(*play.game.trace);
+    std::vector<std::string> again = GameLines(*replay.trace);
+    ASSERT_GT(window.size(), 100u);
+    ASSERT_EQ(window.size(), again.size());
+    for (std::size_t i = 0; i < window.size(); ++i) {
+        ASSERT_EQ(window[i], again[i]) << "line " << i;
+    }
+}
+
 // Where the first active object of that name was drawn, in picture pixels.
 std::optional<glm::vec2> Middle(World& world, const char* name)
 {
@@ -119,28 +148,13 @@ TEST(RecordReplayTest, AGamePlayedThroughTheWindowPlaysTheSameFromItsRecordedScr
     EXPECT_GT(jumpedAt, 0) << "the jump button showed";
     EXPECT_TRUE(chute) << "and then the parachute's";
 
-    std::ifstream recorded(*play.record);
-    std::stringstream script;
-    script << recorded.rdbuf();
+    std::string script = Recorded(play);
     for (const char* step : {"axis Vertical 1", "tap JumpButton", "tap ParachuteButton", "key Escape",
                              "axis LookX 1", "axis LookY 0.25"}) {
-        EXPECT_NE(script.str().find(step), std::string::npos) << step << " in\n" << script.str();
+        EXPECT_NE(script.find(step), std::string::npos) << step << " in\n" << script;
     }
 
-    SimulateOptions replay;
-    replay.seconds = 40.0;
-    replay.playOn = true;
-    replay.script = *play.record;
-    replay.trace = dir.Path() / "replay.jsonl";
-    std::ostringstream out2, err2;
-    ASSERT_EQ(RunSimulate(replay, out2, err2), kExitOk) << err2.str();
-    std::vector<std::string> window = GameLines(*play.game.trace);
-    std::vector<std::string> again = GameLines(*replay.trace);
-    ASSERT_GT(window.size(), 100u);
-    ASSERT_EQ(window.size(), again.size());
-    for (std::size_t i = 0; i < window.size(); ++i) {
-        ASSERT_EQ(window[i], again[i]) << "line " << i;
-    }
+    ExpectReplaysTheSame(play, dir.Path());
 }
 
 WindowEvent Pad(WindowEvent::Kind kind, std::string name, float value = 0.0f)
@@ -195,28 +209,13 @@ TEST(RecordReplayTest, AGamePlayedOnAGamepadIsPlayedAsTheStepsItStandsFor)
     ASSERT_EQ(RunPlay(play, out, err), kExitOk) << err.str();
     ASSERT_GT(jumpedAt, 0) << "the jump button showed";
 
-    std::ifstream recorded(*play.record);
-    std::stringstream script;
-    script << recorded.rdbuf();
+    std::string script = Recorded(play);
     for (const char* step : {"axis Vertical 1", "axis Vertical 0", "axis LookX 0.5", "axis LookX 0",
                              "click JumpButton", "click ParachuteButton", "key Escape"}) {
-        EXPECT_NE(script.str().find(step), std::string::npos) << step << " in\n" << script.str();
+        EXPECT_NE(script.find(step), std::string::npos) << step << " in\n" << script;
     }
 
-    SimulateOptions replay;
-    replay.seconds = 40.0;
-    replay.playOn = true;
-    replay.script = *play.record;
-    replay.trace = dir.Path() / "replay.jsonl";
-    std::ostringstream out2, err2;
-    ASSERT_EQ(RunSimulate(replay, out2, err2), kExitOk) << err2.str();
-    std::vector<std::string> window = GameLines(*play.game.trace);
-    std::vector<std::string> again = GameLines(*replay.trace);
-    ASSERT_GT(window.size(), 100u);
-    ASSERT_EQ(window.size(), again.size());
-    for (std::size_t i = 0; i < window.size(); ++i) {
-        ASSERT_EQ(window[i], again[i]) << "line " << i;
-    }
+    ExpectReplaysTheSame(play, dir.Path());
 }
 
 TEST(RecordReplayTest, AWindowMinimisedAndRestoredSendsTheAppAwayAndBackAndReplaysTheSame)
@@ -247,10 +246,8 @@ TEST(RecordReplayTest, AWindowMinimisedAndRestoredSendsTheAppAwayAndBackAndRepla
     std::ostringstream out, err;
     ASSERT_EQ(RunPlay(play, out, err), kExitOk) << err.str();
 
-    std::ifstream recorded(*play.record);
-    std::stringstream script;
-    script << recorded.rdbuf();
-    EXPECT_NE(script.str().find("\nbackground 3"), std::string::npos) << script.str();
+    std::string script = Recorded(play);
+    EXPECT_NE(script.find("\nbackground 3"), std::string::npos) << script;
 
     std::vector<std::string> window = GameLines(*play.game.trace);
     auto has = [&](const char* a, const char* b) {
@@ -262,18 +259,7 @@ TEST(RecordReplayTest, AWindowMinimisedAndRestoredSendsTheAppAwayAndBackAndRepla
     EXPECT_TRUE(has("\"foreground\"", "\"app\"")) << "and come back";
     EXPECT_TRUE(has("\"ev\":\"log\"", "\"Here\"")) << "and answers the return with its app-open ad";
 
-    SimulateOptions replay;
-    replay.seconds = 20.0;
-    replay.playOn = true;
-    replay.script = *play.record;
-    replay.trace = dir.Path() / "replay.jsonl";
-    std::ostringstream out2, err2;
-    ASSERT_EQ(RunSimulate(replay, out2, err2), kExitOk) << err2.str();
-    std::vector<std::string> again = GameLines(*replay.trace);
-    ASSERT_EQ(window.size(), again.size());
-    for (std::size_t i = 0; i < window.size(); ++i) {
-        ASSERT_EQ(window[i], again[i]) << "line " << i;
-    }
+    ExpectReplaysTheSame(play, dir.Path());
 }
 
 } // namespace
