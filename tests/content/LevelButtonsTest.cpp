@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/kit/FirstPersonPlayer.hpp"
+#include "platform/render/UiView.hpp"
 #include "platform/ui/Button.hpp"
 #include "support/LevelFixture.hpp"
 
@@ -155,6 +156,15 @@ TEST_F(LevelButtonsTest, TheBattleRoyalesButtonsAreTappableWhereverTheyAreShown)
         60.0))
         << "no loot box came down";
     Advance(1.0);
+    {
+        // The zone's countdown, shown with the drone, is drawn on the HUD where the player reads it.
+        UiView view = BuildUi(world, 640, 360, nullptr);
+        const UiElement* countdown = view.ElementOf(Object("WaitTimeText"));
+        ASSERT_NE(countdown, nullptr) << "the zone's countdown is not drawn";
+        glm::vec2 middle(0.0f);
+        EXPECT_TRUE(view.VisibleCentre(*countdown, middle));
+        EXPECT_NE(countdown->text, "");
+    }
     world.FindObjectOfType<FirstPersonPlayer>()->transform().SetPosition(box->transform().Position() +
                                                                          glm::vec3(0.0f, 0.2f, 1.0f));
     ASSERT_TRUE(AdvanceUntil([&] { return Active("btn_OpenBox"); }, 5.0));
