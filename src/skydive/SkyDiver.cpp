@@ -1,6 +1,5 @@
 #include "skydive/SkyDiver.hpp"
 
-#include "shared/ScreenFader.hpp"
 #include "hud/UIController.hpp"
 #include "match/StatusBar.hpp"
 #include "match/WorldFloor.hpp"
@@ -9,16 +8,14 @@
 #include "platform/camera/FollowCamera.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/World.hpp"
+#include "platform/math/Rotation.hpp"
 #include "platform/nav/NavMeshAgent.hpp"
 #include "platform/physics/Physics.hpp"
 #include "platform/physics/Rigidbody.hpp"
+#include "shared/ScreenFader.hpp"
 #include "skydive/GroundTarget.hpp"
 #include "skydive/SkyDiverHelicopter.hpp"
 #include "skydive/SkyDiverUI.hpp"
-
-#include <algorithm>
-#include <cmath>
-#include "platform/math/Rotation.hpp"
 
 #include <glm/geometric.hpp>
 
@@ -73,22 +70,7 @@ void SkyDiver::ParachuteButton()
 
 void SkyDiver::ReadyForJump()
 {
-    // The flight is over: a camera that rode with the helicopter lets go of it and takes the jump's pose.
-    SkyDiverHelicopter* carrier = heliController.Get();
-    if (FollowCamera* cam = autoCam.Get(); cam != nullptr && carrier != nullptr && carrier->flightCameraOffset &&
-                                           cam->target.Get() == &carrier->gameObject()) {
-        SetCameraTarget(nullptr);
-    }
-    if (FollowCamera* cam = autoCam.Get()) {
-        if (GameObject* pose = FollowPoint(3)) {
-            // Parented for the copy, so that the pose's local angles, given under the skydiver, come out right.
-            Transform& camera = cam->transform();
-            camera.SetParent(&transform());
-            camera.SetPosition(pose->transform().Position());
-            camera.SetLocalEulerAngles(pose->transform().LocalEulerAngles());
-            camera.SetParent(nullptr);
-        }
-    }
+    camera_.TakeJumpPose();
     SkyDiverUI* ui = FindUI();
     if (SkyDiverHelicopter* heli = heliController.Get()) {
         if (GameObject* ladder = heli->ladder.Get()) {
@@ -133,10 +115,7 @@ Sequence SkyDiver::Controller()
 
 void SkyDiver::IdleState()
 {
-    FollowCamera* cam = autoCam.Get();
-    if (cam != nullptr) {
-        cam->transform().SetParent(nullptr);
-    }
+    camera_.Detach();
     // Looked up now if it never registered, so that the rotor turns and the door opens all the same.
     SkyDiverHelicopter* heli = FindHelicopter();
     if (heli != nullptr) {
@@ -144,23 +123,13 @@ void SkyDiver::IdleState()
     }
 
     if (gamePlayeType == GamePlayType::GetHelicopterAndDive) {
-        if (cam != nullptr) {
-            cam->transform().SetPosition(transform().Position());
-            cam->transform().SetLocalRotation(transform().LocalRotation());
-            if (heli != nullptr) {
-                heli->cameraPosition = cam->transform().Position();
-            }
-        }
+        camera_.StartAtDiver(heli);
         isOnGround = true;
         GroundAnimation(true);
         if (NavMeshAgent* walker = agent.Get()) {
             walker->SetEnabled(true);
         }
-        SetCameraTarget(FollowPoint(2));
-        if (cam != nullptr) {
-            cam->SetEnabled(true);
-            cam->moveSpeed = cameraMoveSpeed;
-        }
+        camera_.FollowWalk();
         currentState = States::GetHeli;
         if (Rigidbody* body = rb.Get()) {
             body->isKinematic = true;
@@ -184,16 +153,12 @@ void SkyDiver::IdleState()
     if (NavMeshAgent* walker = agent.Get()) {
         walker->SetEnabled(false);
     }
-    if (cam != nullptr) {
-        cam->SetEnabled(false);
-    }
+    camera_.SetEnabled(false);
     GroundAnimation(false);
     if (heli != nullptr) {
         heli->OpenDoor(true);
     }
-    if (cam != nullptr) {
-        cam->moveSpeed = 0.0f;
-    }
+    camera_.SetMoveSpeed(0.0f);
     if (heli == nullptr) {
         GetLog().Warning("SkyDiver: no helicopter in the scene; the dive starts where the skydiver stands");
     } else {
@@ -232,14 +197,7 @@ void SkyDiver::GetHeliState()
         hangingTrans = heli->playerHoldingPoint;
         transform().SetParent(&heli->transform());
     }
-    // Aboard, the camera either stands where it is and looks on, or rides along with the flight.
-    SetCameraTarget(nullptr);
-    if (heli != nullptr && heli->flightCameraOffset) {
-        if (FollowCamera* cam = autoCam.Get()) {
-            cam->target = heli->gameObject();
-            cam->offset = *heli->flightCameraOffset;
-        }
-    }
+    camera_.RideAboard(heli);
     if (NavMeshAgent* walker = agent.Get()) {
         walker->SetEnabled(false);
     }
@@ -261,14 +219,7 @@ void SkyDiver::OnHeliState()
         return;
     }
     float dt = Time().DeltaTime();
-    if (FollowCamera* cam = autoCam.Get()) {
-        Transform& camera = cam->transform();
-        glm::vec3 c = camera.Position();
-        // Measured from the skydiver, not from the camera: the glide slows as the skydiver nears its seat.
-        float t = Clamp01(dt / glm::distance(transform().Position(), heli->cameraPosition) * 20.0f);
-        camera.SetPosition(c + (heli->cameraPosition - c) * t);
-    }
-    ObjectLookAt(&heli->transform());
+    camera_.WatchBoarding(*heli, dt);
 
     glm::vec3 p = transform().Position();
     glm::vec3 goal = hang->transform().Position();
@@ -295,16 +246,7 @@ void SkyDiver::HangState()
     if (NavMeshAgent* walker = agent.Get()) {
         walker->SetEnabled(false);
     }
-    FollowCamera* cam = autoCam.Get();
-    if (cam != nullptr) {
-        cam->SetEnabled(false);
-        cam->moveSpeed = 0.0f;
-    }
-    SetCameraTarget(FollowPoint(cameraFollowIndex));
-    cameraFollowIndex = NextFollowIndex(cameraFollowIndex);
-    if (cam != nullptr) {
-        cam->turnSpeed = cameraTurnSpeed;
-    }
+    camera_.FollowJump();
     currentState = States::Jump;
     TellUI(States::Jump);
     JumpAniamtion(true);
@@ -312,14 +254,8 @@ void SkyDiver::HangState()
 
 void SkyDiver::JumpForces()
 {
-    if (FollowCamera* cam = autoCam.Get()) {
-        cam->SetEnabled(true);
-    }
-    if (Rigidbody* body = rb.Get()) {
-        float mass = Mass();
-        body->AddForce(transform().Forward() * mass * 100.0f * jumpForce);
-        body->AddForce(-transform().Up() * mass * 10.0f * jumpForce);
-    }
+    camera_.SetEnabled(true);
+    steering_.JumpImpulse();
 }
 
 void SkyDiver::EndJump()
@@ -340,12 +276,7 @@ void SkyDiver::FreeFallState()
         GetLog().Info("Noparachute");
         return;
     }
-    // Gravity stays off for the whole dive: these forces are the fall.
-    if (Rigidbody* body = rb.Get()) {
-        float mass = Mass();
-        body->AddForce(transform().Forward() * mass * horizontalValue * (freeFallExtraForce / 5.0f));
-        body->AddForce(-transform().Up() * mass * freeFallExtraForce);
-    }
+    steering_.FreeFallDrive();
 }
 
 void SkyDiver::ParachuteState()
@@ -355,7 +286,7 @@ void SkyDiver::ParachuteState()
     }
     FlayerEffect(false);
     SwitchCamera(cameraFollowIndex, 0.5f);
-    cameraFollowIndex = NextFollowIndex(cameraFollowIndex);
+    cameraFollowIndex = camera_.NextFollowIndex(cameraFollowIndex);
     currentState = States::ParachuteControl;
     TellUI(States::ParachuteControl);
 }
@@ -376,32 +307,9 @@ void SkyDiver::ParachuteControlState()
     UseInputs();
     down = -transform().Up();
     isFocusOn = IsRaycastHitGround(focusHitDistance, hitLayer, transform().Position(), down);
-    GroundProximityView();
-
-    FollowCamera* cam = autoCam.Get();
-    if (cam != nullptr && !isSpeedLerp) {
-        cam->moveSpeed = cameraMoveSpeed - 0.5f * std::fabs(verticalSpeed);
-    }
-    Rigidbody* body = rb.Get();
-    if (body == nullptr) {
-        return;
-    }
-    float mass = Mass();
-    body->AddForce(down * mass * (isFocusOn ? verticalSpeed * 0.5f : verticalSpeed));
-
-    glm::vec3 forward = transform().Forward();
-    glm::vec3 at = transform().Position();
-    bool blocked = IsRaycastHitGround(forwardHitDistance, hitLayer, at, forward) ||
-                   IsRaycastHitGround(forwardHitDistance, hitLayer, at + transform().Up(), forward);
-    if (blocked) {
-        // Against an obstacle the canopy drops instead of pushing on.
-        body->useGravity = true;
-        return;
-    }
-    if (body->useGravity) {
-        body->useGravity = false;
-    }
-    body->AddForce(forward * mass * horizontalValue * 5.0f);
+    camera_.GroundProximityView();
+    camera_.FollowDescent();
+    steering_.ParachuteDrive(down);
 }
 
 void SkyDiver::OnGround()
@@ -419,9 +327,7 @@ void SkyDiver::OnGround()
     if (SkyDiverHelicopter* heli = heliController.Get()) {
         heli->gameObject().SetActive(false);
     }
-    if (GameObject* parachute = parachuteTransform.Get()) {
-        parachute->SetActive(!isOnGround);
-    }
+    effects_.ShowParachute(!isOnGround);
 
     if (isFocusOn) {
         if (myGameManager* manager = myGameManager::Instance(GetWorld()).Get()) {
@@ -431,7 +337,7 @@ void SkyDiver::OnGround()
         StartSequence(&SkyDiver::ChangeController);
         return;
     }
-    SetCameraTarget(FollowPoint(0));
+    camera_.Follow(0);
     GetLog().Info("death");
     Invoke(&SkyDiver::DelayGameOver, 2.0f);
 }
@@ -503,9 +409,7 @@ void SkyDiver::NextController(bool isActive)
             o->transform().SetEulerAngles(glm::vec3(0.0f, yaw, 0.0f));
         }
     }
-    if (FollowCamera* cam = autoCam.Get()) {
-        cam->gameObject().SetActive(false);
-    }
+    camera_.Hide();
     gameObject().SetActive(false);
 }
 
@@ -518,9 +422,7 @@ void SkyDiver::TakeCover()
     }
     isOnGround = true;
     GroundAnimation(true);
-    if (FollowCamera* cam = autoCam.Get()) {
-        cam->transform().SetParent(&transform());
-    }
+    camera_.RideWithDiver();
     if (SkyDiverUI* ui = uiController.Get()) {
         ui->DeactiveInputsControl();
     }
@@ -639,10 +541,69 @@ void SkyDiver::TellUI(States state)
     }
 }
 
-float SkyDiver::Mass() const
+Sequence SkyDiver::CameraSpeed(float speedMutiply)
 {
-    const Rigidbody* body = rb.Get();
-    return body != nullptr ? body->EffectiveMass() : 1.0f;
+    return camera_.CameraSpeed(speedMutiply);
+}
+
+void SkyDiver::SwitchCamera(int camIndex, float switchTime)
+{
+    StartSequence(&SkyDiver::SwitchCameraWait, camIndex, switchTime);
+}
+
+Sequence SkyDiver::SwitchCameraWait(int index, float wait)
+{
+    return camera_.SwitchCameraWait(index, wait);
+}
+
+void SkyDiver::CameraLookAt(bool _isLookAt, int _index)
+{
+    camera_.CameraLookAt(_isLookAt, _index);
+}
+
+Sequence SkyDiver::LookAt()
+{
+    return camera_.LookAt();
+}
+
+void SkyDiver::ObjectLookAt(Transform* lookAtTransform)
+{
+    camera_.ObjectLookAt(lookAtTransform);
+}
+
+void SkyDiver::ShakeCamera()
+{
+    StartSequence(&SkyDiver::ShakeCameraControl);
+}
+
+Sequence SkyDiver::ShakeCameraControl()
+{
+    return camera_.ShakeCameraControl();
+}
+
+void SkyDiver::LerpParachuteScale()
+{
+    StartSequence(&SkyDiver::ScaleParachute);
+}
+
+Sequence SkyDiver::ScaleParachute()
+{
+    return effects_.ScaleParachute();
+}
+
+void SkyDiver::FlayerEffect(bool isEffect)
+{
+    effects_.FlayerEffect(isEffect);
+}
+
+void SkyDiver::UseInputs()
+{
+    steering_.UseInputs();
+}
+
+void SkyDiver::Move(float x, float y)
+{
+    steering_.Move(x, y);
 }
 
 } // namespace dz

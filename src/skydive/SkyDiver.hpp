@@ -5,6 +5,9 @@
 #include "platform/core/Ref.hpp"
 #include "platform/physics/LayerMask.hpp"
 #include "platform/physics/RaycastHit.hpp"
+#include "skydive/SkyDiverCamera.hpp"
+#include "skydive/SkyDiverEffects.hpp"
+#include "skydive/SkyDiverSteering.hpp"
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
@@ -29,8 +32,10 @@ class WorldFloor;
 // the parachute and the landing, then the hand-over to the first-person player (or the game over after a
 // landing without parachute). One per gameplay scene, on the skydiver object, which also carries its
 // animator, rigid body and navigation agent. The dive is one state machine, advanced each frame by the
-// `Controller` sequence and by the two skydive buttons; the camera work, effects and
-// steering are in SkyDiverCamera.cpp.
+// `Controller` sequence and by the two skydive buttons. The camera work, the effects and the steering are
+// parts of their own that it owns (SkyDiverCamera, SkyDiverEffects, SkyDiverSteering): they work on its
+// designer-set fields, the state machine drives them, and its camera, effect and steering operations hand on
+// to them.
 class SkyDiver : public Component {
   public:
     enum class States {
@@ -98,7 +103,7 @@ class SkyDiver : public Component {
     Ray ray;
     RaycastHit hit;
 
-    // Camera and effects.
+    // Camera and effects: worked by the camera and effects parts.
     std::vector<Ref<GameObject>> cameraFollowTransform;
     int cameraFollowIndex = 0;
     float cameraMoveSpeed = 15.0f;
@@ -117,6 +122,7 @@ class SkyDiver : public Component {
     Ref<GameObject> cameraTransform;
     glm::vec3 originalPos{0.0f};
     Ref<GameObject> flayerEffect;
+    // Steering, worked by the steering part.
     float tiltAngle = 10.0f;
     float tiltSpeed = 1.3f;
     float xInput = 0.0f;
@@ -132,8 +138,6 @@ class SkyDiver : public Component {
     void ReadyForJump();
 
     void OnGround();
-    // Below the level's floor: the dive ends as a landing without parachute. Returns whether it did.
-    bool FellOutOfWorld();
     void DelayGameOver();
     void NextController(bool isActive);
     void TakeCover();
@@ -148,7 +152,7 @@ class SkyDiver : public Component {
     void GroundAnimation(bool isGround);
     void CoverAnimation(bool isCover);
 
-    // Camera, effects and steering.
+    // Camera, effects and steering, handed on to their parts; the sequences run as the skydiver's own.
     Sequence CameraSpeed(float speedMutiply);
     void SwitchCamera(int camIndex, float switchTime);
     Sequence SwitchCameraWait(int index, float wait);
@@ -169,6 +173,9 @@ class SkyDiver : public Component {
     Sequence CheckCoverAgent();
 
   private:
+    // Below the level's floor: the dive ends as a landing without parachute. Returns whether it did.
+    bool FellOutOfWorld();
+
     void IdleState();
     void GetHeliState();
     void OnHeliState();
@@ -178,20 +185,16 @@ class SkyDiver : public Component {
     void FreeFallState();
     void ParachuteState();
     void ParachuteControlState();
-    void GroundProximityView();
 
-    // Entry i of cameraFollowTransform, or nullptr when the list is shorter or the entry is empty.
-    GameObject* FollowPoint(int i) const;
-    // The follow index one further, held at the last follow point so that it never reads past the list.
-    int NextFollowIndex(int index) const;
     // The registered helicopter, else the scene's (and then registered).
     SkyDiverHelicopter* FindHelicopter();
     SkyDiverUI* FindUI();
     // ChangeUI on the registered controls, when there are any.
     void TellUI(States state);
-    void SetCameraTarget(GameObject* follow);
-    float Mass() const;
 
+    SkyDiverCamera camera_{*this};
+    SkyDiverEffects effects_{*this};
+    SkyDiverSteering steering_{*this};
     Ref<WorldFloor> floor_;
 
     static constexpr PerWorld<Ref<SkyDiver>> cached_{};

@@ -1,214 +1,279 @@
-#include "skydive/SkyDiver.hpp"
+#include "skydive/SkyDiverCamera.hpp"
 
 #include "platform/camera/FollowCamera.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/World.hpp"
-#include "platform/input/Input.hpp"
 #include "platform/math/Rotation.hpp"
+#include "skydive/SkyDiver.hpp"
+#include "skydive/SkyDiverHelicopter.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
 
-// The skydiver's camera, effects and steering: the follow camera's targets and speed, the look-at and the
-// shake, the parachute's opening and the flyer effect, and turning the player's axes into the dive's tilt.
-// The state machine that calls them is in SkyDiver.cpp.
 namespace dz {
 
-void SkyDiver::GroundProximityView()
+FollowCamera* SkyDiverCamera::Rig() const
 {
-    if (isFocusOn && cameraFollowIndex == 2) {
-        StartSequence(&SkyDiver::CameraSpeed, 5.0f);
-        SetCameraTarget(FollowPoint(2));
-        cameraFollowIndex = 3;
-    } else if (!isFocusOn && cameraFollowIndex == 3) {
-        StartSequence(&SkyDiver::CameraSpeed, 5.0f);
-        cameraFollowIndex = 2;
-        SetCameraTarget(FollowPoint(1));
-        GetLog().Info("i am here");
+    return diver_.autoCam.Get();
+}
+
+void SkyDiverCamera::GroundProximityView()
+{
+    if (diver_.isFocusOn && diver_.cameraFollowIndex == 2) {
+        diver_.StartSequence(&SkyDiver::CameraSpeed, 5.0f);
+        Follow(2);
+        diver_.cameraFollowIndex = 3;
+    } else if (!diver_.isFocusOn && diver_.cameraFollowIndex == 3) {
+        diver_.StartSequence(&SkyDiver::CameraSpeed, 5.0f);
+        diver_.cameraFollowIndex = 2;
+        Follow(1);
+        diver_.GetLog().Info("i am here");
     }
 }
 
-Sequence SkyDiver::CameraSpeed(float speedMutiply)
+Sequence SkyDiverCamera::CameraSpeed(float speedMutiply)
 {
     float speed = 0.1f;
-    if (FollowCamera* cam = autoCam.Get()) {
+    if (FollowCamera* cam = Rig()) {
         cam->SetEnabled(true);
     }
-    isSpeedLerp = true;
-    while (speed < cameraMoveSpeed) {
-        speed += Time().DeltaTime() * speedMutiply;
-        if (FollowCamera* cam = autoCam.Get()) {
+    diver_.isSpeedLerp = true;
+    while (speed < diver_.cameraMoveSpeed) {
+        speed += diver_.Time().DeltaTime() * speedMutiply;
+        if (FollowCamera* cam = Rig()) {
             cam->moveSpeed = speed;
         }
-        if (speed > 2.0f && currentState == States::FreeFall) {
-            FlayerEffect(true);
+        if (speed > 2.0f && diver_.currentState == SkyDiver::States::FreeFall) {
+            diver_.FlayerEffect(true);
         }
         co_await NextFrame();
     }
-    isSpeedLerp = false;
-    if (FollowCamera* cam = autoCam.Get()) {
-        cam->moveSpeed = cameraMoveSpeed;
+    diver_.isSpeedLerp = false;
+    if (FollowCamera* cam = Rig()) {
+        cam->moveSpeed = diver_.cameraMoveSpeed;
     }
 }
 
-void SkyDiver::SwitchCamera(int camIndex, float switchTime)
+Sequence SkyDiverCamera::SwitchCameraWait(int index, float wait)
 {
-    StartSequence(&SkyDiver::SwitchCameraWait, camIndex, switchTime);
-}
-
-Sequence SkyDiver::SwitchCameraWait(int index, float wait)
-{
-    if (FollowCamera* cam = autoCam.Get()) {
+    if (FollowCamera* cam = Rig()) {
         cam->SetEnabled(false);
         cam->moveSpeed = 0.0f;
     }
     CameraLookAt(true, 1);
-    ParachuteAniamtion(true);
+    diver_.ParachuteAniamtion(true);
     co_await WaitSeconds(wait);
-    LerpParachuteScale();
+    diver_.LerpParachuteScale();
     CameraLookAt(false, index);
-    StartSequence(&SkyDiver::CameraSpeed, 1.0f);
-    SetCameraTarget(FollowPoint(index));
+    diver_.StartSequence(&SkyDiver::CameraSpeed, 1.0f);
+    Follow(index);
 }
 
-void SkyDiver::CameraLookAt(bool _isLookAt, int _index)
+void SkyDiverCamera::CameraLookAt(bool _isLookAt, int _index)
 {
-    isLookAt = _isLookAt;
-    followIndex = _index;
+    diver_.isLookAt = _isLookAt;
+    diver_.followIndex = _index;
     if (_isLookAt) {
-        tempLookAtTime = 0.0f;
-        StartSequence(&SkyDiver::LookAt);
+        diver_.tempLookAtTime = 0.0f;
+        diver_.StartSequence(&SkyDiver::LookAt);
     }
 }
 
-Sequence SkyDiver::LookAt()
+Sequence SkyDiverCamera::LookAt()
 {
     co_await NextFrame();
-    while (isLookAt) {
-        tempLookAtTime += Time().DeltaTime();
-        FollowCamera* cam = autoCam.Get();
+    while (diver_.isLookAt) {
+        diver_.tempLookAtTime += diver_.Time().DeltaTime();
+        FollowCamera* cam = Rig();
         if (cam != nullptr) {
             Transform& camera = cam->transform();
-            glm::vec3 toDiver = transform().Position() - camera.Position();
+            glm::vec3 toDiver = diver_.transform().Position() - camera.Position();
             if (glm::length(toDiver) > 0.0f) {
                 camera.SetLocalRotation(
-                    Nlerp(camera.LocalRotation(), LookRotation(toDiver), std::min(tempLookAtTime, 1.0f)));
+                    Nlerp(camera.LocalRotation(), LookRotation(toDiver), std::min(diver_.tempLookAtTime, 1.0f)));
             }
-            if (GameObject* anchor = FollowPoint(followIndex)) {
+            if (GameObject* anchor = FollowPoint(diver_.followIndex)) {
                 glm::vec3 c = camera.Position();
-                camera.SetPosition(c + (anchor->transform().Position() - c) * Clamp01(tempLookAtTime * 0.5f));
+                camera.SetPosition(c + (anchor->transform().Position() - c) * Clamp01(diver_.tempLookAtTime * 0.5f));
             }
         }
         co_await NextFrame();
     }
 }
 
-void SkyDiver::ObjectLookAt(Transform* lookAtTransform)
+void SkyDiverCamera::ObjectLookAt(Transform* lookAtTransform)
 {
-    FollowCamera* cam = autoCam.Get();
+    FollowCamera* cam = Rig();
     if (cam != nullptr && lookAtTransform != nullptr) {
         cam->transform().LookAt(lookAtTransform->Position());
     }
 }
 
-void SkyDiver::ShakeCamera()
+Sequence SkyDiverCamera::ShakeCameraControl()
 {
-    StartSequence(&SkyDiver::ShakeCameraControl);
-}
-
-Sequence SkyDiver::ShakeCameraControl()
-{
-    cameraTransform = FollowPoint(2);
-    GameObject* shaken = cameraTransform.Get();
+    diver_.cameraTransform = FollowPoint(2);
+    GameObject* shaken = diver_.cameraTransform.Get();
     if (shaken == nullptr) {
         co_return;
     }
-    originalPos = shaken->transform().LocalPosition();
-    _shakeDuration = shakeDuration;
+    diver_.originalPos = shaken->transform().LocalPosition();
+    diver_._shakeDuration = diver_.shakeDuration;
     do {
         // Looked up again each frame: the point may be destroyed during the shake.
-        if (GameObject* point = cameraTransform.Get()) {
-            point->transform().SetLocalPosition(originalPos + CosmeticRand().InsideUnitSphere() * shakeAmount);
+        if (GameObject* point = diver_.cameraTransform.Get()) {
+            point->transform().SetLocalPosition(diver_.originalPos +
+                                                diver_.CosmeticRand().InsideUnitSphere() * diver_.shakeAmount);
         }
-        _shakeDuration -= Time().DeltaTime() * decreaseFactor;
+        diver_._shakeDuration -= diver_.Time().DeltaTime() * diver_.decreaseFactor;
         co_await NextFrame();
-    } while (_shakeDuration > 0.0f);
+    } while (diver_._shakeDuration > 0.0f);
 }
 
-void SkyDiver::LerpParachuteScale()
+GameObject* SkyDiverCamera::FollowPoint(int i) const
 {
-    StartSequence(&SkyDiver::ScaleParachute);
-}
-
-Sequence SkyDiver::ScaleParachute()
-{
-    startScale = 0.0f;
-    GameObject* parachute = parachuteTransform.Get();
-    if (parachute == nullptr) {
-        co_return;
-    }
-    parachute->SetActive(true);
-    endScale = parachute->transform().LocalScale().x;
-    parachute->transform().SetLocalScale(glm::vec3(0.0f));
-    for (;;) {
-        tempTime += Time().DeltaTime();
-        float s = startScale + (endScale - startScale) * Clamp01(tempTime * 2.0f);
-        if (GameObject* p = parachuteTransform.Get()) {
-            p->transform().SetLocalScale(glm::vec3(s));
-        }
-        co_await NextFrame();
-        GameObject* p = parachuteTransform.Get();
-        if (p == nullptr || p->transform().LocalScale().x == endScale) {
-            co_return;
-        }
-    }
-}
-
-void SkyDiver::FlayerEffect(bool isEffect)
-{
-    if (GameObject* effect = flayerEffect.Get()) {
-        effect->SetActive(isEffect);
-    }
-}
-
-void SkyDiver::UseInputs()
-{
-    Input& input = Input::Of(GetWorld());
-    xInput = input.GetAxisRaw(Input::kHorizontal);
-    yInput = input.GetAxisRaw(Input::kVertical);
-    Move(xInput, yInput);
-}
-
-void SkyDiver::Move(float x, float y)
-{
-    horizontalValue = y > 0.0f ? y : (y < 0.0f ? 0.0f : 0.25f);
-    HorizontalAnimation(x);
-    float yaw = transform().EulerAngles().y;
-    targetAngle = Transform::FromEuler(glm::vec3(tiltAngle * y, yaw + 20.0f * x, tiltAngle * x));
-    transform().SetRotation(glm::slerp(transform().Rotation(), targetAngle, Clamp01(Time().DeltaTime() * tiltSpeed)));
-}
-
-GameObject* SkyDiver::FollowPoint(int i) const
-{
-    if (i < 0 || static_cast<std::size_t>(i) >= cameraFollowTransform.size()) {
+    const auto& points = diver_.cameraFollowTransform;
+    if (i < 0 || static_cast<std::size_t>(i) >= points.size()) {
         return nullptr;
     }
-    return cameraFollowTransform[static_cast<std::size_t>(i)].Get();
+    return points[static_cast<std::size_t>(i)].Get();
 }
 
-int SkyDiver::NextFollowIndex(int index) const
+int SkyDiverCamera::NextFollowIndex(int index) const
 {
-    int last = std::max(static_cast<int>(cameraFollowTransform.size()) - 1, 0);
+    int last = std::max(static_cast<int>(diver_.cameraFollowTransform.size()) - 1, 0);
     return std::min(index + 1, last);
 }
 
-void SkyDiver::SetCameraTarget(GameObject* follow)
+void SkyDiverCamera::SetTarget(GameObject* follow)
 {
-    if (FollowCamera* cam = autoCam.Get()) {
+    if (FollowCamera* cam = Rig()) {
         cam->target = follow;
         // The skydiver's own follow points are chased exactly; only the flight rides at an offset.
         cam->offset = glm::vec3(0.0f);
+    }
+}
+
+void SkyDiverCamera::SetEnabled(bool enabled)
+{
+    if (FollowCamera* cam = Rig()) {
+        cam->SetEnabled(enabled);
+    }
+}
+
+void SkyDiverCamera::SetMoveSpeed(float speed)
+{
+    if (FollowCamera* cam = Rig()) {
+        cam->moveSpeed = speed;
+    }
+}
+
+void SkyDiverCamera::Detach()
+{
+    if (FollowCamera* cam = Rig()) {
+        cam->transform().SetParent(nullptr);
+    }
+}
+
+void SkyDiverCamera::StartAtDiver(SkyDiverHelicopter* heli)
+{
+    FollowCamera* cam = Rig();
+    if (cam == nullptr) {
+        return;
+    }
+    cam->transform().SetPosition(diver_.transform().Position());
+    cam->transform().SetLocalRotation(diver_.transform().LocalRotation());
+    if (heli != nullptr) {
+        heli->cameraPosition = cam->transform().Position();
+    }
+}
+
+void SkyDiverCamera::FollowWalk()
+{
+    Follow(2);
+    if (FollowCamera* cam = Rig()) {
+        cam->SetEnabled(true);
+        cam->moveSpeed = diver_.cameraMoveSpeed;
+    }
+}
+
+void SkyDiverCamera::RideAboard(SkyDiverHelicopter* heli)
+{
+    // Aboard, the camera either stands where it is and looks on, or rides along with the flight.
+    SetTarget(nullptr);
+    if (heli != nullptr && heli->flightCameraOffset) {
+        if (FollowCamera* cam = Rig()) {
+            cam->target = heli->gameObject();
+            cam->offset = *heli->flightCameraOffset;
+        }
+    }
+}
+
+void SkyDiverCamera::WatchBoarding(SkyDiverHelicopter& heli, float dt)
+{
+    if (FollowCamera* cam = Rig()) {
+        Transform& camera = cam->transform();
+        glm::vec3 c = camera.Position();
+        // Measured from the skydiver, not from the camera: the glide slows as the skydiver nears its seat.
+        float t = Clamp01(dt / glm::distance(diver_.transform().Position(), heli.cameraPosition) * 20.0f);
+        camera.SetPosition(c + (heli.cameraPosition - c) * t);
+    }
+    ObjectLookAt(&heli.transform());
+}
+
+void SkyDiverCamera::TakeJumpPose()
+{
+    // The flight is over: a camera that rode with the helicopter lets go of it and takes the jump's pose.
+    SkyDiverHelicopter* carrier = diver_.heliController.Get();
+    if (FollowCamera* cam = Rig(); cam != nullptr && carrier != nullptr && carrier->flightCameraOffset &&
+                                   cam->target.Get() == &carrier->gameObject()) {
+        SetTarget(nullptr);
+    }
+    if (FollowCamera* cam = Rig()) {
+        if (GameObject* pose = FollowPoint(3)) {
+            // Parented for the copy, so that the pose's local angles, given under the skydiver, come out right.
+            Transform& camera = cam->transform();
+            camera.SetParent(&diver_.transform());
+            camera.SetPosition(pose->transform().Position());
+            camera.SetLocalEulerAngles(pose->transform().LocalEulerAngles());
+            camera.SetParent(nullptr);
+        }
+    }
+}
+
+void SkyDiverCamera::FollowJump()
+{
+    FollowCamera* cam = Rig();
+    if (cam != nullptr) {
+        cam->SetEnabled(false);
+        cam->moveSpeed = 0.0f;
+    }
+    Follow(diver_.cameraFollowIndex);
+    diver_.cameraFollowIndex = NextFollowIndex(diver_.cameraFollowIndex);
+    if (cam != nullptr) {
+        cam->turnSpeed = diver_.cameraTurnSpeed;
+    }
+}
+
+void SkyDiverCamera::FollowDescent()
+{
+    FollowCamera* cam = Rig();
+    if (cam != nullptr && !diver_.isSpeedLerp) {
+        cam->moveSpeed = diver_.cameraMoveSpeed - 0.5f * std::fabs(diver_.verticalSpeed);
+    }
+}
+
+void SkyDiverCamera::RideWithDiver()
+{
+    if (FollowCamera* cam = Rig()) {
+        cam->transform().SetParent(&diver_.transform());
+    }
+}
+
+void SkyDiverCamera::Hide()
+{
+    if (FollowCamera* cam = Rig()) {
+        cam->gameObject().SetActive(false);
     }
 }
 
