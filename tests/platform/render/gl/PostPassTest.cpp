@@ -6,7 +6,7 @@
 #include "platform/prefs/PreferenceStore.hpp"
 #include "platform/render/gl/OffscreenRenderer.hpp"
 #include "platform/ui/Slider.hpp"
-#include "render/RendererFixture.hpp"
+#include "support/gl/RendererFixture.hpp"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -12,7 +12,7 @@
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/Slider.hpp"
 #include "platform/ui/Text.hpp"
-#include "render/RendererFixture.hpp"
+#include "support/gl/RendererFixture.hpp"
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
