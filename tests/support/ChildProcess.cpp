@@ -48,6 +48,19 @@ ChildProcess::ChildProcess(const std::vector<std::string>& args, const std::file
         ADD_FAILURE() << "DZ_DROPZONE_BIN is not set";
         return;
     }
+    Start(bin, args, extraEnv, out);
+}
+
+ChildProcess::ChildProcess(const Program& program, const std::vector<std::string>& args,
+                           const std::filesystem::path& scratch, const std::vector<std::string>& extraEnv, Stdout out)
+    : outFile_(scratch / "stdout.txt"), errFile_(scratch / "stderr.txt")
+{
+    Start(program.path.string(), args, extraEnv, out);
+}
+
+void ChildProcess::Start(const std::string& bin, const std::vector<std::string>& args,
+                         const std::vector<std::string>& extraEnv, Stdout out)
+{
     std::vector<std::string> argvText = {bin};
     argvText.insert(argvText.end(), args.begin(), args.end());
     // Entries given first win over the inherited ones of the same name.
@@ -82,7 +95,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& args, const std::file
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
     pid_t pid = 0;
-    int spawned = posix_spawn(&pid, bin, &actions, &attributes, argv.data(), envp.data());
+    int spawned = posix_spawn(&pid, bin.c_str(), &actions, &attributes, argv.data(), envp.data());
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (out == Stdout::Pipe) {

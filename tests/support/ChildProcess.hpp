@@ -7,14 +7,20 @@
 
 namespace dz::test {
 
-// The built `dropzone` program run as a separate process (its path comes from DZ_DROPZONE_BIN, which CTest
-// sets), with extra environment entries, stderr caught in a file and stdout either in a file or in a pipe the
+// A program run as a separate process: by default the built `dropzone` (its path comes from DZ_DROPZONE_BIN,
+// which CTest sets), or another one the tests build, named by its path. With extra environment entries, stderr caught in a file and stdout either in a file or in a pipe the
 // test reads and may close. Ended and reaped when the object ends, if the test has not waited for it.
 class ChildProcess {
   public:
     enum class Stdout { File, Pipe };
+    // A program other than `dropzone`.
+    struct Program {
+        std::filesystem::path path;
+    };
 
     ChildProcess(const std::vector<std::string>& args, const std::filesystem::path& scratch,
+                 const std::vector<std::string>& extraEnv = {}, Stdout out = Stdout::File);
+    ChildProcess(const Program& program, const std::vector<std::string>& args, const std::filesystem::path& scratch,
                  const std::vector<std::string>& extraEnv = {}, Stdout out = Stdout::File);
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
@@ -34,6 +40,9 @@ class ChildProcess {
     std::string Err() const;
 
   private:
+    void Start(const std::string& bin, const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
+               Stdout out);
+
     pid_t pid_ = -1;
     int pipe_ = -1;
     bool reaped_ = false;

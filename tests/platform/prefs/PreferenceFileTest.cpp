@@ -16,9 +16,9 @@
 namespace dz {
 namespace {
 
-// Two processes of the game writing preferences into one data folder at the same moment: each `prefs set`
-// waits for the other's lock instead of failing with "database is locked". Pairs start together, so their
-// opens and commits collide, the fresh file's first creation included.
+// Two processes writing preferences into one store file at the same moment: each waits for the other's lock
+// instead of failing with "database is locked". Pairs start together, so their opens and commits collide, the
+// fresh file's first creation (its folder included) too. The writer is a program of the tests' own.
 TEST(PreferenceFile, TwoProcessesWritingOneFolderAtOnceBothSucceed)
 {
     test::TempDir dir;
@@ -30,10 +30,10 @@ TEST(PreferenceFile, TwoProcessesWritingOneFolderAtOnceBothSucceed)
             auto scratch = dir.Path() / (std::string(lane) + std::to_string(round));
             std::filesystem::create_directories(scratch);
             std::string key = std::string(lane) + std::to_string(round);
-            pair.push_back(
-                std::make_unique<test::ChildProcess>(std::vector<std::string>{"--data-dir", data.string(), "prefs",
-                                                                              "set", key, "int", std::to_string(round)},
-                                                     scratch));
+            pair.push_back(std::make_unique<test::ChildProcess>(
+                test::ChildProcess::Program{DZ_PREFERENCE_WRITER_BIN},
+                std::vector<std::string>{(data / kPreferencesFileName).string(), key, std::to_string(round)},
+                scratch));
         }
         for (std::size_t i = 0; i < pair.size(); ++i) {
             ASSERT_TRUE(pair[i]->Started());

@@ -10,7 +10,7 @@
 #include "platform/ui/Text.hpp"
 #include "progression/AchievementsManager.hpp"
 #include "progression/UnlockMessage.hpp"
-#include "render/RendererFixture.hpp"
+#include "support/gl/RendererFixture.hpp"
 
 #include <algorithm>
 #include <glm/geometric.hpp>

@@ -4,7 +4,7 @@
 #include "platform/prefs/PreferenceStore.hpp"
 #include "platform/render/gl/OffscreenRenderer.hpp"
 #include "platform/ui/Button.hpp"
-#include "render/RendererFixture.hpp"
+#include "support/gl/RendererFixture.hpp"
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "platform/render/gl/OffscreenRenderer.hpp"
 #include "platform/ui/SpriteRenderer.hpp"
 #include "support/TempDir.hpp"
-#include "render/RendererFixture.hpp"
+#include "support/gl/RendererFixture.hpp"
 
 #include <algorithm>
 #include <glm/geometric.hpp>

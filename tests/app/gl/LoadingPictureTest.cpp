@@ -1,7 +1,7 @@
 #include "shared/PrefKeys.hpp"
 #include "content/BuildList.hpp"
 #include "platform/prefs/PreferenceStore.hpp"
-#include "render/RendererFixture.hpp"
+#include "support/gl/RendererFixture.hpp"
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>

@@ -1,7 +1,4 @@
-#include "content/LevelParts.hpp"
-#include "hud/UIController.hpp"
 #include "platform/core/GameObject.hpp"
-#include "platform/kit/FirstPersonPlayer.hpp"
 #include "platform/render/gl/OffscreenRenderer.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
@@ -12,7 +9,7 @@
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/Slider.hpp"
 #include "platform/ui/Text.hpp"
-#include "render/RendererFixture.hpp"
+#include "support/gl/RendererFixture.hpp"
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
@@ -394,94 +391,6 @@ TEST_F(UiViewTest, ALineBreakStartsANewLineAndTheFocusedElementIsFramed)
     UiView ui = Ui();
     ASSERT_NE(ui.ElementOf(o), nullptr);
     EXPECT_TRUE(ui.ElementOf(o)->focused);
-}
-
-// The match HUD as the levels build it, over a player.
-class HudPictureTest : public UiViewTest {
-  protected:
-    void SetUp() override
-    {
-        UiViewTest::SetUp();
-        if (!renderer) {
-            return;
-        }
-        content::PlayerParts parts = content::BuildPlayer(world, {0, 0, 0});
-        player = parts.player;
-        hud = content::BuildHud(world, *player);
-        Step(2);
-    }
-
-    // The health bar is 300 by 22 units, 100 in from the left and 24 from the top: pixels 50..200 by 12..23.
-    static bool Health(const Picture& p, int x) { return Near(p.At(x, 17), {0.25f, 0.85f, 0.35f}, 0.1f); }
-    static bool Reddened(const Picture& p, int x, int y)
-    {
-        glm::vec3 c = p.At(x, y);
-        glm::vec3 sky = OffscreenRenderer::kSkyColor;
-        return c.r > sky.r + 0.1f && c.b < sky.b - 0.2f;
-    }
-
-    FirstPersonPlayer* player = nullptr;
-    content::HudParts hud;
-};
-
-TEST_F(HudPictureTest, TheHealthBarShowsInItsColourAndShrinksWhenThePlayerIsHurt)
-{
-    Picture well = Shot();
-    EXPECT_TRUE(Health(well, 52));
-    EXPECT_TRUE(Health(well, 196));
-    EXPECT_FALSE(Health(well, 204));
-    EXPECT_GT(Ink(well, 10, 8, 48, 28), 5) << "named on its left";
-
-    player->ApplyDamage(50.0f);
-    Step(2);
-    Picture hurt = Shot();
-    EXPECT_TRUE(Health(hurt, 52));
-    EXPECT_TRUE(Health(hurt, 120));
-    EXPECT_FALSE(Health(hurt, 130));
-    EXPECT_FALSE(Health(hurt, 196));
-    // What was lost stays as a dark track, so the bar still reads as a bar.
-    glm::vec3 track = hurt.At(190, 17);
-    EXPECT_LT(track.b, 0.5f) << "darker than the sky it lies on";
-}
-
-// A hit reddens the screen's edge for a moment and then leaves it as it was; the middle, where the player aims,
-// stays clear throughout.
-TEST_F(HudPictureTest, AHitFlashesTheEdgeOfTheScreenRedForAMoment)
-{
-    // Below the bars and beside the buttons: the left edge half way down.
-    Picture calm = Shot();
-    EXPECT_FALSE(Reddened(calm, 2, 180));
-    player->ApplyDamage(10.0f);
-    Step(1);
-    Picture hit = Shot();
-    EXPECT_TRUE(Reddened(hit, 2, 180));
-    EXPECT_FALSE(Reddened(hit, 320, 150));
-    Advance(1.0);
-    EXPECT_FALSE(Reddened(Shot(), 2, 180)) << "gone within a second";
-
-    // Healing is no hit; nor is the first look at a player already hurt.
-    player->Heal(20.0f);
-    Step(1);
-    EXPECT_FALSE(Reddened(Shot(), 2, 180));
-}
-
-TEST_F(HudPictureTest, ThePauseViewHidesTheHud)
-{
-    ASSERT_TRUE(Health(Shot(), 80));
-    hud.uiController->openPauseMenu();
-    Step(2);
-    UiView ui = Ui();
-    Picture paused = renderer->Draw(SceneView{}, &ui);
-    EXPECT_FALSE(Health(paused, 80));
-    bool resume = false;
-    for (const UiTarget& t : ui.targets) {
-        resume = resume || (t.object && t.object->Name() == "Resume");
-        EXPECT_NE(t.object->Name(), "FireButton");
-    }
-    EXPECT_TRUE(resume);
-    hud.uiController->closePauseMenu();
-    Step(2);
-    EXPECT_TRUE(Health(Shot(), 80));
 }
 
 } // namespace

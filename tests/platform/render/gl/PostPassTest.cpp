@@ -1,31 +1,13 @@
-#include "shared/PrefKeys.hpp"
-#include "content/BuildList.hpp"
 #include "platform/camera/Camera.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/effects/ImageEffect.hpp"
-#include "platform/prefs/PreferenceStore.hpp"
 #include "platform/render/gl/OffscreenRenderer.hpp"
-#include "platform/ui/Slider.hpp"
-#include "render/RendererFixture.hpp"
+#include "support/gl/RendererFixture.hpp"
 
 #include <gtest/gtest.h>
-#include <string>
 
 namespace dz {
 namespace {
-
-
-float MeanLuminance(const Picture& p)
-{
-    double sum = 0.0;
-    for (int y = 0; y < p.height; ++y) {
-        for (int x = 0; x < p.width; ++x) {
-            glm::vec3 c = p.At(x, y);
-            sum += 0.2126 * c.r + 0.7152 * c.g + 0.0722 * c.b;
-        }
-    }
-    return static_cast<float>(sum / (p.width * p.height));
-}
 
 class PostPassTest : public test::RendererFixture<320, 180> {
   protected:
@@ -59,25 +41,6 @@ TEST_F(PostPassTest, TheCameraEffectsBrightnessAndContrastChangeThePicture)
     effect.shader = PostPass::kBrightnessContrast;
     effect.SetEnabled(false);
     EXPECT_NEAR(Shot().At(kWidth / 2, kHeight / 2).b, plain.b, 0.01f);
-}
-
-TEST_F(PostPassTest, LoweringTheMenusBrightnessDarkensThePicture)
-{
-    world.Prefs().SetInt(keys::kRate, 1);
-    content::RegisterScenes(world);
-    world.Scenes().LoadScene(std::string(scenes::kMainMenu));
-    Step(3);
-    float before = MeanLuminance(Shot());
-    ASSERT_GT(before, 0.02f);
-    GameObject* slider = world.Find("BrightnessSlider", true);
-    ASSERT_NE(slider, nullptr);
-    slider->GetComponent<Slider>()->SetValue(0.5f);
-    Step();
-    float darker = MeanLuminance(Shot());
-    EXPECT_LT(darker, before * 0.8f);
-    slider->GetComponent<Slider>()->SetValue(1.5f);
-    Step();
-    EXPECT_GT(MeanLuminance(Shot()), before);
 }
 
 } // namespace
