@@ -269,7 +269,8 @@ int Main(int argc, char** argv)
                                    "on the player's data folder, found as prefs finds it");
     play->fallthrough();
     dz::app::PlayOptions playOptions;
-    addDataDir(play, "the game's files (default: a fresh temporary folder, removed at the end)");
+    addDataDir(play, "the player's files (default: $DROPZONE_DATA_DIR, else $XDG_DATA_HOME/dropzone, else "
+                     "~/.local/share/dropzone)");
     play->add_option("--level", playOptions.game.level, "battle-royale or campaign")
         ->check(CLI::IsMember({"battle-royale", "campaign"}));
     play->add_option("--seed", playOptions.game.seed, "random seed (default 1)")->check(kSeed);
