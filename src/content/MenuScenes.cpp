@@ -5,6 +5,7 @@
 #include "content/Pictures.hpp"
 #include "shared/PrefKeys.hpp"
 #include "content/Progression.hpp"
+#include "content/Widgets.hpp"
 #include "menus/BackgroundChanger.hpp"
 #include "menus/BrightnessEffect.hpp"
 #include "menus/CharacterSelectMenuController.hpp"
@@ -40,52 +41,6 @@ namespace dz::content {
 
 namespace {
 
-// Laid out by its parent: widgets in a column, panels over the whole of it.
-GameObject& AddWidget(World& world, const std::string& name, GameObject& parent)
-{
-    return world.CreateGameObject(name, &parent);
-}
-
-template <class T>
-Button& AddButton(World& world, const std::string& name, GameObject& parent, T& target, void (T::*op)())
-{
-    Button& button = AddWidget(world, name, parent).template AddComponent<Button>();
-    button.onClick.AddPersistentListener(BindRef(Ref<T>(target), op));
-    return button;
-}
-
-Text& AddText(World& world, const std::string& name, GameObject& parent, std::string_view text = {})
-{
-    Text& widget = AddWidget(world, name, parent).AddComponent<Text>();
-    widget.SetText(text);
-    return widget;
-}
-
-GameObject& AddPanel(World& world, const std::string& name, GameObject& parent, bool shown = false)
-{
-    GameObject& panel = AddWidget(world, name, parent);
-    panel.SetActive(shown);
-    return panel;
-}
-
-// The menu is laid out on the 1280 x 720 reference canvas: an element is placed by its centre, measured from an
-// anchor point of its parent (0,0 lower left, 1,1 upper right).
-RectTransform& Place(GameObject& o, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size)
-{
-    auto* rect = o.GetComponent<RectTransform>();
-    if (rect == nullptr) {
-        rect = &o.AddComponent<RectTransform>();
-    }
-    rect->anchorMin = rect->anchorMax = anchor;
-    rect->pivot = glm::vec2(0.5f);
-    rect->anchoredPosition = offset;
-    rect->sizeDelta = size;
-    return *rect;
-}
-
-constexpr glm::vec2 kCentre{0.5f, 0.5f};
-constexpr glm::vec2 kTop{0.5f, 1.0f};
-constexpr glm::vec2 kBottom{0.5f, 0.0f};
 constexpr glm::vec2 kMainButton{380.0f, 64.0f};
 constexpr glm::vec4 kBackdrop{0.06f, 0.08f, 0.12f, 1.0f};
 constexpr glm::vec4 kAccent{0.95f, 0.70f, 0.20f, 1.0f};
@@ -96,19 +51,6 @@ void Backdrop(GameObject& o, glm::vec4 color = kBackdrop)
     auto& image = o.AddComponent<Image>();
     image.color = color;
     image.raycastTarget = true;
-}
-
-// Over the whole of its parent.
-void Stretch(GameObject& o)
-{
-    auto* rect = o.GetComponent<RectTransform>();
-    if (rect == nullptr) {
-        rect = &o.AddComponent<RectTransform>();
-    }
-    rect->anchorMin = glm::vec2(0.0f);
-    rect->anchorMax = glm::vec2(1.0f);
-    rect->anchoredPosition = glm::vec2(0.0f);
-    rect->sizeDelta = glm::vec2(0.0f);
 }
 
 // The words a player reads on a button, on the button itself: its object keeps the operation's name.
@@ -254,14 +196,6 @@ void BuildCharacterSelect(World& world, GameObject& root)
     Button& select =
         AddButton(world, "SelectCharacter", screen, characters, &CharacterSelectMenuController::SelectCharacter);
     characters.SelectButtonText = select.gameObject().AddComponent<Text>();
-}
-
-Slider& AddSlider(World& world, const char* name, GameObject& parent, float min, float max)
-{
-    Slider& slider = AddWidget(world, name, parent).AddComponent<Slider>();
-    slider.SetMinValue(min);
-    slider.SetMaxValue(max);
-    return slider;
 }
 
 // The gameplay options: brightness and contrast on the menu camera's effect, and the sound volume.
