@@ -19,6 +19,7 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Slider.hpp"
 #include "skydive/SkyDiver.hpp"
+#include "shared/names/MainMenu.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -61,6 +62,7 @@ float Yaw(const glm::vec3& v)
 } // namespace
 
 namespace {
+namespace menu = names::main_menu;
 constexpr const char* kMenuScene = "MainMenu";
 } // namespace
 
@@ -152,16 +154,16 @@ bool Autoplay::Menu(World& world)
     if (shown < 1.0) {
         return true;
     }
-    if (Find(world, "PopUp") != nullptr) {
-        Click(world, "DenyButton");
-    } else if (Find(world, "Level 1") != nullptr) {
-        if (Click(world, "Level 1")) {
+    if (Find(world, menu::kPopUp) != nullptr) {
+        Click(world, menu::kDenyButton);
+    } else if (Find(world, menu::kFirstLevelEntry) != nullptr) {
+        if (Click(world, menu::kFirstLevelEntry)) {
             fromMenu_ = true;
             // Once: the fade into the loading screen takes a second.
             sceneSince_ = world.Clock().UnscaledTime() + 1e9;
         }
     } else {
-        Click(world, "newGame");
+        Click(world, menu::kNewGame);
     }
     return true;
 }
@@ -232,7 +234,7 @@ void Autoplay::NewMatch()
     endKeyPressed_ = false;
 }
 
-bool Autoplay::Click(World& world, const char* name)
+bool Autoplay::Click(World& world, std::string_view name)
 {
     GameObject* object = Find(world, name);
     Button* button = object != nullptr ? object->GetComponent<Button>() : nullptr;

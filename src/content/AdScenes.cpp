@@ -5,26 +5,13 @@
 #include "ads/ConsentManagementSystem.hpp"
 #include "ads/DemoScene.hpp"
 #include "content/Progression.hpp"
+#include "content/Widgets.hpp"
 #include "platform/core/World.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Text.hpp"
 
 namespace dz::content {
-
-namespace {
-
-template <class T> void AddButton(World& world, GameObject& parent, const char* name, T& target, void (T::*op)())
-{
-    Ref<T> ref(target);
-    world.CreateGameObject(name, &parent).AddComponent<Button>().onClick.AddPersistentListener([ref, op] {
-        if (T* t = ref.Get()) {
-            (t->*op)();
-        }
-    });
-}
-
-} // namespace
 
 AdsManager& BuildAdsManager(World& world)
 {
@@ -63,18 +50,16 @@ void BuildAdDemo(World& world)
     GameObject& canvas = world.CreateGameObject("AdDemo");
     canvas.AddComponent<Canvas>();
     auto& demo = canvas.AddComponent<DemoScene>();
-    AddButton(world, canvas, "OnClickInter", demo, &DemoScene::OnClickInter);
-    AddButton(world, canvas, "OnClickRewarded", demo, &DemoScene::OnClickRewarded);
-    AddButton(world, canvas, "ShowBannerLow", demo, &DemoScene::ShowBannerLow);
-    AddButton(world, canvas, "ShowBannerMedium", demo, &DemoScene::ShowBannerMedium);
-    Text& text = world.CreateGameObject("rewardedTxt", &canvas).AddComponent<Text>();
-    text.SetText("No reward yet");
-    demo.rewardedTxt = text;
+    AddButton(world, "OnClickInter", canvas, demo, &DemoScene::OnClickInter);
+    AddButton(world, "OnClickRewarded", canvas, demo, &DemoScene::OnClickRewarded);
+    AddButton(world, "ShowBannerLow", canvas, demo, &DemoScene::ShowBannerLow);
+    AddButton(world, "ShowBannerMedium", canvas, demo, &DemoScene::ShowBannerMedium);
+    demo.rewardedTxt = AddText(world, "rewardedTxt", canvas, "No reward yet");
 
     GameObject& banners = world.CreateGameObject("BannerManager", &canvas);
     auto& banner = banners.AddComponent<BannerManager>();
-    AddButton(world, banners, "ShowLargeBanner", banner, &BannerManager::ShowLargeBanner);
-    AddButton(world, banners, "HideLargeBanner", banner, &BannerManager::HideLargeBanner);
+    AddButton(world, "ShowLargeBanner", banners, banner, &BannerManager::ShowLargeBanner);
+    AddButton(world, "HideLargeBanner", banners, banner, &BannerManager::HideLargeBanner);
 }
 
 } // namespace dz::content

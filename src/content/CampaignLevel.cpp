@@ -4,6 +4,7 @@
 #include "content/Progression.hpp"
 #include "content/TunableTables.hpp"
 #include "content/Tunables.hpp"
+#include "content/Widgets.hpp"
 
 #include "shared/FadeInOut.hpp"
 #include "hud/UIController.hpp"
@@ -176,10 +177,8 @@ void BuildCampaign(World& world)
     manager.pickupSpawners.emplace_back(spawner);
 
     GameObject& popup = *hud.popup;
-    world.CreateGameObject("PopupText", &popup).AddComponent<Text>().SetText("Objective complete! Next objective marked.");
-    world.CreateGameObject("DismisPopUp", &popup)
-        .AddComponent<Button>()
-        .onClick.AddPersistentListener(BindRef(manager, &myGameManager::DismisPopUp));
+    AddText(world, "PopupText", popup, "Objective complete! Next objective marked.");
+    AddButton(world, "DismisPopUp", popup, manager, &myGameManager::DismisPopUp);
     manager.popup = popup;
     manager.objectiveButton = *hud.objectiveButton;
 }
