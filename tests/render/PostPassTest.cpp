@@ -15,21 +15,21 @@ namespace dz {
 namespace {
 
 
-float MeanLuminance(const Picture& p)
+float MeanLuminance(const RgbImage& p)
 {
     double sum = 0.0;
-    for (int y = 0; y < p.height; ++y) {
-        for (int x = 0; x < p.width; ++x) {
-            glm::vec3 c = p.At(x, y);
+    for (int y = 0; y < p.Height(); ++y) {
+        for (int x = 0; x < p.Width(); ++x) {
+            glm::vec3 c = p.UnitAt(x, y);
             sum += 0.2126 * c.r + 0.7152 * c.g + 0.0722 * c.b;
         }
     }
-    return static_cast<float>(sum / (p.width * p.height));
+    return static_cast<float>(sum / (p.Width() * p.Height()));
 }
 
 class PostPassTest : public test::RendererFixture<320, 180> {
   protected:
-    Picture Shot() { return SceneAndUi(); }
+    RgbImage Shot() { return SceneAndUi(); }
 };
 
 TEST_F(PostPassTest, TheCameraEffectsBrightnessAndContrastChangeThePicture)
@@ -42,23 +42,23 @@ TEST_F(PostPassTest, TheCameraEffectsBrightnessAndContrastChangeThePicture)
     Step();
     effect.SetFloat("_Brightness", 1.0f);
     effect.SetFloat("_Contrast", 1.0f);
-    glm::vec3 plain = Shot().At(kWidth / 2, kHeight / 2);
+    glm::vec3 plain = Shot().UnitAt(kWidth / 2, kHeight / 2);
     EXPECT_NEAR(plain.b, OffscreenRenderer::kSkyColor.b, 0.01f) << "ones leave the picture as it is";
 
     effect.SetFloat("_Brightness", 0.5f);
-    EXPECT_NEAR(Shot().At(kWidth / 2, kHeight / 2).b, OffscreenRenderer::kSkyColor.b * 0.5f, 0.01f);
+    EXPECT_NEAR(Shot().UnitAt(kWidth / 2, kHeight / 2).b, OffscreenRenderer::kSkyColor.b * 0.5f, 0.01f);
     effect.SetFloat("_Brightness", 1.0f);
     effect.SetFloat("_Contrast", 0.0f);
-    glm::vec3 flat = Shot().At(kWidth / 2, kHeight / 2);
+    glm::vec3 flat = Shot().UnitAt(kWidth / 2, kHeight / 2);
     EXPECT_NEAR(flat.r, 0.5f, 0.01f);
     EXPECT_NEAR(flat.b, 0.5f, 0.01f);
 
     // An effect this renderer has no shader for, or one switched off, leaves the picture alone.
     effect.shader = "Bloom";
-    EXPECT_NEAR(Shot().At(kWidth / 2, kHeight / 2).b, plain.b, 0.01f);
+    EXPECT_NEAR(Shot().UnitAt(kWidth / 2, kHeight / 2).b, plain.b, 0.01f);
     effect.shader = PostPass::kBrightnessContrast;
     effect.SetEnabled(false);
-    EXPECT_NEAR(Shot().At(kWidth / 2, kHeight / 2).b, plain.b, 0.01f);
+    EXPECT_NEAR(Shot().UnitAt(kWidth / 2, kHeight / 2).b, plain.b, 0.01f);
 }
 
 TEST_F(PostPassTest, LoweringTheMenusBrightnessDarkensThePicture)
