@@ -179,4 +179,21 @@ void BM_FrameDestroyAndSpawn(benchmark::State& state)
 }
 BENCHMARK(BM_FrameDestroyAndSpawn);
 
+// A look-up by component kind in a scene of many components of other kinds, the one sought made last (the
+// worst case of a scan in creation order), as the game's static references and managers are found.
+class Sought : public dz::Component {};
+void BM_FindObjectOfType(benchmark::State& state)
+{
+    dz::World world(dz::WorldOptions::Quiet());
+    for (int i = 0; i < state.range(0); ++i) {
+        world.CreateGameObject("Other").AddComponent<Counter>();
+    }
+    world.CreateGameObject("Sought").AddComponent<Sought>();
+    world.Tick(kFrame);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(world.FindObjectOfType<Sought>());
+    }
+}
+BENCHMARK(BM_FindObjectOfType)->Arg(100)->Arg(2000);
+
 } // namespace

@@ -139,7 +139,7 @@ void MatchReport::AfterFrame(World& world)
             landedAt_ = PointOf(at);
         }
         if (!deathCause_ && player->IsDead()) {
-            const WorldFloor* floor = WorldFloor::Of(world);
+            const WorldFloor* floor = WorldFloor::Instance(world).Get();
             const auto& blow = player->killingBlow;
             if (blow && blow->enemy) {
                 deathCause_ = *blow->enemy == EnemyType::Dog ? "dog" : "soldier";

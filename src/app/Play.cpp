@@ -77,7 +77,8 @@ int RunScreenshot(const PlayOptions& options, std::ostream& out, std::ostream& e
         SceneView view = GatherScene(world, static_cast<float>(renderer->Width()) /
                                                 static_cast<float>(renderer->Height()));
         UiView ui = BuildUi(world, renderer->Width(), renderer->Height(), renderer->Font());
-        written = renderer->Draw(view, &ui).WritePng(*options.screenshot);
+        std::string why;
+        written = renderer->Draw(view, &ui).WritePng(*options.screenshot, why);
     };
     DiscardBuffer discard;
     std::ostream timeline(&discard);

@@ -24,19 +24,10 @@ constexpr const char* kReloadButton = "ReloadButton";
 constexpr const char* kJumpButton = "JumpButton";
 constexpr const char* kParachuteButton = "ParachuteButton";
 
-bool IsKeyStep(const std::string& key)
+// The keys a script presses by name; the letters move, reload and fire instead.
+bool IsKeyStep(Key key)
 {
-    return key == "Escape" || key == "End" || key == "Return" || key == "Space" || key == "Tab" ||
-           key == "Backspace" || key == "Up" || key == "Down" || key == "Left" || key == "Right";
-}
-
-// The script's name of a window key.
-std::string KeyStepName(const std::string& key)
-{
-    if (key == "Up" || key == "Down" || key == "Left" || key == "Right") {
-        return key + "Arrow";
-    }
-    return key;
+    return KeyFromName(KeyName(key)) == key && key != Key::None;
 }
 
 // A button the World can find by name, so that the step names it and nothing else.
@@ -162,7 +153,7 @@ void WindowSession::SetAxis(World& world, const char* axis, float value, float& 
 
 void WindowSession::Keys(World& world)
 {
-    auto down = [&](const char* a, const char* b) { return held_.count(a) != 0 || held_.count(b) != 0 ? 1.0f : 0.0f; };
+    auto down = [&](Key a, Key b) { return held_.count(a) != 0 || held_.count(b) != 0 ? 1.0f : 0.0f; };
     if (stickMoves_) {
         return;
     }
@@ -172,8 +163,8 @@ void WindowSession::Keys(World& world)
         SetAxis(world, "Vertical", -padMove_.y + 0.0f, vertical_);
         return;
     }
-    SetAxis(world, "Horizontal", down("D", "Right") - down("A", "Left"), horizontal_);
-    SetAxis(world, "Vertical", down("W", "Up") - down("S", "Down"), vertical_);
+    SetAxis(world, "Horizontal", down(Key::D, Key::RightArrow) - down(Key::A, Key::LeftArrow), horizontal_);
+    SetAxis(world, "Vertical", down(Key::W, Key::UpArrow) - down(Key::S, Key::DownArrow), vertical_);
 }
 
 void WindowSession::SlideTo(World& world, GameObject& object, const UiTarget& target, float x)
@@ -323,15 +314,15 @@ bool WindowSession::BeforeFrame(World& world, const std::vector<WindowEvent>& ev
             continue;
         }
         switch (e.kind) {
-        case Kind::PadDown: PadButton(world, e.key); break;
+        case Kind::PadDown: PadButton(world, e.pad); break;
         case Kind::PadUp: break;
         case Kind::PadAxis:
-            if (e.key == "LeftX" || e.key == "LeftY") {
-                (e.key == "LeftX" ? padMove_.x : padMove_.y) = e.value;
+            if (e.pad == "LeftX" || e.pad == "LeftY") {
+                (e.pad == "LeftX" ? padMove_.x : padMove_.y) = e.value;
                 Keys(world);
-            } else if (e.key == "RightX" || e.key == "RightY") {
-                (e.key == "RightX" ? padLook_.x : padLook_.y) = e.value;
-            } else if (e.key == "RightTrigger") {
+            } else if (e.pad == "RightX" || e.pad == "RightY") {
+                (e.pad == "RightX" ? padLook_.x : padLook_.y) = e.value;
+            } else if (e.pad == "RightTrigger") {
                 bool pulled = e.value >= 0.5f;
                 if (pulled && !padFiring_) {
                     Press(world, UiView{}, e.at, true);
@@ -375,10 +366,10 @@ bool WindowSession::BeforeFrame(World& world, const std::vector<WindowEvent>& ev
             if (fresh && IsKeyStep(e.key)) {
                 ScriptStep step;
                 step.kind = ScriptStep::Kind::Key;
-                step.name = KeyStepName(e.key);
+                step.name = KeyName(e.key);
                 Run(world, step);
             }
-            if (fresh && e.key == "R") {
+            if (fresh && e.key == Key::R) {
                 if (GameObject* reload = world.Find(kReloadButton); reload && reload->GetComponent<Button>()) {
                     ScriptStep step;
                     step.kind = ScriptStep::Kind::Click;
@@ -386,7 +377,7 @@ bool WindowSession::BeforeFrame(World& world, const std::vector<WindowEvent>& ev
                     Run(world, step);
                 }
             }
-            if (fresh && e.key == "F") {
+            if (fresh && e.key == Key::F) {
                 Press(world, UiView{}, e.at, true);
             }
             Keys(world);

@@ -2,6 +2,7 @@
 
 #include "app/Script.hpp"
 #include "platform/core/Ref.hpp"
+#include "platform/input/Key.hpp"
 #include "platform/render/UiView.hpp"
 #include "platform/render/WindowEvent.hpp"
 
@@ -74,7 +75,7 @@ class WindowSession {
     std::string script_;
     int lines_ = 0;
     std::optional<double> lastStepTime_;
-    std::set<std::string> held_;
+    std::set<Key> held_;
     float horizontal_ = 0.0f;
     float vertical_ = 0.0f;
     float lookX_ = 0.0f;

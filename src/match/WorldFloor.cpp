@@ -9,7 +9,7 @@
 
 namespace dz {
 
-WorldFloor* WorldFloor::Of(World& world) { return world.FindObjectOfType<WorldFloor>(); }
+void WorldFloor::Awake() { Instance(GetWorld()) = this; }
 
 void WorldFloor::Start() { StartSequence(&WorldFloor::RemoveFallenEnemies); }
 

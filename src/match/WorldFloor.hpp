@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Component.hpp"
+#include "platform/core/PerWorld.hpp"
 #include "platform/core/Ref.hpp"
 
 #include <glm/vec3.hpp>
@@ -26,11 +27,12 @@ class WorldFloor : public Component {
     float floorHeight = 0.0f;
     float fallOutDepth = 50.0f;
 
-    // The level's floor, or null in a scene without one.
-    static WorldFloor* Of(World& world);
+    // The level's floor, empty in a scene without one; set as the floor wakes.
+    static constexpr PerWorld<Ref<WorldFloor>> Instance{};
 
     bool IsOutOfWorld(const glm::vec3& position) const { return position.y < floorHeight - fallOutDepth; }
 
+    void Awake() override;
     void Start() override;
     void Update() override;
     // Empties the fallen player's hit points and ends the match as lost.

@@ -39,7 +39,7 @@ void SkyDiver::Start()
     rb = GetComponent<Rigidbody>();
     agent = GetComponent<NavMeshAgent>();
     autoCam = GetWorld().FindObjectOfType<FollowCamera>();
-    floor_ = WorldFloor::Of(GetWorld());
+    floor_ = WorldFloor::Instance(GetWorld());
     if (currentState == States::Idle) {
         StartSequence(&SkyDiver::Controller);
     }

@@ -138,9 +138,9 @@ TEST_F(WindowSessionTest, KeysMoveAndNameTheKeysAndAClickOnNothingFires)
     Step();
     WindowEvent w;
     w.kind = WindowEvent::Kind::KeyDown;
-    w.key = "W";
+    w.key = Key::W;
     WindowEvent d = w;
-    d.key = "D";
+    d.key = Key::D;
     Frame({w, d});
     EXPECT_FLOAT_EQ(Axis("Vertical"), 1.0f);
     EXPECT_FLOAT_EQ(Axis("Horizontal"), 1.0f);
@@ -149,9 +149,17 @@ TEST_F(WindowSessionTest, KeysMoveAndNameTheKeysAndAClickOnNothingFires)
     EXPECT_FLOAT_EQ(Axis("Vertical"), 0.0f);
     WindowEvent escape;
     escape.kind = WindowEvent::Kind::KeyDown;
-    escape.key = "Escape";
-    Frame({escape});
-    EXPECT_NE(session.Recorded().find("key Escape"), std::string::npos);
+    escape.key = Key::Escape;
+    WindowEvent up = escape;
+    up.key = Key::UpArrow;
+    Frame({escape, up});
+    // The arrows are keys a script presses as well as moves; the letters only move.
+    EXPECT_NE(session.Recorded().find("key Escape\nkey UpArrow\n"), std::string::npos) << session.Recorded();
+    EXPECT_EQ(session.Recorded().find("key W"), std::string::npos) << session.Recorded();
+    for (const LogLine& line : GetLog().Lines()) {
+        EXPECT_EQ(line.text.find("not played"), std::string::npos) << line.text;
+    }
+    EXPECT_FLOAT_EQ(Axis("Vertical"), 1.0f);
     Frame({At(WindowEvent::Kind::MouseDown, {300, 300})});
     EXPECT_EQ(shots, 1);
 
@@ -198,7 +206,7 @@ TEST_F(WindowSessionTest, AMinimisedWindowIsTheAppInTheBackgroundWrittenAsTheTim
     AdRuntime& ads = AdRuntime::Of(world);
     WindowEvent w;
     w.kind = WindowEvent::Kind::KeyDown;
-    w.key = "W";
+    w.key = Key::W;
     Frame({w});
     ASSERT_FLOAT_EQ(Axis("Vertical"), 1.0f);
     for (int i = 0; i < 29; ++i) {

@@ -123,6 +123,9 @@ class Component : public Object {
     // Which of the World's lists hold this component (World::kList* bits); nothing may be freed while listed.
     std::uint8_t listed_ = 0;
     std::uint32_t pendingCalls_ = 0;
+    // Its place in the order the World registered its components, which the World's list keeps: the index by
+    // kind takes in only the components registered since it last looked.
+    std::uint64_t serial_ = 0;
     std::vector<std::uint32_t> sequenceTasks_;
 };
 

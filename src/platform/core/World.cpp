@@ -123,6 +123,7 @@ void World::Register(Component& component)
     component.world_ = this;
     component.registry_ = registry_;
     component.handle_ = registry_->Add(&component);
+    component.serial_ = nextComponentSerial_++;
     components_.push_back(&component);
     SceneChanged();
     component.listed_ = kListAll | kListWake;
@@ -389,6 +390,7 @@ void World::FlushDestroys()
         }
 
         Unlist(components_, kListAll);
+        UnlistFromKinds();
         Unlist(fixedUpdaters_, kListFixed);
         Unlist(updaters_, kListUpdate);
         Unlist(lateUpdaters_, kListLate);
@@ -433,6 +435,35 @@ void World::FlushDestroys()
     anyDestroyed_ = false;
 }
 
+const std::vector<Component*>& World::KindList(const void* key, bool (*is)(const Component&)) const
+{
+    auto found = std::find_if(kinds_.begin(), kinds_.end(), [key](const KindIndex& k) { return k.key == key; });
+    if (found == kinds_.end()) {
+        kinds_.push_back(KindIndex{key, is, 0, {}});
+        found = kinds_.end() - 1;
+    }
+    KindIndex& kind = *found;
+    if (kind.seenUpTo != nextComponentSerial_) {
+        auto from = std::lower_bound(components_.begin(), components_.end(), kind.seenUpTo,
+                                     [](const Component* c, std::uint64_t serial) { return c->serial_ < serial; });
+        for (; from != components_.end(); ++from) {
+            // One destroyed already is skipped by every look until it leaves components_.
+            if (!(*from)->destroyed_ && kind.is(**from)) {
+                kind.components.push_back(*from);
+            }
+        }
+        kind.seenUpTo = nextComponentSerial_;
+    }
+    return kind.components;
+}
+
+void World::UnlistFromKinds()
+{
+    for (KindIndex& kind : kinds_) {
+        std::erase_if(kind.components, [](const Component* c) { return c->destroyed_; });
+    }
+}
+
 void World::Unlist(std::vector<Component*>& list, std::uint8_t bit)
 {
     auto gone = [bit](Component* c) {
@@ -456,6 +487,9 @@ void World::CheckUnlisted(Component& c)
     SceneChanged();
     for (auto* list : {&components_, &fixedUpdaters_, &updaters_, &lateUpdaters_, &wakeQueue_, &startQueue_}) {
         list->erase(std::remove(list->begin(), list->end(), &c), list->end());
+    }
+    for (KindIndex& kind : kinds_) {
+        std::erase(kind.components, &c);
     }
     c.listed_ = 0;
 }

@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -113,24 +114,23 @@ class World {
 
     GameObject* Find(std::string_view name, bool includeInactive = false) const;
     const std::vector<GameObject*>& Roots() const { return roots_; }
+    // The first component of kind T (T or derived from it) in the order the components were made, skipping
+    // those destroyed this frame and, unless includeInactive, those of inactive objects.
     template <class T> T* FindObjectOfType(bool includeInactive = false) const
     {
-        for (Component* c : components_) {
+        for (Component* c : OfKind<T>()) {
             if (!c->destroyed_ && (includeInactive || c->gameObject_->activeInHierarchy_)) {
-                if (auto* t = dynamic_cast<T*>(c)) {
-                    return t;
-                }
+                return AsKind<T>(c);
             }
         }
         return nullptr;
     }
+    // Every such component, in the same order.
     template <class T> void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const
     {
-        for (Component* c : components_) {
+        for (Component* c : OfKind<T>()) {
             if (!c->destroyed_ && (includeInactive || c->gameObject_->activeInHierarchy_)) {
-                if (auto* t = dynamic_cast<T*>(c)) {
-                    out.push_back(t);
-                }
+                out.push_back(AsKind<T>(c));
             }
         }
     }
@@ -192,6 +192,34 @@ class World {
     void InsertService(ServiceEntry entry);
 
     void ForEachService(void (WorldService::*hook)());
+
+    // The components of one kind asked about by FindObjectOfType, in the order of components_: the same
+    // components a scan of components_ with dynamic_cast finds, in the same order, without casting every
+    // component at every look. A kind's list is made at its first look and after that takes in, at each look,
+    // only the components registered since (by serial, which components_ keeps ascending), so a component is
+    // cast once per kind asked about and never for kinds nobody asks about. Destroyed components leave every
+    // list when they leave components_, at the end of the frame; until then the looks skip them as before.
+    struct KindIndex {
+        const void* key;
+        bool (*is)(const Component&);
+        std::uint64_t seenUpTo;
+        std::vector<Component*> components;
+    };
+    template <class T> static constexpr char kKindKey = 0;
+    template <class T> static bool IsOfKind(const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; }
+    template <class T> const std::vector<Component*>& OfKind() const { return KindList(&kKindKey<T>, &IsOfKind<T>); }
+    // A component on a kind's list is a T: a cast down costs nothing; one across (to an interface that is no
+    // component) still asks.
+    template <class T> static T* AsKind(Component* c)
+    {
+        if constexpr (std::is_base_of_v<Component, T>) {
+            return static_cast<T*>(c);
+        } else {
+            return dynamic_cast<T*>(c);
+        }
+    }
+    const std::vector<Component*>& KindList(const void* key, bool (*is)(const Component&)) const;
+    void UnlistFromKinds();
     void SceneChanged() { ++sceneVersion_; }
     GameObject* FindUnder(GameObject& object, std::string_view name, bool includeInactive) const;
     void Register(Component& component);
@@ -239,6 +267,8 @@ class World {
     std::vector<Component*> startBatch_;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
+    mutable std::vector<KindIndex> kinds_;
+    std::uint64_t nextComponentSerial_ = 1;
     std::uint64_t nextObjectId_ = 1;
     std::uint64_t sceneVersion_ = 0;
     std::uint64_t frameCalls_ = 0;

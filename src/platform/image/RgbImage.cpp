@@ -24,6 +24,26 @@ RgbImage::RgbImage(int width, int height, Rgb fill)
     FillRect(0, 0, width_, height_, fill);
 }
 
+RgbImage RgbImage::FromRgbaBottomUp(int width, int height, const std::vector<std::uint8_t>& rgba)
+{
+    RgbImage image(width, height, Rgb{});
+    if (rgba.size() < image.rgb_.size() / 3 * 4) {
+        return image;
+    }
+    for (int y = 0; y < image.height_; ++y) {
+        for (int x = 0; x < image.width_; ++x) {
+            std::size_t from = (static_cast<std::size_t>(image.height_ - 1 - y) * static_cast<std::size_t>(width) +
+                                static_cast<std::size_t>(x)) *
+                               4;
+            std::size_t to = Offset(image.width_, x, y);
+            image.rgb_[to] = rgba[from];
+            image.rgb_[to + 1] = rgba[from + 1];
+            image.rgb_[to + 2] = rgba[from + 2];
+        }
+    }
+    return image;
+}
+
 Rgb RgbImage::At(int x, int y) const
 {
     if (!Contains(x, y)) {
@@ -31,6 +51,12 @@ Rgb RgbImage::At(int x, int y) const
     }
     std::size_t at = Offset(width_, x, y);
     return Rgb{rgb_[at], rgb_[at + 1], rgb_[at + 2]};
+}
+
+glm::vec3 RgbImage::UnitAt(int x, int y) const
+{
+    Rgb c = At(x, y);
+    return glm::vec3(c.r, c.g, c.b) / 255.0f;
 }
 
 void RgbImage::Set(int x, int y, Rgb colour)
@@ -57,9 +83,9 @@ void RgbImage::FillRect(int x0, int y0, int x1, int y1, Rgb colour)
     }
 }
 
-bool WriteRgbPng(const std::filesystem::path& file, int width, int height, const std::uint8_t* rgb, std::string& why)
+bool RgbImage::WritePng(const std::filesystem::path& file, std::string& why) const
 {
-    if (width <= 0 || height <= 0) {
+    if (width_ <= 0 || height_ <= 0) {
         why = "an empty picture";
         return false;
     }
@@ -67,17 +93,12 @@ bool WriteRgbPng(const std::filesystem::path& file, int width, int height, const
     auto append = [](void* context, void* data, int size) {
         static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
     };
-    if (stbi_write_png_to_func(append, &png, width, height, 3, rgb, width * 3) == 0) {
+    if (stbi_write_png_to_func(append, &png, width_, height_, 3, rgb_.data(), width_ * 3) == 0) {
         why = "cannot encode the picture";
         return false;
     }
     // Replaced whole where a file is, written in place where a device or a pipe is.
     return WriteOutputFile(file, png, why);
-}
-
-bool RgbImage::WritePng(const std::filesystem::path& file, std::string& why) const
-{
-    return WriteRgbPng(file, width_, height_, rgb_.data(), why);
 }
 
 std::optional<RgbImage> RgbImage::ReadPng(const std::filesystem::path& file, std::string& why)

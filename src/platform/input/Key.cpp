@@ -7,7 +7,8 @@ namespace dz {
 
 namespace {
 constexpr std::array<std::string_view, static_cast<std::size_t>(Key::Count)> kKeyNames{
-    "None", "Escape", "End", "Return", "Space", "Tab", "Backspace", "UpArrow", "DownArrow", "LeftArrow", "RightArrow",
+    "None",      "Escape",     "End", "Return", "Space", "Tab", "Backspace", "UpArrow", "DownArrow",
+    "LeftArrow", "RightArrow", "W",   "A",      "S",     "D",   "R",         "F",
 };
 } // namespace
 
@@ -19,7 +20,7 @@ std::string_view KeyName(Key key)
 
 Key KeyFromName(std::string_view name)
 {
-    for (std::size_t i = 1; i < kKeyNames.size(); ++i) {
+    for (auto i = static_cast<std::size_t>(Key::Escape); i <= static_cast<std::size_t>(Key::RightArrow); ++i) {
         if (kKeyNames[i] == name) {
             return static_cast<Key>(i);
         }

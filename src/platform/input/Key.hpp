@@ -5,7 +5,8 @@
 
 namespace dz {
 
-// Keys the game asks about. Names are the ones scripts and the timeline use.
+// Keys of the keyboard, as the game asks about them and as a window reports them. Names are the ones scripts
+// and the timeline use.
 enum class Key : std::uint8_t {
     None,
     Escape,
@@ -18,12 +19,19 @@ enum class Key : std::uint8_t {
     DownArrow,
     LeftArrow,
     RightArrow,
+    // Letters a window reports, which the window session turns into axes and buttons; no script presses them.
+    W,
+    A,
+    S,
+    D,
+    R,
+    F,
     Count,
 };
 
-// "Escape", "End", ...; "None" for anything else.
+// "Escape", "End", ..., "W"; "None" for anything else.
 std::string_view KeyName(Key key);
-// Key::None for a name that is no key.
+// A key a script presses by name; Key::None for a name that is no such key (the letters included).
 Key KeyFromName(std::string_view name);
 
 } // namespace dz

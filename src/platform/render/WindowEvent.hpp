@@ -1,12 +1,14 @@
 #pragma once
 
+#include "platform/input/Key.hpp"
+
 #include <cstdint>
 #include <glm/vec2.hpp>
 #include <string>
 
 namespace dz {
 
-// What a window saw happen, in terms of no windowing library: keys by name ("W", "Escape", "Up"), the pointer
+// What a window saw happen, in terms of no windowing library: keys as the engine's Key values, the pointer
 // and fingers in picture pixels from the top left. Made by the window (or a test) and handed to whoever plays.
 // Hidden and Shown are the window leaving the screen (hidden, minimised) and coming back (shown, restored); focus
 // is told apart, as whoever plays decides whether losing it counts as leaving.
@@ -35,7 +37,10 @@ struct WindowEvent {
     };
 
     Kind kind = Kind::Close;
-    std::string key;
+    // The key let go or pressed; keys the game has no Key for are not reported.
+    Key key = Key::None;
+    // A controller's button or axis, by the names above.
+    std::string pad;
     glm::vec2 at{0.0f};
     // Pointer movement since the last event, in pixels (mouse look).
     glm::vec2 motion{0.0f};

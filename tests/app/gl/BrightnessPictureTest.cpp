@@ -12,12 +12,12 @@
 namespace dz {
 namespace {
 
-float MeanLuminance(const Picture& p)
+float MeanLuminance(const RgbImage& p)
 {
     double sum = 0.0;
     for (int y = 0; y < p.height; ++y) {
         for (int x = 0; x < p.width; ++x) {
-            glm::vec3 c = p.At(x, y);
+            glm::vec3 c = p.UnitAt(x, y);
             sum += 0.2126 * c.r + 0.7152 * c.g + 0.0722 * c.b;
         }
     }
@@ -27,7 +27,7 @@ float MeanLuminance(const Picture& p)
 // The main menu's brightness setting as the player sees it: through the camera's post pass.
 class BrightnessPictureTest : public test::RendererFixture<320, 180> {
   protected:
-    Picture Shot() { return SceneAndUi(); }
+    RgbImage Shot() { return SceneAndUi(); }
 };
 
 TEST_F(BrightnessPictureTest, LoweringTheMenusBrightnessDarkensThePicture)

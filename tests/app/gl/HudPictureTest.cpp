@@ -22,18 +22,18 @@ bool Near(glm::vec3 a, glm::vec3 b, float within = 0.06f)
 class HudPictureTest : public test::RendererFixture<640, 360> {
   protected:
     UiView Ui() { return BuildUi(world, kWidth, kHeight, renderer->Font()); }
-    Picture Shot()
+    RgbImage Shot()
     {
         UiView ui = Ui();
         return renderer->Draw(SceneView{}, &ui);
     }
     // Pixels of letters (near white) in a block of the picture, x0..x1 by y0..y1 (pixels, y down).
-    static int Ink(const Picture& p, int x0, int y0, int x1, int y1)
+    static int Ink(const RgbImage& p, int x0, int y0, int x1, int y1)
     {
         int ink = 0;
         for (int y = y0; y < y1; ++y) {
             for (int x = x0; x < x1; ++x) {
-                ink += Near(p.At(x, y), glm::vec3(1.0f), 0.3f) ? 1 : 0;
+                ink += Near(p.UnitAt(x, y), glm::vec3(1.0f), 0.3f) ? 1 : 0;
             }
         }
         return ink;
@@ -52,10 +52,10 @@ class HudPictureTest : public test::RendererFixture<640, 360> {
     }
 
     // The health bar is 300 by 22 units, 100 in from the left and 24 from the top: pixels 50..200 by 12..23.
-    static bool Health(const Picture& p, int x) { return Near(p.At(x, 17), {0.25f, 0.85f, 0.35f}, 0.1f); }
-    static bool Reddened(const Picture& p, int x, int y)
+    static bool Health(const RgbImage& p, int x) { return Near(p.UnitAt(x, 17), {0.25f, 0.85f, 0.35f}, 0.1f); }
+    static bool Reddened(const RgbImage& p, int x, int y)
     {
-        glm::vec3 c = p.At(x, y);
+        glm::vec3 c = p.UnitAt(x, y);
         glm::vec3 sky = OffscreenRenderer::kSkyColor;
         return c.r > sky.r + 0.1f && c.b < sky.b - 0.2f;
     }
@@ -66,7 +66,7 @@ class HudPictureTest : public test::RendererFixture<640, 360> {
 
 TEST_F(HudPictureTest, TheHealthBarShowsInItsColourAndShrinksWhenThePlayerIsHurt)
 {
-    Picture well = Shot();
+    RgbImage well = Shot();
     EXPECT_TRUE(Health(well, 52));
     EXPECT_TRUE(Health(well, 196));
     EXPECT_FALSE(Health(well, 204));
@@ -74,13 +74,13 @@ TEST_F(HudPictureTest, TheHealthBarShowsInItsColourAndShrinksWhenThePlayerIsHurt
 
     player->ApplyDamage(50.0f);
     Step(2);
-    Picture hurt = Shot();
+    RgbImage hurt = Shot();
     EXPECT_TRUE(Health(hurt, 52));
     EXPECT_TRUE(Health(hurt, 120));
     EXPECT_FALSE(Health(hurt, 130));
     EXPECT_FALSE(Health(hurt, 196));
     // What was lost stays as a dark track, so the bar still reads as a bar.
-    glm::vec3 track = hurt.At(190, 17);
+    glm::vec3 track = hurt.UnitAt(190, 17);
     EXPECT_LT(track.b, 0.5f) << "darker than the sky it lies on";
 }
 
@@ -89,11 +89,11 @@ TEST_F(HudPictureTest, TheHealthBarShowsInItsColourAndShrinksWhenThePlayerIsHurt
 TEST_F(HudPictureTest, AHitFlashesTheEdgeOfTheScreenRedForAMoment)
 {
     // Below the bars and beside the buttons: the left edge half way down.
-    Picture calm = Shot();
+    RgbImage calm = Shot();
     EXPECT_FALSE(Reddened(calm, 2, 180));
     player->ApplyDamage(10.0f);
     Step(1);
-    Picture hit = Shot();
+    RgbImage hit = Shot();
     EXPECT_TRUE(Reddened(hit, 2, 180));
     EXPECT_FALSE(Reddened(hit, 320, 150));
     Advance(1.0);
@@ -111,7 +111,7 @@ TEST_F(HudPictureTest, ThePauseViewHidesTheHud)
     hud.uiController->openPauseMenu();
     Step(2);
     UiView ui = Ui();
-    Picture paused = renderer->Draw(SceneView{}, &ui);
+    RgbImage paused = renderer->Draw(SceneView{}, &ui);
     EXPECT_FALSE(Health(paused, 80));
     bool resume = false;
     for (const UiTarget& t : ui.targets) {

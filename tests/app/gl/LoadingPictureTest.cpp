@@ -14,7 +14,7 @@ namespace {
 class LoadingPictureTest : public test::RendererFixture<640, 360> {
   protected:
     // The loading screen while it loads the scene.
-    Picture WhileLoading(std::string_view scene)
+    RgbImage WhileLoading(std::string_view scene)
     {
         world.Prefs().SetString(keys::kSceneToLoad, scene);
         world.Scenes().LoadScene(std::string(scenes::kLoadingScreen));
@@ -31,13 +31,13 @@ struct Look {
     int varied = 0;
 };
 
-Look LookOf(const Picture& p)
+Look LookOf(const RgbImage& p)
 {
     Look look;
     std::vector<glm::vec3> samples;
-    for (int y = 4; y < p.height * 8 / 10; y += 6) {
-        for (int x = 4; x < p.width; x += 6) {
-            samples.push_back(p.At(x, y));
+    for (int y = 4; y < p.Height() * 8 / 10; y += 6) {
+        for (int x = 4; x < p.Width(); x += 6) {
+            samples.push_back(p.UnitAt(x, y));
             look.mean += samples.back();
         }
     }

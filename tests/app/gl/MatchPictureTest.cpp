@@ -84,11 +84,11 @@ TEST_F(MatchPictureTest, AButtonsLabelIsDrawnInsideItsRect)
     UiView ui = Ui();
     const UiElement* fire = ui.ElementOf(*world.Find("FireButton"));
     ASSERT_NE(fire, nullptr);
-    Picture p = renderer->Draw(SceneView{}, &ui);
+    RgbImage p = renderer->Draw(SceneView{}, &ui);
     int bright = 0;
     for (int y = static_cast<int>(fire->min.y); y < static_cast<int>(fire->max.y); ++y) {
         for (int x = static_cast<int>(fire->min.x); x < static_cast<int>(fire->max.x); ++x) {
-            bright += p.At(x, y).r > 0.8f && p.At(x, y).g > 0.8f ? 1 : 0;
+            bright += p.UnitAt(x, y).r > 0.8f && p.UnitAt(x, y).g > 0.8f ? 1 : 0;
         }
     }
     EXPECT_GT(bright, 20);
@@ -98,21 +98,21 @@ TEST_F(MatchPictureTest, TheCrosshairMarksTheMiddleOfTheMatchAndHidesWithTheHud)
 {
     Land();
     // Drawn over an empty scene, so the mark's white shows against the sky alone.
-    auto whiteBeside = [&](const Picture& p) {
+    auto whiteBeside = [&](const RgbImage& p) {
         int white = 0;
         for (int d = 4; d < 12; ++d) {
             for (glm::ivec2 at : {glm::ivec2(320 + d, 180), glm::ivec2(320 - d, 180), glm::ivec2(320, 180 + d),
                                   glm::ivec2(320, 180 - d)}) {
-                white += Near(p.At(at.x, at.y), glm::vec3(1.0f), 0.25f) ? 1 : 0;
+                white += Near(p.UnitAt(at.x, at.y), glm::vec3(1.0f), 0.25f) ? 1 : 0;
             }
         }
         return white;
     };
     UiView ui = Ui();
-    Picture match = renderer->Draw(SceneView{}, &ui);
+    RgbImage match = renderer->Draw(SceneView{}, &ui);
     EXPECT_GT(whiteBeside(match), 16);
     // The middle itself is left open, so the mark does not hide what it aims at.
-    EXPECT_FALSE(Near(match.At(320, 180), glm::vec3(1.0f), 0.25f));
+    EXPECT_FALSE(Near(match.UnitAt(320, 180), glm::vec3(1.0f), 0.25f));
 
     world.Find("HUD")->SetActive(false);
     Step();
@@ -183,11 +183,11 @@ TEST_F(MatchPictureTest, TheUnlockNoticesWordsAreBesideItsBadge)
     EXPECT_LE(title->max.y, type->min.y) << "the title over the kind of notice";
     EXPECT_FALSE(title->text.empty());
     // The badge's own pixels are not covered by letters: the words light pixels only right of it.
-    Picture p = renderer->Draw(SceneView{}, &ui);
+    RgbImage p = renderer->Draw(SceneView{}, &ui);
     int letters = 0;
     for (int y = static_cast<int>(title->min.y); y < static_cast<int>(title->max.y); ++y) {
         for (int x = static_cast<int>(title->min.x); x < static_cast<int>(title->max.x); ++x) {
-            letters += Near(p.At(x, y), glm::vec3(1.0f), 0.3f) ? 1 : 0;
+            letters += Near(p.UnitAt(x, y), glm::vec3(1.0f), 0.3f) ? 1 : 0;
         }
     }
     EXPECT_GT(letters, 10);
@@ -196,7 +196,7 @@ TEST_F(MatchPictureTest, TheUnlockNoticesWordsAreBesideItsBadge)
 // A soldier and a dog on their own, before a camera of the test's.
 class EnemyPictureTest : public test::RendererFixture<640, 360> {
   protected:
-    Picture Look(GameObject& enemy, glm::vec3 from, float yaw)
+    RgbImage Look(GameObject& enemy, glm::vec3 from, float yaw)
     {
         enemy.transform().SetPosition({0, 0, 0});
         GameObject& eye = world.CreateGameObject("Eye");
@@ -213,14 +213,14 @@ class EnemyPictureTest : public test::RendererFixture<640, 360> {
 
 TEST_F(EnemyPictureTest, ASoldiersHeadIsAboveItsBodyAndItsLegsBelow)
 {
-    Picture p = Look(content::SoldierTemplate(world), {0, 1.0f, -5.0f}, 0.0f);
+    RgbImage p = Look(content::SoldierTemplate(world), {0, 1.0f, -5.0f}, 0.0f);
     auto skin = [](glm::vec3 c) { return c.r > 0.3f && c.r > c.g && c.g > c.b; };
     auto olive = [](glm::vec3 c) { return c.g > c.r && c.g > c.b + 0.04f && c.g < 0.45f; };
     // Down the middle column: helmet, face, body; the legs stand apart, left and right of it.
     int face = -1;
     int body = -1;
     for (int y = 0; y < kHeight; ++y) {
-        glm::vec3 c = p.At(kWidth / 2, y);
+        glm::vec3 c = p.UnitAt(kWidth / 2, y);
         if (face < 0 && skin(c)) {
             face = y;
         } else if (face >= 0 && body < 0 && olive(c)) {
@@ -232,20 +232,20 @@ TEST_F(EnemyPictureTest, ASoldiersHeadIsAboveItsBodyAndItsLegsBelow)
     EXPECT_LT(face, body);
     int bottom = 0;
     for (int y = 0; y < kHeight; ++y) {
-        bottom = Sky(p.At(kWidth / 2 - 15, y)) ? bottom : y;
+        bottom = Sky(p.UnitAt(kWidth / 2 - 15, y)) ? bottom : y;
     }
     EXPECT_GT(bottom, body + 40) << "nothing under the body to stand on";
-    EXPECT_TRUE(Sky(p.At(kWidth / 2, bottom - 2))) << "the legs are one block";
+    EXPECT_TRUE(Sky(p.UnitAt(kWidth / 2, bottom - 2))) << "the legs are one block";
 }
 
 TEST_F(EnemyPictureTest, ADogSeenFromTheSideIsLongerThanItIsTall)
 {
-    Picture p = Look(content::DogTemplate(world), {-6.0f, 0.8f, 0.0f}, 90.0f);
+    RgbImage p = Look(content::DogTemplate(world), {-6.0f, 0.8f, 0.0f}, 90.0f);
     glm::ivec2 lo(kWidth, kHeight);
     glm::ivec2 hi(-1);
     for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) {
-            if (!Sky(p.At(x, y))) {
+            if (!Sky(p.UnitAt(x, y))) {
                 lo = glm::min(lo, glm::ivec2(x, y));
                 hi = glm::max(hi, glm::ivec2(x, y));
             }
@@ -275,7 +275,7 @@ TEST_F(BuildingPictureTest, AWallSeenFromTheFrontShowsRowsOfDarkWindowsInsideIts
     eye.transform().SetEulerAngles({0, 0, 0});
     Step();
     SceneView view = GatherScene(world, static_cast<float>(kWidth) / kHeight);
-    Picture p = renderer->Draw(view);
+    RgbImage p = renderer->Draw(view);
 
     // The face's outline on the screen, from its corners.
     glm::vec2 lo(kWidth, kHeight);
@@ -295,7 +295,7 @@ TEST_F(BuildingPictureTest, AWallSeenFromTheFrontShowsRowsOfDarkWindowsInsideIts
     const int x1 = static_cast<int>(hi.x) - 3;
     const int y0 = static_cast<int>(lo.y) + 3;
     const int y1 = static_cast<int>(hi.y) - 3;
-    float wall = Luma(p.At((x0 + x1) / 2, y1 - 2));
+    float wall = Luma(p.UnitAt((x0 + x1) / 2, y1 - 2));
     ASSERT_GT(wall, 0.3f) << "the wall's foot between the windows is not lit";
     int bands = 0;
     int wallRows = 0;
@@ -306,7 +306,7 @@ TEST_F(BuildingPictureTest, AWallSeenFromTheFrontShowsRowsOfDarkWindowsInsideIts
         int panes = 0;
         bool inPane = false;
         for (int x = x0; x < x1; ++x) {
-            bool d = Luma(p.At(x, y)) < wall * 0.5f;
+            bool d = Luma(p.UnitAt(x, y)) < wall * 0.5f;
             dark += d ? 1 : 0;
             panes += d && !inPane ? 1 : 0;
             inPane = d;
@@ -321,7 +321,7 @@ TEST_F(BuildingPictureTest, AWallSeenFromTheFrontShowsRowsOfDarkWindowsInsideIts
     EXPECT_EQ(mostPanes, 5) << "windows side by side along the face";
     EXPECT_GT(wallRows, (y1 - y0) / 4) << "plain wall between the rows";
     // Above the roof's parapet there is sky, not more building.
-    EXPECT_TRUE(Near(p.At((x0 + x1) / 2, static_cast<int>(lo.y) - 20), OffscreenRenderer::kSkyColor, 0.1f));
+    EXPECT_TRUE(Near(p.UnitAt((x0 + x1) / 2, static_cast<int>(lo.y) - 20), OffscreenRenderer::kSkyColor, 0.1f));
 
     // The blocks do not all share one wall colour.
     std::vector<glm::vec4> colours;

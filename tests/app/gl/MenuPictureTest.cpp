@@ -40,11 +40,11 @@ class MenuPictureTest : public test::RendererFixture<640, 360> {
 
     UiView Ui() { return BuildUi(world, kWidth, kHeight, renderer->Font()); }
     // What the window shows: the scene, the background picture included, with the interface over it.
-    Picture Shot() { return SceneAndUi(); }
+    RgbImage Shot() { return SceneAndUi(); }
     // The menu's background picture at that pixel, with nothing of the interface over it.
     glm::vec3 Background(glm::ivec2 pixel)
     {
-        return renderer->Draw(GatherScene(world, static_cast<float>(kWidth) / kHeight)).At(pixel.x, pixel.y);
+        return renderer->Draw(GatherScene(world, static_cast<float>(kWidth) / kHeight)).UnitAt(pixel.x, pixel.y);
     }
 
     // Where the window offers the named element to the pointer, in pixels; none when it is not on the screen.
@@ -81,8 +81,8 @@ TEST_F(MenuPictureTest, TheStartScreenShowsOnlyItsOwnButtonsAndNewGameBringsUpTh
 {
     std::optional<glm::ivec2> play = CentreOf("newGame");
     ASSERT_TRUE(play.has_value()) << "the start screen offers Play";
-    Picture start = Shot();
-    EXPECT_FALSE(Near(start.At(play->x, play->y), Background({play->x, play->y}))) << "Play is drawn on its plate";
+    RgbImage start = Shot();
+    EXPECT_FALSE(Near(start.UnitAt(play->x, play->y), Background({play->x, play->y}))) << "Play is drawn on its plate";
     // Nothing of the other screens is drawn or under the pointer.
     for (const char* elsewhere : {"Level 1", "closeLevelSelect", "ChangeLevel", "PlayLevel", "SelectNextCharacter",
                                   "BrightnessSlider", "FromStartMenuToMainMenu", "AcceptButton", "DenyButton"}) {
@@ -96,14 +96,14 @@ TEST_F(MenuPictureTest, TheStartScreenShowsOnlyItsOwnButtonsAndNewGameBringsUpTh
     // The card's picture fills its upper part: a sample there is the menu's empty background before, and neither
     // that nor the list's backdrop now.
     glm::ivec2 picture = *first + glm::ivec2(0, -40);
-    EXPECT_TRUE(Near(start.At(picture.x, picture.y), Background({picture.x, picture.y})));
-    Picture list = Shot();
-    EXPECT_FALSE(Near(list.At(picture.x, picture.y), Background({picture.x, picture.y})));
-    EXPECT_FALSE(Near(list.At(picture.x, picture.y), {0.06f, 0.08f, 0.12f}));
+    EXPECT_TRUE(Near(start.UnitAt(picture.x, picture.y), Background({picture.x, picture.y})));
+    RgbImage list = Shot();
+    EXPECT_FALSE(Near(list.UnitAt(picture.x, picture.y), Background({picture.x, picture.y})));
+    EXPECT_FALSE(Near(list.UnitAt(picture.x, picture.y), {0.06f, 0.08f, 0.12f}));
 
     Click("closeLevelSelect");
     EXPECT_TRUE(CentreOf("newGame").has_value()) << "closing the list comes back to the start screen";
-    EXPECT_TRUE(Near(Shot().At(picture.x, picture.y), Background({picture.x, picture.y})));
+    EXPECT_TRUE(Near(Shot().UnitAt(picture.x, picture.y), Background({picture.x, picture.y})));
 }
 
 TEST_F(MenuPictureTest, EachMoveShowsItsScreenAndHidesTheOneItLeft)
@@ -133,7 +133,7 @@ TEST_F(MenuPictureTest, EachMoveShowsItsScreenAndHidesTheOneItLeft)
     // The card browser's Play is drawn where the pointer finds it.
     std::optional<glm::ivec2> play = CentreOf("PlayLevel");
     ASSERT_TRUE(play.has_value());
-    EXPECT_FALSE(Near(Shot().At(play->x, play->y), Background({play->x, play->y})));
+    EXPECT_FALSE(Near(Shot().UnitAt(play->x, play->y), Background({play->x, play->y})));
 }
 
 // Behind the menu's screens, its background picture; "Next background" draws the next of the three.
@@ -142,10 +142,10 @@ TEST_F(MenuPictureTest, NextBackgroundDrawsTheNextPictureBehindTheMenu)
     // The sky at the left edge, where no screen has anything of its own: the average of a strip of it, since a
     // picture is not one colour.
     const glm::ivec2 empty{40, 60};
-    auto strip = [&](const Picture& p) {
+    auto strip = [&](const RgbImage& p) {
         glm::vec3 sum(0.0f);
         for (int y = 0; y < 120; ++y) {
-            sum += p.At(empty.x, y);
+            sum += p.UnitAt(empty.x, y);
         }
         return sum / 120.0f;
     };
@@ -171,13 +171,13 @@ TEST_F(MenuPictureTest, NextBackgroundDrawsTheNextPictureBehindTheMenu)
 
 // How many of a grid of samples inside an element's rect differ clearly from the rect's average colour: a
 // painted picture has many, a flat stand-in none.
-int Varied(const Picture& p, const UiElement& e)
+int Varied(const RgbImage& p, const UiElement& e)
 {
     std::vector<glm::vec3> samples;
     glm::vec3 mean(0.0f);
     for (int y = static_cast<int>(e.min.y) + 2; y < static_cast<int>(e.max.y) - 2; y += 3) {
         for (int x = static_cast<int>(e.min.x) + 2; x < static_cast<int>(e.max.x) - 2; x += 3) {
-            samples.push_back(p.At(x, y));
+            samples.push_back(p.UnitAt(x, y));
             mean += samples.back();
         }
     }
@@ -196,7 +196,7 @@ int Varied(const Picture& p, const UiElement& e)
 TEST_F(MenuPictureTest, LevelCardsShowTheMapOfTheirLevel)
 {
     Click("newGame");
-    Picture list = Shot();
+    RgbImage list = Shot();
     UiView ui = Ui();
     std::vector<const UiElement*> cards;
     for (const UiElement& e : ui.elements) {
@@ -209,7 +209,7 @@ TEST_F(MenuPictureTest, LevelCardsShowTheMapOfTheirLevel)
         EXPECT_GT(Varied(list, *card), 20) << "card at x " << card->min.x << " is a picture, not one colour";
     }
     // The map's grass at the middle of an open card; the locked one is darker throughout.
-    auto middle = [&](const UiElement& e) { return list.At(static_cast<int>((e.min.x + e.max.x) / 2) - 20,
+    auto middle = [&](const UiElement& e) { return list.UnitAt(static_cast<int>((e.min.x + e.max.x) / 2) - 20,
                                                         static_cast<int>((e.min.y + e.max.y) / 2) - 10); };
     glm::vec3 open = middle(*cards[0]);
     EXPECT_TRUE(open.g > open.r && open.g > open.b) << "green ground";
@@ -234,14 +234,14 @@ TEST_F(MenuPictureTest, TheCharacterSelectShowsTheCharacter)
     UiView ui = Ui();
     const UiElement* model = ui.ElementOf(*first);
     ASSERT_NE(model, nullptr) << "the character is laid out on the screen";
-    Picture shot = Shot();
+    RgbImage shot = Shot();
     EXPECT_GT(Varied(shot, *model), 20);
     // The figure's middle column from the top: skin of the face comes before the body's uniform.
     int x = static_cast<int>((model->min.x + model->max.x) / 2);
     int face = -1;
     int body = -1;
     for (int y = static_cast<int>(model->min.y); y < static_cast<int>(model->max.y); ++y) {
-        glm::vec3 c = shot.At(x, y);
+        glm::vec3 c = shot.UnitAt(x, y);
         if (face < 0 && c.r > 0.7f && c.g > 0.5f && c.b > 0.4f && c.b < 0.6f) {
             face = y;
         }
@@ -251,31 +251,31 @@ TEST_F(MenuPictureTest, TheCharacterSelectShowsTheCharacter)
     }
     EXPECT_GE(face, 0) << "a face";
     EXPECT_GT(body, face) << "a body below the head";
-    glm::vec3 chest = shot.At(x, body + 5);
+    glm::vec3 chest = shot.UnitAt(x, body + 5);
     Click("SelectNextCharacter");
     EXPECT_NE(shown(), first);
-    EXPECT_GT(glm::length(Shot().At(x, body + 5) - chest), 0.1f) << "the next character wears another uniform";
+    EXPECT_GT(glm::length(Shot().UnitAt(x, body + 5) - chest), 0.1f) << "the next character wears another uniform";
 }
 
 TEST_F(MenuPictureTest, ThePopUpIsDrawnOnlyWhileItIsOpen)
 {
     // A corner of the popup's box, where the start screen has nothing.
     const glm::ivec2 box{140, 110};
-    EXPECT_TRUE(Near(Shot().At(box.x, box.y), Background({box.x, box.y})));
+    EXPECT_TRUE(Near(Shot().UnitAt(box.x, box.y), Background({box.x, box.y})));
 
     // Over the start screen's "Start game" plate, between the message and the buttons.
     const glm::ivec2 overButton{400, 175};
-    EXPECT_FALSE(Near(Shot().At(overButton.x, overButton.y), Background({overButton.x, overButton.y})));
+    EXPECT_FALSE(Near(Shot().UnitAt(overButton.x, overButton.y), Background({overButton.x, overButton.y})));
     std::optional<glm::ivec2> play = CentreOf("newGame");
     std::optional<glm::ivec2> background = CentreOf("OnClick");
     ASSERT_TRUE(play.has_value() && background.has_value());
     EXPECT_EQ(Under(*play), "newGame");
 
-    Picture closed = Shot();
+    RgbImage closed = Shot();
     Click("RateUs");
-    Picture open = Shot();
-    EXPECT_TRUE(Near(open.At(box.x, box.y), kPopUpBox, 0.06f));
-    EXPECT_TRUE(Near(open.At(overButton.x, overButton.y), kPopUpBox, 0.06f)) << "the popup lies over the screen";
+    RgbImage open = Shot();
+    EXPECT_TRUE(Near(open.UnitAt(box.x, box.y), kPopUpBox, 0.06f));
+    EXPECT_TRUE(Near(open.UnitAt(overButton.x, overButton.y), kPopUpBox, 0.06f)) << "the popup lies over the screen";
     std::optional<glm::ivec2> yes = CentreOf("AcceptButton");
     std::optional<glm::ivec2> no = CentreOf("DenyButton");
     ASSERT_TRUE(yes.has_value() && no.has_value());
@@ -284,11 +284,11 @@ TEST_F(MenuPictureTest, ThePopUpIsDrawnOnlyWhileItIsOpen)
     // The screen behind is dimmed and out of the pointer's reach, under the box and around it.
     EXPECT_NE(Under(*play), "newGame");
     EXPECT_NE(Under(*background), "OnClick");
-    EXPECT_LT(glm::length(open.At(background->x, background->y)),
-              glm::length(closed.At(background->x, background->y)) * 0.7f);
+    EXPECT_LT(glm::length(open.UnitAt(background->x, background->y)),
+              glm::length(closed.UnitAt(background->x, background->y)) * 0.7f);
 
     Click("DenyButton");
-    EXPECT_TRUE(Near(Shot().At(box.x, box.y), Background({box.x, box.y})));
+    EXPECT_TRUE(Near(Shot().UnitAt(box.x, box.y), Background({box.x, box.y})));
     EXPECT_FALSE(CentreOf("DenyButton").has_value());
 
     // The level list's notice about missing missions: over the list, its one button in the middle.
@@ -298,7 +298,7 @@ TEST_F(MenuPictureTest, ThePopUpIsDrawnOnlyWhileItIsOpen)
     ASSERT_TRUE(ok.has_value()) << "the notice is up";
     EXPECT_FALSE(CentreOf("AcceptButton").has_value());
     EXPECT_NEAR(ok->x, kWidth / 2, 2);
-    EXPECT_TRUE(Near(Shot().At(box.x, box.y), kPopUpBox, 0.06f));
+    EXPECT_TRUE(Near(Shot().UnitAt(box.x, box.y), kPopUpBox, 0.06f));
     EXPECT_NE(Under(*CentreOf("Level 1")), "Level 1");
 }
 

@@ -77,12 +77,12 @@ std::optional<glm::vec2> Middle(World& world, const char* name)
     return std::nullopt;
 }
 
-WindowEvent Event(WindowEvent::Kind kind, glm::vec2 at = glm::vec2(0.0f), std::string key = {})
+WindowEvent Event(WindowEvent::Kind kind, glm::vec2 at = glm::vec2(0.0f), Key key = Key::None)
 {
     WindowEvent e;
     e.kind = kind;
     e.at = at;
-    e.key = std::move(key);
+    e.key = key;
     return e;
 }
 
@@ -103,10 +103,10 @@ TEST(RecordReplayTest, AGamePlayedThroughTheWindowPlaysTheSameFromItsRecordedScr
         std::vector<WindowEvent> events;
         ++frame;
         if (frame == 20) {
-            events.push_back(Event(Kind::KeyDown, {}, "W"));
+            events.push_back(Event(Kind::KeyDown, {}, Key::W));
         }
         if (frame == 50) {
-            events.push_back(Event(Kind::KeyUp, {}, "W"));
+            events.push_back(Event(Kind::KeyUp, {}, Key::W));
             WindowEvent look = Event(Kind::MouseDown, {10, 10});
             look.button = 3;
             events.push_back(look);
@@ -134,12 +134,12 @@ TEST(RecordReplayTest, AGamePlayedThroughTheWindowPlaysTheSameFromItsRecordedScr
             }
         }
         if (frame == 1500) {
-            events.push_back(Event(Kind::KeyDown, {}, "Escape"));
-            events.push_back(Event(Kind::KeyUp, {}, "Escape"));
+            events.push_back(Event(Kind::KeyDown, {}, Key::Escape));
+            events.push_back(Event(Kind::KeyUp, {}, Key::Escape));
         }
         if (frame == 1560) {
-            events.push_back(Event(Kind::KeyDown, {}, "Escape"));
-            events.push_back(Event(Kind::KeyUp, {}, "Escape"));
+            events.push_back(Event(Kind::KeyDown, {}, Key::Escape));
+            events.push_back(Event(Kind::KeyUp, {}, Key::Escape));
         }
         return events;
     };
@@ -159,7 +159,8 @@ TEST(RecordReplayTest, AGamePlayedThroughTheWindowPlaysTheSameFromItsRecordedScr
 
 WindowEvent Pad(WindowEvent::Kind kind, std::string name, float value = 0.0f)
 {
-    WindowEvent e = Event(kind, {}, std::move(name));
+    WindowEvent e = Event(kind);
+    e.pad = std::move(name);
     e.value = value;
     return e;
 }

@@ -174,6 +174,74 @@ TEST_F(WorldTest, FindsObjectsByNameAndComponentsByType)
     EXPECT_EQ(a.transform().GetChild(1), &b.transform());
 }
 
+class Kind : public Component {};
+class SubKind : public Kind {};
+class OtherKind : public Component {};
+
+// The look-up by kind keeps an index; a scan of every component made, in order, with a cast is the oracle. Kinds
+// are asked about at different moments (one before anything exists, one only late), so that each index has
+// taken in a different part of the scene when the next changes come.
+TEST_F(WorldTest, LookUpsByKindAnswerAsAScanOfEveryComponentInOrder)
+{
+    Random rand(7);
+    std::vector<Ref<Component>> made;
+    std::vector<Ref<GameObject>> objects;
+    auto oracle = [&]<class T>(T*, bool includeInactive) {
+        std::vector<T*> found;
+        for (const Ref<Component>& c : made) {
+            Component* live = c.Get();
+            if (live != nullptr && (includeInactive || live->gameObject().ActiveInHierarchy())) {
+                if (auto* t = dynamic_cast<T*>(live)) {
+                    found.push_back(t);
+                }
+            }
+        }
+        return found;
+    };
+    auto check = [&]<class T>(T* kind, const std::string& when) {
+        for (bool includeInactive : {false, true}) {
+            SCOPED_TRACE(when + (includeInactive ? ", inactive included" : ""));
+            std::vector<T*> expected = oracle(kind, includeInactive);
+            std::vector<T*> found;
+            world.FindObjectsOfType(found, includeInactive);
+            ASSERT_EQ(found, expected);
+            ASSERT_EQ(world.FindObjectOfType<T>(includeInactive), expected.empty() ? nullptr : expected.front());
+        }
+    };
+    check(static_cast<Kind*>(nullptr), "before anything");
+    for (int step = 0; step < 400; ++step) {
+        int what = rand.Range(0, 9);
+        GameObject* some = objects.empty() ? nullptr : objects[rand.Range(0, static_cast<int>(objects.size()))].Get();
+        if (what < 4 || some == nullptr) {
+            GameObject& o = world.CreateGameObject("O", rand.Range(0, 2) == 0 ? some : nullptr);
+            objects.emplace_back(o);
+            int kind = rand.Range(0, 3);
+            Component& c = kind == 0 ? static_cast<Component&>(o.AddComponent<Kind>())
+                                     : (kind == 1 ? static_cast<Component&>(o.AddComponent<SubKind>())
+                                                  : static_cast<Component&>(o.AddComponent<OtherKind>()));
+            made.emplace_back(c);
+        } else if (what == 4) {
+            some->SetActive(!some->ActiveSelf());
+        } else if (what == 5) {
+            world.Destroy(*some);
+        } else if (what == 6) {
+            if (Component* c = made[rand.Range(0, static_cast<int>(made.size()))].Get()) {
+                world.Destroy(*c);
+            }
+        } else {
+            Step();
+        }
+        std::string when = "step " + std::to_string(step);
+        check(static_cast<Kind*>(nullptr), when);
+        if (step % 3 == 0) {
+            check(static_cast<SubKind*>(nullptr), when);
+        }
+        if (step > 300) {
+            check(static_cast<OtherKind*>(nullptr), when);
+        }
+    }
+}
+
 // Callers keep Find and FindObjectsOfType answers while the scene version stands still; so every change that can
 // alter an answer must move it on, and a frame in which objects only move must not.
 TEST_F(WorldTest, TheSceneVersionMovesOnWithEveryChangeALookUpCanSee)

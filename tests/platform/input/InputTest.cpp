@@ -72,6 +72,10 @@ TEST_F(InputTest, AProgramKeyPressIsDownForExactlyOneFrame)
 
     EXPECT_EQ(KeyFromName("Escape"), Key::Escape);
     EXPECT_EQ(KeyFromName("escape"), Key::None);
+    EXPECT_EQ(KeyFromName("RightArrow"), Key::RightArrow);
+    // The letters are the window's movement keys, no key a script presses.
+    EXPECT_EQ(KeyName(Key::W), "W");
+    EXPECT_EQ(KeyFromName("W"), Key::None);
     auto presses = Events("input");
     ASSERT_EQ(presses.size(), 2u);
     EXPECT_NE(presses[0].find("\"name\":\"Escape\",\"value\":true"), std::string::npos) << presses[0];

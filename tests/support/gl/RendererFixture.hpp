@@ -28,7 +28,7 @@ template <int Width, int Height> class RendererFixture : public WorldFixture {
     }
 
     // The scene from its main camera with the interface over it.
-    Picture SceneAndUi()
+    RgbImage SceneAndUi()
     {
         SceneView view = GatherScene(world, static_cast<float>(kWidth) / kHeight);
         UiView ui = BuildUi(world, kWidth, kHeight, renderer->Font());

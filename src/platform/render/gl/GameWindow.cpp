@@ -14,27 +14,27 @@ namespace dz {
 
 namespace {
 
-// The session's names of the keys it plays; others are left out.
-const char* KeyName(SDL_Keycode key)
+// The keys the game plays, as its own Key values; Key::None for the others, which are left out.
+Key WindowKey(SDL_Keycode key)
 {
     switch (key) {
-    case SDLK_w: return "W";
-    case SDLK_a: return "A";
-    case SDLK_s: return "S";
-    case SDLK_d: return "D";
-    case SDLK_r: return "R";
-    case SDLK_f: return "F";
-    case SDLK_UP: return "Up";
-    case SDLK_DOWN: return "Down";
-    case SDLK_LEFT: return "Left";
-    case SDLK_RIGHT: return "Right";
-    case SDLK_ESCAPE: return "Escape";
-    case SDLK_END: return "End";
-    case SDLK_RETURN: return "Return";
-    case SDLK_SPACE: return "Space";
-    case SDLK_TAB: return "Tab";
-    case SDLK_BACKSPACE: return "Backspace";
-    default: return nullptr;
+    case SDLK_w: return Key::W;
+    case SDLK_a: return Key::A;
+    case SDLK_s: return Key::S;
+    case SDLK_d: return Key::D;
+    case SDLK_r: return Key::R;
+    case SDLK_f: return Key::F;
+    case SDLK_UP: return Key::UpArrow;
+    case SDLK_DOWN: return Key::DownArrow;
+    case SDLK_LEFT: return Key::LeftArrow;
+    case SDLK_RIGHT: return Key::RightArrow;
+    case SDLK_ESCAPE: return Key::Escape;
+    case SDLK_END: return Key::End;
+    case SDLK_RETURN: return Key::Return;
+    case SDLK_SPACE: return Key::Space;
+    case SDLK_TAB: return Key::Tab;
+    case SDLK_BACKSPACE: return Key::Backspace;
+    default: return Key::None;
     }
 }
 
@@ -254,7 +254,7 @@ std::vector<WindowEvent> GameWindow::Poll()
                     if (key.first == e.cdevice.which && value != 0.0f) {
                         WindowEvent release;
                         release.kind = WindowEvent::Kind::PadAxis;
-                        release.key = PadAxisName(key.second);
+                        release.pad = PadAxisName(key.second);
                         out.push_back(release);
                         value = 0.0f;
                     }
@@ -268,7 +268,7 @@ std::vector<WindowEvent> GameWindow::Poll()
                 continue;
             }
             w.kind = e.type == SDL_CONTROLLERBUTTONDOWN ? WindowEvent::Kind::PadDown : WindowEvent::Kind::PadUp;
-            w.key = name;
+            w.pad = name;
             break;
         }
         case SDL_CONTROLLERAXISMOTION: {
@@ -280,7 +280,7 @@ std::vector<WindowEvent> GameWindow::Poll()
             }
             last = value;
             w.kind = WindowEvent::Kind::PadAxis;
-            w.key = name;
+            w.pad = name;
             w.value = value;
             break;
         }
@@ -294,12 +294,12 @@ std::vector<WindowEvent> GameWindow::Poll()
                 }
                 continue;
             }
-            const char* name = KeyName(e.key.keysym.sym);
-            if (name == nullptr || (e.type == SDL_KEYDOWN && e.key.repeat != 0)) {
+            Key key = WindowKey(e.key.keysym.sym);
+            if (key == Key::None || (e.type == SDL_KEYDOWN && e.key.repeat != 0)) {
                 continue;
             }
             w.kind = e.type == SDL_KEYDOWN ? WindowEvent::Kind::KeyDown : WindowEvent::Kind::KeyUp;
-            w.key = name;
+            w.key = key;
             break;
         }
         case SDL_MOUSEMOTION:

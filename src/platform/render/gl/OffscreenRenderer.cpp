@@ -1,6 +1,5 @@
 #include "platform/render/gl/OffscreenRenderer.hpp"
 
-#include "platform/image/RgbImage.hpp"
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -679,7 +678,7 @@ void PointInstances(std::size_t first)
 
 } // namespace
 
-Picture OffscreenRenderer::Draw(const SceneView& view, const UiView* ui, bool readBack)
+RgbImage OffscreenRenderer::Draw(const SceneView& view, const UiView* ui, bool readBack)
 {
     glBindFramebuffer(GL_FRAMEBUFFER, gl_->framebuffers[0]);
     glViewport(0, 0, width_, height_);
@@ -855,46 +854,14 @@ Picture OffscreenRenderer::Draw(const SceneView& view, const UiView* ui, bool re
     shown_ = shown;
     glBindFramebuffer(GL_FRAMEBUFFER, gl_->framebuffers[shown]);
     if (!readBack) {
-        return Picture{};
+        return RgbImage{};
     }
     glFinish();
 
-    Picture picture;
-    picture.width = width_;
-    picture.height = height_;
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    picture.rgb.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 3);
-    // GL's rows run from the bottom up; a picture's from the top down.
-    for (int y = 0; y < height_; ++y) {
-        for (int x = 0; x < width_; ++x) {
-            std::size_t from = (static_cast<std::size_t>(height_ - 1 - y) * static_cast<std::size_t>(width_) +
-                                static_cast<std::size_t>(x)) *
-                               4;
-            std::size_t to =
-                (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 3;
-            picture.rgb[to] = rgba[from];
-            picture.rgb[to + 1] = rgba[from + 1];
-            picture.rgb[to + 2] = rgba[from + 2];
-        }
-    }
-    return picture;
-}
-
-glm::vec3 Picture::At(int x, int y) const
-{
-    std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
-    return glm::vec3(rgb[at], rgb[at + 1], rgb[at + 2]) / 255.0f;
-}
-
-bool Picture::WritePng(const std::filesystem::path& file) const
-{
-    if (rgb.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3) {
-        return false;
-    }
-    std::string why;
-    return WriteRgbPng(file, width, height, rgb.data(), why);
+    return RgbImage::FromRgbaBottomUp(width_, height_, rgba);
 }
 
 } // namespace dz

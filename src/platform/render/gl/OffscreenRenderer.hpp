@@ -1,27 +1,16 @@
 #pragma once
 
+#include "platform/image/RgbImage.hpp"
 #include "platform/render/SceneView.hpp"
 #include "platform/render/UiFont.hpp"
 #include "platform/render/UiView.hpp"
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace dz {
-
-// An RGB picture, rows from the top down.
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgb;
-
-    glm::vec3 At(int x, int y) const;
-    // A PNG as WriteRgbPng writes it; false (and the file not left half written) when it cannot be written.
-    bool WritePng(const std::filesystem::path& file) const;
-};
 
 // Draws scene views into a picture without any display: an EGL context on Mesa's surfaceless platform with
 // an OpenGL 3.3 core profile, drawing into its own framebuffer. One lit shader for every unit mesh. A window
@@ -40,7 +29,7 @@ class OffscreenRenderer {
     int Height() const { return height_; }
     // The scene, then the interface over it when one is given.
     // Without readBack the picture stays on the graphics side (for Present) and an empty one is returned.
-    Picture Draw(const SceneView& view, const UiView* ui = nullptr, bool readBack = true);
+    RgbImage Draw(const SceneView& view, const UiView* ui = nullptr, bool readBack = true);
     // New sizes for the pictures drawn from now on; false (and the old size kept) for one out of range.
     bool Resize(int width, int height);
     // Waits until everything drawn so far is done (for measuring a frame).

@@ -54,30 +54,30 @@ class OffscreenRendererTest : public test::RendererFixture<160, 90> {
         camera->transform().SetPosition({0.0f, 2.0f, 0.0f});
     }
 
-    Picture Shot() { return renderer->Draw(GatherScene(world, static_cast<float>(kWidth) / kHeight)); }
+    RgbImage Shot() { return renderer->Draw(GatherScene(world, static_cast<float>(kWidth) / kHeight)); }
 
     GameObject* camera = nullptr;
 };
 
 TEST_F(OffscreenRendererTest, SkyAboveTheHorizonGroundBelowAsTheCameraLooks)
 {
-    Picture level = Shot();
-    ASSERT_EQ(level.width, kWidth);
-    ASSERT_EQ(level.height, kHeight);
+    RgbImage level = Shot();
+    ASSERT_EQ(level.Width(), kWidth);
+    ASSERT_EQ(level.Height(), kHeight);
     for (int x : {0, kWidth / 2, kWidth - 1}) {
-        EXPECT_TRUE(Near(level.At(x, 2), OffscreenRenderer::kSkyColor)) << "top at x " << x;
-        EXPECT_TRUE(Greenish(level.At(x, kHeight - 3))) << "bottom at x " << x;
+        EXPECT_TRUE(Near(level.UnitAt(x, 2), OffscreenRenderer::kSkyColor)) << "top at x " << x;
+        EXPECT_TRUE(Greenish(level.UnitAt(x, kHeight - 3))) << "bottom at x " << x;
     }
 
     // Looking down, the ground fills the picture; looking up, the sky does.
     camera->transform().SetEulerAngles({80.0f, 0.0f, 0.0f});
-    Picture down = Shot();
-    EXPECT_TRUE(Greenish(down.At(kWidth / 2, 2)));
-    EXPECT_TRUE(Greenish(down.At(kWidth / 2, kHeight - 3)));
+    RgbImage down = Shot();
+    EXPECT_TRUE(Greenish(down.UnitAt(kWidth / 2, 2)));
+    EXPECT_TRUE(Greenish(down.UnitAt(kWidth / 2, kHeight - 3)));
     camera->transform().SetEulerAngles({-80.0f, 0.0f, 0.0f});
-    Picture up = Shot();
-    EXPECT_TRUE(Near(up.At(kWidth / 2, 2), OffscreenRenderer::kSkyColor));
-    EXPECT_TRUE(Near(up.At(kWidth / 2, kHeight - 3), OffscreenRenderer::kSkyColor));
+    RgbImage up = Shot();
+    EXPECT_TRUE(Near(up.UnitAt(kWidth / 2, 2), OffscreenRenderer::kSkyColor));
+    EXPECT_TRUE(Near(up.UnitAt(kWidth / 2, kHeight - 3), OffscreenRenderer::kSkyColor));
 }
 
 TEST_F(OffscreenRendererTest, EachShapeIsDrawnWhereItStandsAndHiddenWithItsObject)
@@ -107,12 +107,12 @@ TEST_F(OffscreenRendererTest, EachShapeIsDrawnWhereItStandsAndHiddenWithItsObjec
         thing.GetComponent<ShapeRenderer>()->color = kRed;
         // Right of the camera's line of sight, at eye height, 10 m ahead.
         thing.transform().SetPosition({3.0f, 2.0f, 10.0f});
-        Picture shot = Shot();
-        glm::vec3 right = shot.At(kWidth / 2 + kWidth / 6, kHeight / 2);
+        RgbImage shot = Shot();
+        glm::vec3 right = shot.UnitAt(kWidth / 2 + kWidth / 6, kHeight / 2);
         EXPECT_TRUE(Reddish(right)) << right.r << " " << right.g << " " << right.b;
-        EXPECT_FALSE(Reddish(shot.At(kWidth / 2 - kWidth / 6, kHeight / 2)));
+        EXPECT_FALSE(Reddish(shot.UnitAt(kWidth / 2 - kWidth / 6, kHeight / 2)));
         thing.SetActive(false);
-        EXPECT_FALSE(Reddish(Shot().At(kWidth / 2 + kWidth / 6, kHeight / 2)));
+        EXPECT_FALSE(Reddish(Shot().UnitAt(kWidth / 2 + kWidth / 6, kHeight / 2)));
         world.Destroy(thing);
         Step();
     }
@@ -126,9 +126,9 @@ TEST_F(OffscreenRendererTest, TriggersAreNotDrawn)
     box.isTrigger = true;
     zone.AddComponent<ShapeRenderer>().color = kRed;
     zone.transform().SetPosition({0.0f, 2.0f, 10.0f});
-    EXPECT_FALSE(Reddish(Shot().At(kWidth / 2, kHeight / 2)));
+    EXPECT_FALSE(Reddish(Shot().UnitAt(kWidth / 2, kHeight / 2)));
     box.isTrigger = false;
-    EXPECT_TRUE(Reddish(Shot().At(kWidth / 2, kHeight / 2)));
+    EXPECT_TRUE(Reddish(Shot().UnitAt(kWidth / 2, kHeight / 2)));
 }
 
 TEST_F(OffscreenRendererTest, ADisabledRendererHidesItsObjectAndAnOwnShapeShowsATrigger)
@@ -138,9 +138,9 @@ TEST_F(OffscreenRendererTest, ADisabledRendererHidesItsObjectAndAnOwnShapeShowsA
     ShapeRenderer& look = body.AddComponent<ShapeRenderer>();
     look.color = kRed;
     body.transform().SetPosition({0.0f, 2.0f, 10.0f});
-    EXPECT_TRUE(Reddish(Shot().At(kWidth / 2, kHeight / 2)));
+    EXPECT_TRUE(Reddish(Shot().UnitAt(kWidth / 2, kHeight / 2)));
     look.SetEnabled(false);
-    EXPECT_FALSE(Reddish(Shot().At(kWidth / 2, kHeight / 2)));
+    EXPECT_FALSE(Reddish(Shot().UnitAt(kWidth / 2, kHeight / 2)));
 
     // A pickup: its volume is a trigger, its crate an own shape.
     GameObject& pickup = world.CreateGameObject("Pickup");
@@ -151,10 +151,10 @@ TEST_F(OffscreenRendererTest, ADisabledRendererHidesItsObjectAndAnOwnShapeShowsA
     crate.shape = ShapeRenderer::Shape::Box;
     crate.color = kRed;
     pickup.transform().SetPosition({-3.0f, 2.0f, 10.0f});
-    Picture shot = Shot();
-    EXPECT_TRUE(Reddish(shot.At(kWidth / 2 - kWidth / 6, kHeight / 2)));
+    RgbImage shot = Shot();
+    EXPECT_TRUE(Reddish(shot.UnitAt(kWidth / 2 - kWidth / 6, kHeight / 2)));
     // The crate is 1 m wide; the 6 m volume around it is not drawn.
-    EXPECT_FALSE(Reddish(shot.At(kWidth / 2 - kWidth / 3, kHeight / 2)));
+    EXPECT_FALSE(Reddish(shot.UnitAt(kWidth / 2 - kWidth / 3, kHeight / 2)));
 }
 
 TEST_F(OffscreenRendererTest, ASpriteWithPixelsIsDrawnAsItsPictureTheRightWayUp)
@@ -170,14 +170,14 @@ TEST_F(OffscreenRendererTest, ASpriteWithPixelsIsDrawnAsItsPictureTheRightWayUp)
         p.rgba = {255, 0, 0, 255, 0, 0, 255, 255};
         return p;
     });
-    Picture shot = Shot();
-    EXPECT_TRUE(Reddish(shot.At(kWidth / 2, kHeight / 2 - 8)));
-    glm::vec3 below = shot.At(kWidth / 2, kHeight / 2 + 8);
+    RgbImage shot = Shot();
+    EXPECT_TRUE(Reddish(shot.UnitAt(kWidth / 2, kHeight / 2 - 8)));
+    glm::vec3 below = shot.UnitAt(kWidth / 2, kHeight / 2 + 8);
     EXPECT_TRUE(below.b > below.r + 0.3f && below.b > below.g + 0.3f) << "blue below";
     // Without pixels the same sprite is a stand-in colour of its name, one colour top and bottom.
     look.sprite = Sprite::Create("red_over_blue", 200, 200);
-    Picture standIn = Shot();
-    EXPECT_TRUE(Near(standIn.At(kWidth / 2, kHeight / 2 - 8), standIn.At(kWidth / 2, kHeight / 2 + 8)));
+    RgbImage standIn = Shot();
+    EXPECT_TRUE(Near(standIn.UnitAt(kWidth / 2, kHeight / 2 - 8), standIn.UnitAt(kWidth / 2, kHeight / 2 + 8)));
 }
 
 TEST_F(OffscreenRendererTest, FarThingsFadeIntoTheSkyAndTheGroundIsGrained)
@@ -186,11 +186,11 @@ TEST_F(OffscreenRendererTest, FarThingsFadeIntoTheSkyAndTheGroundIsGrained)
     near.AddComponent<BoxCollider>().size = glm::vec3(2.0f);
     near.AddComponent<ShapeRenderer>().color = kRed;
     near.transform().SetPosition({0.0f, 2.0f, 10.0f});
-    glm::vec3 close = Shot().At(kWidth / 2, kHeight / 2);
+    glm::vec3 close = Shot().UnitAt(kWidth / 2, kHeight / 2);
     // As big on the screen, a hundred times as far.
     near.transform().SetPosition({0.0f, 2.0f, 1000.0f});
     near.transform().SetLocalScale(glm::vec3(100.0f));
-    glm::vec3 far = Shot().At(kWidth / 2, kHeight / 2);
+    glm::vec3 far = Shot().UnitAt(kWidth / 2, kHeight / 2);
     EXPECT_LT(glm::length(far - OffscreenRenderer::kSkyColor), glm::length(close - OffscreenRenderer::kSkyColor) * 0.5f)
         << "fog takes the far box towards the sky";
     EXPECT_TRUE(Reddish(close));
@@ -198,14 +198,14 @@ TEST_F(OffscreenRendererTest, FarThingsFadeIntoTheSkyAndTheGroundIsGrained)
     // Looking down at the ground: not one flat colour.
     camera->transform().SetPosition({0.0f, 30.0f, 0.0f});
     camera->transform().SetEulerAngles({90.0f, 0.0f, 0.0f});
-    Picture ground = Shot();
+    RgbImage ground = Shot();
     float lo = 1.0f;
     float hi = 0.0f;
     for (int x = 0; x < kWidth; x += 3) {
-        float g = ground.At(x, kHeight / 2).g;
+        float g = ground.UnitAt(x, kHeight / 2).g;
         lo = std::min(lo, g);
         hi = std::max(hi, g);
-        EXPECT_TRUE(Greenish(ground.At(x, kHeight / 2))) << x;
+        EXPECT_TRUE(Greenish(ground.UnitAt(x, kHeight / 2))) << x;
     }
     EXPECT_GT(hi - lo, 0.04f);
 }
@@ -219,11 +219,11 @@ TEST_F(OffscreenRendererTest, ASolidThingCastsTheSunsShadowOnTheGroundAwayFromTh
     camera->transform().SetPosition({0.0f, 20.0f, 0.0f});
     camera->transform().SetEulerAngles({90.0f, 0.0f, 0.0f});
     SceneView view = GatherScene(world, static_cast<float>(kWidth) / kHeight);
-    Picture shot = renderer->Draw(view);
+    RgbImage shot = renderer->Draw(view);
     auto at = [&](glm::vec3 p) {
         glm::vec4 clip = view.projection * view.view * glm::vec4(p, 1.0f);
         glm::vec2 ndc = glm::vec2(clip) / clip.w;
-        return shot.At(static_cast<int>((ndc.x * 0.5f + 0.5f) * kWidth),
+        return shot.UnitAt(static_cast<int>((ndc.x * 0.5f + 0.5f) * kWidth),
                        static_cast<int>((0.5f - ndc.y * 0.5f) * kHeight));
     };
     ASSERT_TRUE(Reddish(at({0.0f, 6.0f, 0.0f}))) << "the box seen from above";
@@ -243,7 +243,7 @@ TEST_F(OffscreenRendererTest, ASeeThroughWallTintsWhatIsBehindItWithoutHidingIt)
     behind.AddComponent<BoxCollider>().size = {2.0f, 2.0f, 2.0f};
     behind.AddComponent<ShapeRenderer>().color = {0.1f, 0.1f, 0.9f, 1.0f};
     behind.transform().SetPosition({0.0f, 2.0f, 20.0f});
-    glm::vec3 clear = Shot().At(kWidth / 2, kHeight / 2);
+    glm::vec3 clear = Shot().UnitAt(kWidth / 2, kHeight / 2);
 
     GameObject& wall = world.CreateGameObject("Wall");
     ShapeRenderer& look = wall.AddComponent<ShapeRenderer>();
@@ -251,9 +251,9 @@ TEST_F(OffscreenRendererTest, ASeeThroughWallTintsWhatIsBehindItWithoutHidingIt)
     look.size = {40.0f, 40.0f, 0.2f};
     look.color = {1.0f, 0.0f, 0.0f, 0.3f};
     wall.transform().SetPosition({0.0f, 2.0f, 10.0f});
-    Picture shot = Shot();
-    glm::vec3 through = shot.At(kWidth / 2, kHeight / 2);
-    glm::vec3 sky = shot.At(kWidth / 2, 2);
+    RgbImage shot = Shot();
+    glm::vec3 through = shot.UnitAt(kWidth / 2, kHeight / 2);
+    glm::vec3 sky = shot.UnitAt(kWidth / 2, 2);
     EXPECT_GT(through.r - through.b, clear.r - clear.b + 0.1f) << "tinted red";
     EXPECT_GT(sky.r - sky.b, OffscreenRenderer::kSkyColor.r - OffscreenRenderer::kSkyColor.b + 0.1f);
     EXPECT_GT(glm::length(through - sky), 0.1f) << "the box behind still shows through";
@@ -262,17 +262,25 @@ TEST_F(OffscreenRendererTest, ASeeThroughWallTintsWhatIsBehindItWithoutHidingIt)
 TEST_F(OffscreenRendererTest, PngHoldsThePicture)
 {
     test::TempDir dir;
-    Picture shot = Shot();
+    RgbImage shot = Shot();
     std::filesystem::path file = dir.Path() / "shot.png";
-    ASSERT_TRUE(shot.WritePng(file));
+    std::string why;
+    ASSERT_TRUE(shot.WritePng(file, why)) << why;
     int w = 0, h = 0, n = 0;
     unsigned char* read = stbi_load(file.c_str(), &w, &h, &n, 3);
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(w, kWidth);
     EXPECT_EQ(h, kHeight);
-    EXPECT_TRUE(std::equal(shot.rgb.begin(), shot.rgb.end(), read));
+    bool same = true;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const unsigned char* at = read + (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + x) * 3;
+            same = same && shot.At(x, y) == Rgb{at[0], at[1], at[2]};
+        }
+    }
+    EXPECT_TRUE(same) << "the file holds the picture's pixels, rows from the top";
     stbi_image_free(read);
-    EXPECT_FALSE(shot.WritePng(dir.Path() / "no-such-folder" / "shot.png"));
+    EXPECT_FALSE(shot.WritePng(dir.Path() / "no-such-folder" / "shot.png", why));
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "no-such-folder"));
 }
 

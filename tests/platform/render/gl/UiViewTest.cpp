@@ -28,7 +28,7 @@ bool Near(glm::vec3 a, glm::vec3 b, float within = 0.06f)
 class UiViewTest : public test::RendererFixture<640, 360> {
   protected:
     UiView Ui() { return BuildUi(world, kWidth, kHeight, renderer->Font()); }
-    Picture Shot()
+    RgbImage Shot()
     {
         UiView ui = Ui();
         return renderer->Draw(SceneView{}, &ui);
@@ -52,12 +52,12 @@ class UiViewTest : public test::RendererFixture<640, 360> {
     }
 
     // Pixels of letters (near white) in a block of the picture, x0..x1 by y0..y1 (pixels, y down).
-    static int Ink(const Picture& p, int x0, int y0, int x1, int y1)
+    static int Ink(const RgbImage& p, int x0, int y0, int x1, int y1)
     {
         int ink = 0;
         for (int y = y0; y < y1; ++y) {
             for (int x = x0; x < x1; ++x) {
-                ink += Near(p.At(x, y), glm::vec3(1.0f), 0.3f) ? 1 : 0;
+                ink += Near(p.UnitAt(x, y), glm::vec3(1.0f), 0.3f) ? 1 : 0;
             }
         }
         return ink;
@@ -72,17 +72,17 @@ TEST_F(UiViewTest, AnImageIsDrawnInItsRectInItsColourAndFillsLeftToRight)
     Place(bar, {100, 600}, {400, 40});
     Image& image = bar.AddComponent<Image>();
     image.color = {1.0f, 0.0f, 0.0f, 1.0f};
-    Picture full = Shot();
-    EXPECT_TRUE(Near(full.At(52, 50), {1, 0, 0}));
-    EXPECT_TRUE(Near(full.At(247, 50), {1, 0, 0}));
-    EXPECT_TRUE(Near(full.At(253, 50), OffscreenRenderer::kSkyColor));
-    EXPECT_TRUE(Near(full.At(150, 37), OffscreenRenderer::kSkyColor));
-    EXPECT_TRUE(Near(full.At(150, 63), OffscreenRenderer::kSkyColor));
+    RgbImage full = Shot();
+    EXPECT_TRUE(Near(full.UnitAt(52, 50), {1, 0, 0}));
+    EXPECT_TRUE(Near(full.UnitAt(247, 50), {1, 0, 0}));
+    EXPECT_TRUE(Near(full.UnitAt(253, 50), OffscreenRenderer::kSkyColor));
+    EXPECT_TRUE(Near(full.UnitAt(150, 37), OffscreenRenderer::kSkyColor));
+    EXPECT_TRUE(Near(full.UnitAt(150, 63), OffscreenRenderer::kSkyColor));
 
     image.SetFillAmount(0.25f);
-    Picture quarter = Shot();
-    EXPECT_TRUE(Near(quarter.At(95, 50), {1, 0, 0}));
-    EXPECT_TRUE(Near(quarter.At(105, 50), OffscreenRenderer::kSkyColor));
+    RgbImage quarter = Shot();
+    EXPECT_TRUE(Near(quarter.UnitAt(95, 50), {1, 0, 0}));
+    EXPECT_TRUE(Near(quarter.UnitAt(105, 50), OffscreenRenderer::kSkyColor));
 }
 
 // A bar's track shows the length its fill has left, and its caption names it on its left, outside it; a panel's
@@ -97,15 +97,15 @@ TEST_F(UiViewTest, ABarShowsItsTrackBehindTheFillAndCaptionsAreDrawnWhereTheySay
     image.color = {1.0f, 0.0f, 0.0f, 1.0f};
     image.track = {0.0f, 0.0f, 0.0f, 1.0f};
     image.SetFillAmount(0.5f);
-    Picture plain = Shot();
-    EXPECT_TRUE(Near(plain.At(150, 50), {1, 0, 0}));
-    EXPECT_TRUE(Near(plain.At(290, 50), {0, 0, 0})) << "the track behind the empty part";
-    EXPECT_TRUE(Near(plain.At(305, 50), OffscreenRenderer::kSkyColor));
+    RgbImage plain = Shot();
+    EXPECT_TRUE(Near(plain.UnitAt(150, 50), {1, 0, 0}));
+    EXPECT_TRUE(Near(plain.UnitAt(290, 50), {0, 0, 0})) << "the track behind the empty part";
+    EXPECT_TRUE(Near(plain.UnitAt(305, 50), OffscreenRenderer::kSkyColor));
     EXPECT_EQ(Ink(plain, 0, 30, 100, 70), 0);
 
     image.caption = "HP";
     image.captionPlace = Image::CaptionPlace::Left;
-    Picture named = Shot();
+    RgbImage named = Shot();
     EXPECT_GT(Ink(named, 40, 35, 97, 65), 10) << "the words left of the bar";
     EXPECT_EQ(Ink(named, 100, 35, 300, 65), 0) << "and none on it";
     EXPECT_EQ(Ui().ElementOf(bar)->text, "HP");
@@ -116,7 +116,7 @@ TEST_F(UiViewTest, ABarShowsItsTrackBehindTheFillAndCaptionsAreDrawnWhereTheySay
     Image& back = panel.AddComponent<Image>();
     back.color = {0.1f, 0.1f, 0.1f, 1.0f};
     back.caption = "Supply box";
-    Picture headed = Shot();
+    RgbImage headed = Shot();
     EXPECT_GT(Ink(headed, 100, 160, 400, 192), 20);
     EXPECT_EQ(Ink(headed, 100, 195, 400, 310), 0);
 }
@@ -127,21 +127,21 @@ TEST_F(UiViewTest, AnEdgeGlowTintsTheBorderAndLeavesTheMiddleClear)
 {
     GameObject& canvas = Canvas("HUD");
     EdgeGlow& glow = canvas.AddComponent<EdgeGlow>();
-    Picture clear = Shot();
-    EXPECT_TRUE(Near(clear.At(1, 180), OffscreenRenderer::kSkyColor));
+    RgbImage clear = Shot();
+    EXPECT_TRUE(Near(clear.UnitAt(1, 180), OffscreenRenderer::kSkyColor));
     glow.color = {1.0f, 0.0f, 0.0f, 1.0f};
-    Picture lit = Shot();
+    RgbImage lit = Shot();
     for (glm::ivec2 at : {glm::ivec2(1, 180), glm::ivec2(638, 180), glm::ivec2(320, 1), glm::ivec2(320, 358)}) {
         SCOPED_TRACE(testing::Message() << at.x << "," << at.y);
-        EXPECT_GT(lit.At(at.x, at.y).r, 0.9f);
-        EXPECT_LT(lit.At(at.x, at.y).g, 0.15f);
+        EXPECT_GT(lit.UnitAt(at.x, at.y).r, 0.9f);
+        EXPECT_LT(lit.UnitAt(at.x, at.y).g, 0.15f);
     }
     // Half way in (90 units deep, 45 pixels) it is half as strong; past it nothing.
-    glm::vec3 half = lit.At(22, 180);
+    glm::vec3 half = lit.UnitAt(22, 180);
     EXPECT_GT(half.g, 0.2f);
     EXPECT_LT(half.g, 0.6f);
-    EXPECT_TRUE(Near(lit.At(60, 180), OffscreenRenderer::kSkyColor));
-    EXPECT_TRUE(Near(lit.At(320, 180), OffscreenRenderer::kSkyColor));
+    EXPECT_TRUE(Near(lit.UnitAt(60, 180), OffscreenRenderer::kSkyColor));
+    EXPECT_TRUE(Near(lit.UnitAt(320, 180), OffscreenRenderer::kSkyColor));
 }
 
 // Four bands from the top down: red, green, blue, and a see-through one.
@@ -172,29 +172,29 @@ TEST_F(UiViewTest, AnImageWithPixelsShowsThemStretchedOverItsRectAndAFillCutsThe
         return Bands();
     });
     EXPECT_EQ(painted, 0) << "nothing is painted before a picture is drawn";
-    Picture shot = Shot();
-    EXPECT_TRUE(Near(shot.At(150, 50), {1, 0, 0})) << "the top row on top";
-    EXPECT_TRUE(Near(shot.At(150, 70), {0, 1, 0}));
-    EXPECT_TRUE(Near(shot.At(150, 90), {0, 0, 1}));
-    EXPECT_TRUE(Near(shot.At(150, 112), OffscreenRenderer::kSkyColor)) << "see-through pixels show what is behind";
-    EXPECT_TRUE(Near(shot.At(253, 70), OffscreenRenderer::kSkyColor));
+    RgbImage shot = Shot();
+    EXPECT_TRUE(Near(shot.UnitAt(150, 50), {1, 0, 0})) << "the top row on top";
+    EXPECT_TRUE(Near(shot.UnitAt(150, 70), {0, 1, 0}));
+    EXPECT_TRUE(Near(shot.UnitAt(150, 90), {0, 0, 1}));
+    EXPECT_TRUE(Near(shot.UnitAt(150, 112), OffscreenRenderer::kSkyColor)) << "see-through pixels show what is behind";
+    EXPECT_TRUE(Near(shot.UnitAt(253, 70), OffscreenRenderer::kSkyColor));
 
     image.SetFillAmount(0.5f);
     image.color = {1.0f, 1.0f, 1.0f, 0.5f};
-    Picture half = Shot();
-    EXPECT_TRUE(Near(half.At(140, 70), glm::mix(OffscreenRenderer::kSkyColor, glm::vec3(0, 1, 0), 0.5f), 0.08f))
+    RgbImage half = Shot();
+    EXPECT_TRUE(Near(half.UnitAt(140, 70), glm::mix(OffscreenRenderer::kSkyColor, glm::vec3(0, 1, 0), 0.5f), 0.08f))
         << "tinted by the image's colour";
-    EXPECT_TRUE(Near(half.At(160, 70), OffscreenRenderer::kSkyColor)) << "cut where the fill ends";
+    EXPECT_TRUE(Near(half.UnitAt(160, 70), OffscreenRenderer::kSkyColor)) << "cut where the fill ends";
     EXPECT_EQ(painted, 1) << "painted once, kept with the picture";
 
     // Text drawn after a picture still reads from the font, not from the picture.
     GameObject& label = world.CreateGameObject("Label", &canvas);
     Place(label, {100, 200}, {400, 80});
     label.AddComponent<Text>().SetText("MMMMMMMM");
-    Picture withText = Shot();
+    RgbImage withText = Shot();
     int white = 0;
     for (int x = 50; x < 250; ++x) {
-        white += Near(withText.At(x, 240), {1, 1, 1}, 0.2f) ? 1 : 0;
+        white += Near(withText.UnitAt(x, 240), {1, 1, 1}, 0.2f) ? 1 : 0;
     }
     EXPECT_GT(white, 20);
 }
@@ -219,8 +219,8 @@ TEST_F(UiViewTest, APainterThatFailsLeavesTheStandInAndNeverCrashes)
     GameObject& card = world.CreateGameObject("Card", &canvas);
     Place(card, {100, 480}, {400, 160});
     card.AddComponent<Image>().sprite = Sprite::Painted("broken", 2, 4, painters[2]);
-    Picture shot = Shot();
-    EXPECT_TRUE(Near(shot.At(150, 70), OffscreenRenderer::kSkyColor));
+    RgbImage shot = Shot();
+    EXPECT_TRUE(Near(shot.UnitAt(150, 70), OffscreenRenderer::kSkyColor));
 }
 
 TEST_F(UiViewTest, RectTransformsPlaceByAnchorsAndPivotAndStretch)
@@ -251,10 +251,10 @@ TEST_F(UiViewTest, RectTransformsPlaceByAnchorsAndPivotAndStretch)
     EXPECT_FLOAT_EQ(hit->min.y, 10.0f);
     EXPECT_FLOAT_EQ(hit->max.y, 40.0f);
     EXPECT_EQ(ui.HitTest({kWidth - 65, 15}), nullptr);
-    Picture shot = renderer->Draw(SceneView{}, &ui);
+    RgbImage shot = renderer->Draw(SceneView{}, &ui);
     for (int x : {1, kWidth / 2, kWidth - 2}) {
-        EXPECT_TRUE(Near(shot.At(x, kHeight - 5), {0, 0, 1})) << x;
-        EXPECT_FALSE(Near(shot.At(x, kHeight - 25), {0, 0, 1})) << x;
+        EXPECT_TRUE(Near(shot.UnitAt(x, kHeight - 5), {0, 0, 1})) << x;
+        EXPECT_FALSE(Near(shot.UnitAt(x, kHeight - 25), {0, 0, 1})) << x;
     }
 }
 
@@ -267,16 +267,16 @@ TEST_F(UiViewTest, AButtonIsDrawnWhereItsRectIsAndAClickThereReachesItsListener)
     int clicks = 0;
     button.onClick.AddListener([&clicks] { ++clicks; });
     UiView ui = Ui();
-    Picture shot = renderer->Draw(SceneView{}, &ui);
+    RgbImage shot = renderer->Draw(SceneView{}, &ui);
     // Canvas 200..400 by 200..300 is pixels 100..200 by 210..260.
-    glm::vec3 plate = shot.At(105, 215);
+    glm::vec3 plate = shot.UnitAt(105, 215);
     EXPECT_FALSE(Near(plate, OffscreenRenderer::kSkyColor)) << "the button's plate";
-    EXPECT_TRUE(Near(shot.At(95, 215), OffscreenRenderer::kSkyColor));
-    EXPECT_TRUE(Near(shot.At(105, 205), OffscreenRenderer::kSkyColor));
+    EXPECT_TRUE(Near(shot.UnitAt(95, 215), OffscreenRenderer::kSkyColor));
+    EXPECT_TRUE(Near(shot.UnitAt(105, 205), OffscreenRenderer::kSkyColor));
     // Its name is its label: light letters somewhere in the middle of the plate.
     bool lettered = false;
     for (int x = 110; x < 190; ++x) {
-        lettered = lettered || shot.At(x, 235).r > 0.6f;
+        lettered = lettered || shot.UnitAt(x, 235).r > 0.6f;
     }
     EXPECT_TRUE(lettered);
 
@@ -304,17 +304,17 @@ TEST_F(UiViewTest, CanvasGroupOpacityFadesEverythingBelowAndSortingOrderStacksCa
     inner.AddComponent<Image>().color = {0, 0, 1, 1};
     // Made first, the low canvas would be drawn first anyway: make the order matter.
     low.GetComponent<dz::Canvas>()->sortingOrder = 20;
-    EXPECT_TRUE(Near(Shot().At(kWidth / 2, kHeight / 2), {1, 0, 0}));
+    EXPECT_TRUE(Near(Shot().UnitAt(kWidth / 2, kHeight / 2), {1, 0, 0}));
     low.GetComponent<dz::Canvas>()->sortingOrder = 0;
-    EXPECT_TRUE(Near(Shot().At(kWidth / 2, kHeight / 2), {0, 0, 1}));
+    EXPECT_TRUE(Near(Shot().UnitAt(kWidth / 2, kHeight / 2), {0, 0, 1}));
     group.SetAlpha(0.5f);
-    EXPECT_TRUE(Near(Shot().At(kWidth / 2, kHeight / 2), {0.5f, 0, 0.5f}));
+    EXPECT_TRUE(Near(Shot().UnitAt(kWidth / 2, kHeight / 2), {0.5f, 0, 0.5f}));
     group.SetAlpha(0.0f);
-    EXPECT_TRUE(Near(Shot().At(kWidth / 2, kHeight / 2), {1, 0, 0}));
+    EXPECT_TRUE(Near(Shot().UnitAt(kWidth / 2, kHeight / 2), {1, 0, 0}));
     group.SetEnabled(false);
-    EXPECT_TRUE(Near(Shot().At(kWidth / 2, kHeight / 2), {0, 0, 1})) << "a disabled group has no effect";
+    EXPECT_TRUE(Near(Shot().UnitAt(kWidth / 2, kHeight / 2), {0, 0, 1})) << "a disabled group has no effect";
     cover.SetActive(false);
-    EXPECT_TRUE(Near(Shot().At(kWidth / 2, kHeight / 2), {1, 0, 0}));
+    EXPECT_TRUE(Near(Shot().UnitAt(kWidth / 2, kHeight / 2), {1, 0, 0}));
 }
 
 TEST_F(UiViewTest, ElementsWithoutRectsStackInAColumnAndASliderShowsItsValue)
@@ -335,11 +335,11 @@ TEST_F(UiViewTest, ElementsWithoutRectsStackInAColumnAndASliderShowsItsValue)
     const UiTarget& row = ui.targets[3];
     glm::vec2 middle = (row.min + row.max) * 0.5f;
     glm::vec2 nearEnd(row.max.x - 20.0f, middle.y);
-    Picture empty = renderer->Draw(SceneView{}, &ui);
+    RgbImage empty = renderer->Draw(SceneView{}, &ui);
     slider.SetValue(1.0f);
-    Picture full = Shot();
-    EXPECT_GT(full.At(static_cast<int>(nearEnd.x), static_cast<int>(nearEnd.y)).r,
-              empty.At(static_cast<int>(nearEnd.x), static_cast<int>(nearEnd.y)).r + 0.3f)
+    RgbImage full = Shot();
+    EXPECT_GT(full.UnitAt(static_cast<int>(nearEnd.x), static_cast<int>(nearEnd.y)).r,
+              empty.UnitAt(static_cast<int>(nearEnd.x), static_cast<int>(nearEnd.y)).r + 0.3f)
         << "the fill reaches the end";
 }
 
@@ -350,15 +350,15 @@ TEST_F(UiViewTest, ALineBreakStartsANewLineAndTheFocusedElementIsFramed)
     // Canvas 100..700 by 150..250: pixels 50..350 by 235..285.
     Place(note, {100, 150}, {600, 100});
     note.AddComponent<Text>().SetText("First line\nSecond line");
-    auto lettered = [](const Picture& p, int y) {
+    auto lettered = [](const RgbImage& p, int y) {
         for (int x = 50; x < 350; ++x) {
-            if (p.At(x, y).r > 0.6f) {
+            if (p.UnitAt(x, y).r > 0.6f) {
                 return true;
             }
         }
         return false;
     };
-    Picture two = Shot();
+    RgbImage two = Shot();
     // Two bands of letters with a clear row between them.
     int firstLetters = -1;
     int gapAfter = -1;
@@ -384,10 +384,10 @@ TEST_F(UiViewTest, ALineBreakStartsANewLineAndTheFocusedElementIsFramed)
     o.AddComponent<Button>();
     EventSystem& events = world.CreateGameObject("EventSystem").AddComponent<EventSystem>();
     // Pixels 400..500 by 110..160; the frame is 2 pixels wide just outside.
-    EXPECT_TRUE(Near(Shot().At(399, 135), OffscreenRenderer::kSkyColor));
+    EXPECT_TRUE(Near(Shot().UnitAt(399, 135), OffscreenRenderer::kSkyColor));
     events.SetSelectedGameObject(&o);
-    EXPECT_TRUE(Near(Shot().At(399, 135), {1.0f, 0.85f, 0.25f}));
-    EXPECT_TRUE(Near(Shot().At(450, 161), {1.0f, 0.85f, 0.25f}));
+    EXPECT_TRUE(Near(Shot().UnitAt(399, 135), {1.0f, 0.85f, 0.25f}));
+    EXPECT_TRUE(Near(Shot().UnitAt(450, 161), {1.0f, 0.85f, 0.25f}));
     UiView ui = Ui();
     ASSERT_NE(ui.ElementOf(o), nullptr);
     EXPECT_TRUE(ui.ElementOf(o)->focused);
