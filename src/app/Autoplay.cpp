@@ -18,6 +18,7 @@
 #include "platform/physics/RaycastHit.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Slider.hpp"
+#include "shared/names/Levels.hpp"
 #include "skydive/SkyDiver.hpp"
 
 #include <algorithm>
@@ -30,10 +31,11 @@
 namespace dz::app {
 
 namespace {
+namespace levels = names::levels;
 constexpr float kSightRange = 70.0f;
 constexpr float kAimTolerance = 2.5f;
 // Layers a line of sight is blocked by: the level's ground and buildings.
-constexpr int kGroundLayer = 8;
+constexpr LayerMask kSightBlockers = LayerMask::Of(levels::layers::kGround);
 // A watch-video panel still up this long after its video was asked for had a video that gave no reward.
 // The simulated networks' videos last 5 s.
 constexpr double kVideoPatience = 20.0;
@@ -444,8 +446,7 @@ void Autoplay::Ground(World& world, GameObject& playerObject)
         Physics& physics = Physics::Of(world);
         for (const InSight& seen : inSight_) {
             RaycastHit hit;
-            if (!physics.Raycast(eye, (seen.chest - eye) / seen.distance, seen.distance, LayerMask::Of(kGroundLayer),
-                                 hit)) {
+            if (!physics.Raycast(eye, (seen.chest - eye) / seen.distance, seen.distance, kSightBlockers, hit)) {
                 target = enemies[seen.index];
                 break;
             }
