@@ -50,7 +50,7 @@ class Autoplay {
     void Ground(World& world, GameObject& player);
     void Steer(World& world, float horizontal, float vertical);
     void Look(World& world, float x, float y);
-    bool Click(World& world, const char* button);
+    bool Click(World& world, std::string_view button);
     // A view left open over the match (pause, its options, save or load): the way back out, a press a frame.
     bool CloseViews(World& world);
     // Works the loot-box panels that are up; true while the player should stay at the box.

@@ -5,19 +5,27 @@
 #include "ads/ConsentManagementSystem.hpp"
 #include "ads/DemoScene.hpp"
 #include "content/Progression.hpp"
+#include "shared/names/AdDemo.hpp"
+#include "shared/names/Consent.hpp"
+#include "shared/names/Persistent.hpp"
 #include "platform/core/World.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Text.hpp"
 
+#include <string>
+#include <string_view>
+
 namespace dz::content {
 
 namespace {
 
-template <class T> void AddButton(World& world, GameObject& parent, const char* name, T& target, void (T::*op)())
+namespace ad_demo = names::ad_demo;
+
+template <class T> void AddButton(World& world, GameObject& parent, std::string_view name, T& target, void (T::*op)())
 {
     Ref<T> ref(target);
-    world.CreateGameObject(name, &parent).AddComponent<Button>().onClick.AddPersistentListener([ref, op] {
+    world.CreateGameObject(std::string(name), &parent).AddComponent<Button>().onClick.AddPersistentListener([ref, op] {
         if (T* t = ref.Get()) {
             (t->*op)();
         }
@@ -28,7 +36,7 @@ template <class T> void AddButton(World& world, GameObject& parent, const char* 
 
 AdsManager& BuildAdsManager(World& world)
 {
-    GameObject& root = world.CreateGameObject("AdsManager");
+    GameObject& root = world.CreateGameObject(std::string(names::persistent::kAdsManager));
     auto& ads = root.AddComponent<AdsManager>();
     ads.isTestMode = false;
     ads.isChildDirected = false;
@@ -54,27 +62,28 @@ AdsManager& BuildAdsManager(World& world)
 void BuildConsent(World& world)
 {
     AddPersistentManagers(world);
-    world.CreateGameObject("ConsentManagementSystem").AddComponent<ConsentManagementSystem>();
+    world.CreateGameObject(std::string(names::consent::kConsentManagementSystem))
+        .AddComponent<ConsentManagementSystem>();
 }
 
 void BuildAdDemo(World& world)
 {
     AddPersistentManagers(world);
-    GameObject& canvas = world.CreateGameObject("AdDemo");
+    GameObject& canvas = world.CreateGameObject(std::string(ad_demo::kAdDemo));
     canvas.AddComponent<Canvas>();
     auto& demo = canvas.AddComponent<DemoScene>();
-    AddButton(world, canvas, "OnClickInter", demo, &DemoScene::OnClickInter);
-    AddButton(world, canvas, "OnClickRewarded", demo, &DemoScene::OnClickRewarded);
-    AddButton(world, canvas, "ShowBannerLow", demo, &DemoScene::ShowBannerLow);
-    AddButton(world, canvas, "ShowBannerMedium", demo, &DemoScene::ShowBannerMedium);
-    Text& text = world.CreateGameObject("rewardedTxt", &canvas).AddComponent<Text>();
+    AddButton(world, canvas, ad_demo::kOnClickInter, demo, &DemoScene::OnClickInter);
+    AddButton(world, canvas, ad_demo::kOnClickRewarded, demo, &DemoScene::OnClickRewarded);
+    AddButton(world, canvas, ad_demo::kShowBannerLow, demo, &DemoScene::ShowBannerLow);
+    AddButton(world, canvas, ad_demo::kShowBannerMedium, demo, &DemoScene::ShowBannerMedium);
+    Text& text = world.CreateGameObject(std::string(ad_demo::kRewardedTxt), &canvas).AddComponent<Text>();
     text.SetText("No reward yet");
     demo.rewardedTxt = text;
 
-    GameObject& banners = world.CreateGameObject("BannerManager", &canvas);
+    GameObject& banners = world.CreateGameObject(std::string(ad_demo::kBannerManager), &canvas);
     auto& banner = banners.AddComponent<BannerManager>();
-    AddButton(world, banners, "ShowLargeBanner", banner, &BannerManager::ShowLargeBanner);
-    AddButton(world, banners, "HideLargeBanner", banner, &BannerManager::HideLargeBanner);
+    AddButton(world, banners, ad_demo::kShowLargeBanner, banner, &BannerManager::ShowLargeBanner);
+    AddButton(world, banners, ad_demo::kHideLargeBanner, banner, &BannerManager::HideLargeBanner);
 }
 
 } // namespace dz::content

@@ -2,6 +2,7 @@
 
 #include "boot/DummyLoading.hpp"
 #include "shared/PrefKeys.hpp"
+#include "shared/names/LoadingScreen.hpp"
 #include "content/AdScenes.hpp"
 #include "content/Captions.hpp"
 #include "content/MenuScenes.hpp"
@@ -17,6 +18,8 @@
 namespace dz::content {
 
 namespace {
+
+namespace loading = names::loading_screen;
 
 // Between the anchors (0,0 lower left, 1,1 upper right), moved by offset and grown by size, in canvas units.
 void Place(GameObject& o, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 offset, glm::vec2 size)
@@ -54,7 +57,7 @@ void RegisterScenes(World& world)
 void BuildLoadingScreen(World& world)
 {
     AddPersistentManagers(world);
-    GameObject& screen = world.CreateGameObject("LoadingScreen");
+    GameObject& screen = world.CreateGameObject(std::string(loading::kLoadingScreen));
     screen.AddComponent<Canvas>();
     auto& loader = screen.AddComponent<LoadingScreen>();
     loader.sceneImages = {
@@ -62,10 +65,10 @@ void BuildLoadingScreen(World& world)
         {std::string(scenes::kCampaign), LoadingPicture("loading_campaign", 1920, 1080, Sky::Harbour)}};
     loader.defaultImage = Skyline("loading_default", 1920, 1080, Sky::Dusk);
     // The picture over the whole screen, the load's progress along its foot.
-    GameObject& picture = world.CreateGameObject("LoadingPicture", &screen);
+    GameObject& picture = world.CreateGameObject(std::string(loading::kLoadingPicture), &screen);
     Stretch(picture);
     loader.loadingPicture = picture.AddComponent<Image>();
-    GameObject& bar = world.CreateGameObject("LoadingBar", &screen);
+    GameObject& bar = world.CreateGameObject(std::string(loading::kLoadingBar), &screen);
     Place(bar, {0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 8.0f}, {0.0f, 16.0f});
     Image& fill = bar.AddComponent<Image>();
     fill.color = {0.95f, 0.70f, 0.20f, 1.0f};
@@ -73,11 +76,11 @@ void BuildLoadingScreen(World& world)
     loader.progressBar = fill;
     // The fake loading overlay, shown as the screen opens: its line over the bar while the large banner stands at
     // the bottom left, for 5 s or until the level takes the screen's place.
-    GameObject& overlay = world.CreateGameObject("DummyLoading", &screen);
+    GameObject& overlay = world.CreateGameObject(std::string(loading::kDummyLoading), &screen);
     Place(overlay, {0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 60.0f}, {0.0f, 72.0f});
     overlay.AddComponent<Image>().color = {0.0f, 0.0f, 0.0f, 0.55f};
     overlay.AddComponent<DummyLoading>();
-    GameObject& line = world.CreateGameObject("DummyLoadingText", &overlay);
+    GameObject& line = world.CreateGameObject(std::string(loading::kDummyLoadingText), &overlay);
     Place(line, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, -20.0f});
     line.AddComponent<Text>().SetText("Loading...");
 }

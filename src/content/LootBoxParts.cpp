@@ -5,6 +5,7 @@
 #include "content/Pictures.hpp"
 #include "content/TunableTables.hpp"
 #include "content/Tunables.hpp"
+#include "shared/names/BattleRoyale.hpp"
 #include "match/DroneController.hpp"
 #include "match/GameConfiguration.hpp"
 #include "match/LootBoxController.hpp"
@@ -23,10 +24,13 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace dz::content {
 
 namespace {
+
+namespace br = names::battle_royale;
 
 GameGifts Money(int min, int max)
 {
@@ -59,17 +63,17 @@ GameGifts AmmoGift(int slot, int min, int max)
     return g;
 }
 
-Button& AddButton(World& world, const char* name, GameObject& parent, const char* label)
+Button& AddButton(World& world, std::string_view name, GameObject& parent, const char* label)
 {
-    GameObject& o = world.CreateGameObject(name, &parent);
+    GameObject& o = world.CreateGameObject(std::string(name), &parent);
     o.AddComponent<Image>().color = {0.20f, 0.42f, 0.80f, 1.0f};
     world.CreateGameObject(std::string(name) + "Text", &o).AddComponent<Text>().SetText(label);
     return o.AddComponent<Button>();
 }
 
-GameObject& Panel(World& world, const char* name, GameObject& parent, const char* heading)
+GameObject& Panel(World& world, std::string_view name, GameObject& parent, const char* heading)
 {
-    GameObject& o = world.CreateGameObject(name, &parent);
+    GameObject& o = world.CreateGameObject(std::string(name), &parent);
     // Clear: the frame behind it is the panel's look. The heading along its top says what the panel offers.
     auto& look = o.AddComponent<Image>();
     look.color = {0.0f, 0.0f, 0.0f, 0.0f};
@@ -193,7 +197,7 @@ Prefab LootBoxTemplate(const LootBoxSpec& entry)
 
 LootBoxScreen& BuildLootBoxScreen(World& world)
 {
-    GameObject& root = world.CreateGameObject("LootBoxScreen");
+    GameObject& root = world.CreateGameObject(std::string(br::kLootBoxScreen));
     root.AddComponent<Canvas>().sortingOrder = 20;
     GameObject& backdrop = world.CreateGameObject("Backdrop", &root);
     backdrop.AddComponent<Image>().color = {0, 0, 0, 0.6f};
@@ -202,16 +206,16 @@ LootBoxScreen& BuildLootBoxScreen(World& world)
     // A panel in the middle of the screen over the darkened match.
     frame.AddComponent<RectTransform>().sizeDelta = {640.0f, 420.0f};
 
-    GameObject& watch = Panel(world, "pnl_WatchVideo", frame, "Supply box: a video opens it");
-    Button& watchButton = AddButton(world, "btn_WatchVideo", watch, "Watch a video to open the box");
-    GameObject& noVideo = Panel(world, "pnl_NoVideo", frame, "Supply box");
+    GameObject& watch = Panel(world, br::kWatchVideoPanel, frame, "Supply box: a video opens it");
+    Button& watchButton = AddButton(world, br::kWatchVideoButton, watch, "Watch a video to open the box");
+    GameObject& noVideo = Panel(world, br::kNoVideoPanel, frame, "Supply box");
     world.CreateGameObject("NoVideoText", &noVideo).AddComponent<Text>().SetText("No video available right now");
-    Button& ok = AddButton(world, "btn_OK", noVideo, "OK");
-    GameObject& collect = Panel(world, "pnl_CollectReward", frame, "Supply box: your gift");
-    auto& prize = world.CreateGameObject("img_Prize", &collect).AddComponent<Image>();
-    Button& collectButton = AddButton(world, "btn_CollectReward", collect, "Collect");
+    Button& ok = AddButton(world, br::kOkButton, noVideo, "OK");
+    GameObject& collect = Panel(world, br::kCollectRewardPanel, frame, "Supply box: your gift");
+    auto& prize = world.CreateGameObject(std::string(br::kPrizeImage), &collect).AddComponent<Image>();
+    Button& collectButton = AddButton(world, br::kCollectRewardButton, collect, "Collect");
     // Along the frame's bottom edge, clear of the panels' own buttons in the middle.
-    Button& cancel = AddButton(world, "btn_Cancel", frame, "Cancel");
+    Button& cancel = AddButton(world, br::kCancelButton, frame, "Cancel");
     auto& cancelRect = cancel.gameObject().AddComponent<RectTransform>();
     cancelRect.anchorMin = cancelRect.anchorMax = cancelRect.pivot = {0.5f, 0.0f};
     cancelRect.anchoredPosition = {0.0f, 24.0f};
@@ -219,7 +223,7 @@ LootBoxScreen& BuildLootBoxScreen(World& world)
     backdrop.SetActive(false);
     frame.SetActive(false);
 
-    Button& open = AddButton(world, "btn_OpenBox", root, "Open box");
+    Button& open = AddButton(world, br::kOpenBoxButton, root, "Open box");
     open.gameObject().SetActive(false);
 
     auto& screen = root.AddComponent<LootBoxScreen>();
@@ -237,9 +241,9 @@ LootBoxScreen& BuildLootBoxScreen(World& world)
 
 DroneController& BuildDrone(World& world, const glm::vec3& at, const glm::vec3& target)
 {
-    GameObject& goal = world.CreateGameObject("DroneTarget");
+    GameObject& goal = world.CreateGameObject(std::string(br::kDroneTarget));
     goal.transform().SetPosition(target);
-    GameObject& droneObject = world.CreateGameObject("Drone");
+    GameObject& droneObject = world.CreateGameObject(std::string(br::kDrone));
     droneObject.transform().SetPosition(at);
     auto& body = droneObject.AddComponent<ShapeRenderer>();
     body.shape = ShapeRenderer::Shape::Box;
@@ -255,7 +259,7 @@ DroneController& BuildDrone(World& world, const glm::vec3& at, const glm::vec3& 
         body.parts.push_back({S::Cylinder, tip + glm::vec3(0, 0.24f, 0), {1.2f, 0.04f, 1.2f}, kDroneRotorColor});
     }
     body.parts.push_back({S::Box, {0, -0.6f, 0}, {0.04f, 0.8f, 0.04f}, kDroneColor});
-    GameObject& hanging = world.CreateGameObject("lootbox", &droneObject);
+    GameObject& hanging = world.CreateGameObject(std::string(br::kHangingLootBox), &droneObject);
     hanging.transform().SetLocalPosition({0, -1.5f, 0});
     auto& crate = hanging.AddComponent<ShapeRenderer>();
     crate.shape = ShapeRenderer::Shape::Box;

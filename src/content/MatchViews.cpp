@@ -3,6 +3,7 @@
 #include "content/LevelParts.hpp"
 
 #include "shared/PrefKeys.hpp"
+#include "shared/names/Levels.hpp"
 #include "ads/BannerManager.hpp"
 #include "hud/PauseMenuOptions.hpp"
 #include "hud/UIController.hpp"
@@ -23,10 +24,13 @@
 #include "platform/video/VideoPlayer.hpp"
 
 #include <string>
+#include <string_view>
 
 namespace dz::content {
 
 namespace {
+
+namespace levels = names::levels;
 
 constexpr int kSaveSlots = 3;
 // The objective briefing's video, in seconds.
@@ -34,17 +38,18 @@ constexpr double kBriefingVideoLength = 4.0;
 
 // Each view is a canvas of its own, over the HUD: being hidden when a view opens, it is not among the canvases
 // that opening a view switches off.
-GameObject& View(World& world, const char* name, GameObject& parent)
+GameObject& View(World& world, std::string_view name, GameObject& parent)
 {
-    GameObject& o = world.CreateGameObject(name, &parent);
+    GameObject& o = world.CreateGameObject(std::string(name), &parent);
     o.AddComponent<Canvas>().sortingOrder = 50;
     o.SetActive(false);
     return o;
 }
 
-template <class T, class M> Button& ButtonTo(World& world, const char* name, GameObject& parent, T& target, M member)
+template <class T, class M>
+Button& ButtonTo(World& world, std::string_view name, GameObject& parent, T& target, M member)
 {
-    auto& button = world.CreateGameObject(name, &parent).AddComponent<Button>();
+    auto& button = world.CreateGameObject(std::string(name), &parent).AddComponent<Button>();
     button.onClick.AddPersistentListener(BindRef(target, member));
     return button;
 }
@@ -138,12 +143,12 @@ void BuildPauseMenu(World& world, UIController& ui, PauseMenuOptions& options, G
             }
         });
     }
-    ButtonTo(world, "closePauseMenu", menu, ui, &UIController::closePauseMenu);
+    ButtonTo(world, levels::kClosePauseMenu, menu, ui, &UIController::closePauseMenu);
 }
 
 void BuildEndPanel(World& world, GameObject& gameOver)
 {
-    GameObject& panel = world.CreateGameObject("EndPanel", &gameOver);
+    GameObject& panel = world.CreateGameObject(std::string(levels::kEndPanel), &gameOver);
     auto& stats = panel.AddComponent<GameFinishStats>();
     stats.Title = Label(world, "Title", panel);
     stats.SubTitle = Label(world, "SubTitle", panel);
@@ -152,9 +157,9 @@ void BuildEndPanel(World& world, GameObject& gameOver)
     stats.reward_headShoot = Label(world, "reward_headShoot", panel);
     stats.reward_remainingHealth = Label(world, "reward_remainingHealth", panel);
     stats.Total = Label(world, "Total", panel);
-    ButtonTo(world, "Restart", panel, stats, &GameFinishStats::Restart);
-    ButtonTo(world, "MainMenu", panel, stats, &GameFinishStats::MainMenu);
-    Button& next = ButtonTo(world, "Next", panel, stats, &GameFinishStats::Next);
+    ButtonTo(world, levels::kRestartButton, panel, stats, &GameFinishStats::Restart);
+    ButtonTo(world, levels::kMainMenuButton, panel, stats, &GameFinishStats::MainMenu);
+    Button& next = ButtonTo(world, levels::kNextButton, panel, stats, &GameFinishStats::Next);
     next.gameObject().SetActive(false);
     stats.NextGame = next.gameObject();
 }
@@ -187,21 +192,22 @@ void BuildSaveAndLoad(World& world, UIController& ui, GameObject& saveMenu, Game
         ui.loadSlots.emplace_back(loadSlot);
     }
     // The save screen's way back: it closes the kit's menus and returns to the pause menu it was opened from.
-    Button& back = ButtonTo(world, "hideMenus", saveMenu, ui, &UIController::hideMenus);
+    Button& back = ButtonTo(world, levels::kHideMenus, saveMenu, ui, &UIController::hideMenus);
     back.onClick.AddPersistentListener(BindRef(uiRef, &UIController::openPauseMenu));
-    ButtonTo(world, "closeLoadGame", loadView, ui, &UIController::closeLoadGame);
+    ButtonTo(world, levels::kCloseLoadGame, loadView, ui, &UIController::closeLoadGame);
 }
 
 } // namespace
 
-UIController& BuildViews(World& world, GameObject& hud)
+ViewParts BuildViews(World& world, GameObject& hud)
 {
+    ViewParts parts;
     // The ad layer's overlay: stays over every view.
-    GameObject& adLoader = world.CreateGameObject("AdLoader");
+    GameObject& adLoader = world.CreateGameObject(std::string(levels::kAdLoader));
     adLoader.AddComponent<Canvas>().sortingOrder = 90;
     adLoader.AddComponent<CanvasGroup>().SetAlpha(0.0f);
 
-    GameObject& root = world.CreateGameObject("UIController");
+    GameObject& root = world.CreateGameObject(std::string(levels::kUIController));
     auto& animator = root.AddComponent<Animator>();
     // The views are shown while the game clock is slowed almost to a stop.
     animator.updateMode = AnimatorUpdateMode::UnscaledTime;
@@ -212,11 +218,11 @@ UIController& BuildViews(World& world, GameObject& hud)
     auto& ui = root.AddComponent<UIController>();
     auto& options = root.AddComponent<PauseMenuOptions>();
 
-    GameObject& pause = View(world, "PauseMenu", root);
-    GameObject& gameOver = View(world, "GameOverView", root);
-    GameObject& briefing = View(world, "ObjectiveView", root);
-    GameObject& saveMenu = View(world, "SaveMenu", root);
-    GameObject& loadView = View(world, "LoadGameView", root);
+    GameObject& pause = View(world, levels::kPauseMenu, root);
+    GameObject& gameOver = View(world, levels::kGameOverView, root);
+    GameObject& briefing = View(world, levels::kObjectiveView, root);
+    GameObject& saveMenu = View(world, levels::kSaveMenu, root);
+    GameObject& loadView = View(world, levels::kLoadGameView, root);
     ui.pauseMenu = pause;
     ui.saveMenu = saveMenu;
     // The large banner of the pause and game-over views.
@@ -225,9 +231,9 @@ UIController& BuildViews(World& world, GameObject& hud)
     BuildPauseMenu(world, ui, options, pause, loadView);
     BuildEndPanel(world, gameOver);
     Label(world, "ObjectiveText", briefing).SetText("Objective");
-    ButtonTo(world, "SkipVideo", briefing, ui, &UIController::SkipVideo);
+    ButtonTo(world, levels::kSkipVideo, briefing, ui, &UIController::SkipVideo);
     BuildSaveAndLoad(world, ui, saveMenu, loadView);
-    ButtonTo(world, "openPauseMenu", hud, ui, &UIController::openPauseMenu);
+    parts.openPauseMenu = ButtonTo(world, levels::kOpenPauseMenu, hud, ui, &UIController::openPauseMenu);
 
     Ref<VideoPlayer> videoRef(video);
     // Every briefing plays its video from the start: a player that ran to its end stays enabled, and enabling it
@@ -241,16 +247,17 @@ UIController& BuildViews(World& world, GameObject& hud)
             }
         }
     };
-    animator.AddState("OpenPauseMenu").Show(pause);
-    animator.AddState("ClosePauseMenu").Hide(pause);
-    animator.AddState("GameOverOpen").Show(gameOver);
-    animator.AddState("GameOverClose").Hide(gameOver);
-    animator.AddState("OpenObjective").Show(briefing).Event("PlayBriefing", playBriefing);
-    animator.AddState("CloseObjective").Hide(briefing);
-    animator.AddState("saveGameUI_open").Show(saveMenu);
-    animator.AddState("loadGameOpen").Show(loadView);
-    animator.AddState("loadGameClose").Hide(loadView);
-    return ui;
+    animator.AddState(std::string(levels::kOpenPauseMenuState)).Show(pause);
+    animator.AddState(std::string(levels::kClosePauseMenuState)).Hide(pause);
+    animator.AddState(std::string(levels::kGameOverOpenState)).Show(gameOver);
+    animator.AddState(std::string(levels::kGameOverCloseState)).Hide(gameOver);
+    animator.AddState(std::string(levels::kOpenObjectiveState)).Show(briefing).Event("PlayBriefing", playBriefing);
+    animator.AddState(std::string(levels::kCloseObjectiveState)).Hide(briefing);
+    animator.AddState(std::string(levels::kSaveGameOpenState)).Show(saveMenu);
+    animator.AddState(std::string(levels::kLoadGameOpenState)).Show(loadView);
+    animator.AddState(std::string(levels::kLoadGameCloseState)).Hide(loadView);
+    parts.uiController = &ui;
+    return parts;
 }
 
 } // namespace dz::content

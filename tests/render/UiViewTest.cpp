@@ -407,7 +407,7 @@ class HudPictureTest : public UiViewTest {
         }
         content::PlayerParts parts = content::BuildPlayer(world, {0, 0, 0});
         player = parts.player;
-        hud = content::BuildHud(world, *player);
+        hud = content::BuildHud(world, parts);
         Step(2);
     }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/input/Input.hpp"
+#include "platform/kit/Walker.hpp"
 #include "platform/physics/LayerMask.hpp"
 
 #include <string_view>
@@ -62,6 +64,13 @@ inline constexpr std::string_view kCloseObjectiveState = "CloseObjective";
 inline constexpr std::string_view kSaveGameOpenState = "saveGameUI_open";
 inline constexpr std::string_view kLoadGameOpenState = "loadGameOpen";
 inline constexpr std::string_view kLoadGameCloseState = "loadGameClose";
+
+// The axes a player drives in a match: walking (the touch controls' and the skydive's) and looking (the kit's
+// first-person legs declare these).
+inline constexpr std::string_view kHorizontalAxis = Input::kHorizontal;
+inline constexpr std::string_view kVerticalAxis = Input::kVertical;
+inline constexpr std::string_view kLookXAxis = Walker::kLookX;
+inline constexpr std::string_view kLookYAxis = Walker::kLookY;
 
 // Every object above, found by name in both levels once they are built (inactive ones included).
 inline constexpr std::string_view kObjects[] = {
