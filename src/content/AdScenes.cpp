@@ -5,6 +5,7 @@
 #include "ads/ConsentManagementSystem.hpp"
 #include "ads/DemoScene.hpp"
 #include "content/Progression.hpp"
+#include "content/Widgets.hpp"
 #include "shared/names/AdDemo.hpp"
 #include "shared/names/Consent.hpp"
 #include "shared/names/Persistent.hpp"
@@ -19,19 +20,7 @@
 namespace dz::content {
 
 namespace {
-
 namespace ad_demo = names::ad_demo;
-
-template <class T> void AddButton(World& world, GameObject& parent, std::string_view name, T& target, void (T::*op)())
-{
-    Ref<T> ref(target);
-    world.CreateGameObject(std::string(name), &parent).AddComponent<Button>().onClick.AddPersistentListener([ref, op] {
-        if (T* t = ref.Get()) {
-            (t->*op)();
-        }
-    });
-}
-
 } // namespace
 
 AdsManager& BuildAdsManager(World& world)
@@ -72,18 +61,16 @@ void BuildAdDemo(World& world)
     GameObject& canvas = world.CreateGameObject(std::string(ad_demo::kAdDemo));
     canvas.AddComponent<Canvas>();
     auto& demo = canvas.AddComponent<DemoScene>();
-    AddButton(world, canvas, ad_demo::kOnClickInter, demo, &DemoScene::OnClickInter);
-    AddButton(world, canvas, ad_demo::kOnClickRewarded, demo, &DemoScene::OnClickRewarded);
-    AddButton(world, canvas, ad_demo::kShowBannerLow, demo, &DemoScene::ShowBannerLow);
-    AddButton(world, canvas, ad_demo::kShowBannerMedium, demo, &DemoScene::ShowBannerMedium);
-    Text& text = world.CreateGameObject(std::string(ad_demo::kRewardedTxt), &canvas).AddComponent<Text>();
-    text.SetText("No reward yet");
-    demo.rewardedTxt = text;
+    AddButton(world, std::string(ad_demo::kOnClickInter), canvas, demo, &DemoScene::OnClickInter);
+    AddButton(world, std::string(ad_demo::kOnClickRewarded), canvas, demo, &DemoScene::OnClickRewarded);
+    AddButton(world, std::string(ad_demo::kShowBannerLow), canvas, demo, &DemoScene::ShowBannerLow);
+    AddButton(world, std::string(ad_demo::kShowBannerMedium), canvas, demo, &DemoScene::ShowBannerMedium);
+    demo.rewardedTxt = AddText(world, std::string(ad_demo::kRewardedTxt), canvas, "No reward yet");
 
     GameObject& banners = world.CreateGameObject(std::string(ad_demo::kBannerManager), &canvas);
     auto& banner = banners.AddComponent<BannerManager>();
-    AddButton(world, banners, ad_demo::kShowLargeBanner, banner, &BannerManager::ShowLargeBanner);
-    AddButton(world, banners, ad_demo::kHideLargeBanner, banner, &BannerManager::HideLargeBanner);
+    AddButton(world, std::string(ad_demo::kShowLargeBanner), banners, banner, &BannerManager::ShowLargeBanner);
+    AddButton(world, std::string(ad_demo::kHideLargeBanner), banners, banner, &BannerManager::HideLargeBanner);
 }
 
 } // namespace dz::content

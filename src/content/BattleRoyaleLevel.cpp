@@ -6,6 +6,7 @@
 #include "content/SkydiveRig.hpp"
 #include "content/TunableTables.hpp"
 #include "content/Tunables.hpp"
+#include "content/Widgets.hpp"
 
 #include "shared/FadeInOut.hpp"
 #include "shared/names/BattleRoyale.hpp"
@@ -244,12 +245,9 @@ void BuildBattleRoyale(World& world)
 
     // On the HUD's canvas, under the match's time bar, so that the player sees the zone's countdown and a view
     // hides it with the rest of the HUD.
-    GameObject& countdown = world.CreateGameObject(std::string(br::kTimeZome), hud.root);
-    auto& countdownRect = countdown.AddComponent<RectTransform>();
-    countdownRect.anchorMin = countdownRect.anchorMax = countdownRect.pivot = {0.5f, 1.0f};
-    countdownRect.anchoredPosition = {0.0f, -44.0f};
-    countdownRect.sizeDelta = {320.0f, 40.0f};
-    manager.WaitTimeText = world.CreateGameObject(std::string(br::kWaitTimeText), &countdown).AddComponent<Text>();
+    GameObject& countdown = AddWidget(world, std::string(br::kTimeZome), *hud.root);
+    PlaceInCorner(countdown, kTop, {0.0f, -44.0f}, {320.0f, 40.0f});
+    manager.WaitTimeText = AddText(world, std::string(br::kWaitTimeText), countdown);
     manager.WaitTimeText->caption = "Zone closes in";
     countdown.SetActive(false);
     manager.timeZome = countdown;

@@ -8,6 +8,7 @@
 #include "content/MenuScenes.hpp"
 #include "content/Pictures.hpp"
 #include "content/Progression.hpp"
+#include "content/Widgets.hpp"
 #include "platform/core/World.hpp"
 #include "platform/kit/LoadingScreen.hpp"
 #include "platform/ui/Canvas.hpp"
@@ -18,21 +19,7 @@
 namespace dz::content {
 
 namespace {
-
 namespace loading = names::loading_screen;
-
-// Between the anchors (0,0 lower left, 1,1 upper right), moved by offset and grown by size, in canvas units.
-void Place(GameObject& o, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 offset, glm::vec2 size)
-{
-    auto& rect = o.AddComponent<RectTransform>();
-    rect.anchorMin = anchorMin;
-    rect.anchorMax = anchorMax;
-    rect.anchoredPosition = offset;
-    rect.sizeDelta = size;
-}
-
-void Stretch(GameObject& o) { Place(o, glm::vec2(0.0f), glm::vec2(1.0f), glm::vec2(0.0f), glm::vec2(0.0f)); }
-
 } // namespace
 
 void RegisterScenes(World& world)
@@ -65,23 +52,23 @@ void BuildLoadingScreen(World& world)
         {std::string(scenes::kCampaign), LoadingPicture("loading_campaign", 1920, 1080, Sky::Harbour)}};
     loader.defaultImage = Skyline("loading_default", 1920, 1080, Sky::Dusk);
     // The picture over the whole screen, the load's progress along its foot.
-    GameObject& picture = world.CreateGameObject(std::string(loading::kLoadingPicture), &screen);
+    GameObject& picture = AddWidget(world, std::string(loading::kLoadingPicture), screen);
     Stretch(picture);
     loader.loadingPicture = picture.AddComponent<Image>();
-    GameObject& bar = world.CreateGameObject(std::string(loading::kLoadingBar), &screen);
-    Place(bar, {0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 8.0f}, {0.0f, 16.0f});
+    GameObject& bar = AddWidget(world, std::string(loading::kLoadingBar), screen);
+    Span(bar, kBottomLeft, kBottomRight, {0.0f, 8.0f}, {0.0f, 16.0f});
     Image& fill = bar.AddComponent<Image>();
     fill.color = {0.95f, 0.70f, 0.20f, 1.0f};
     fill.SetFillAmount(0.0f);
     loader.progressBar = fill;
     // The fake loading overlay, shown as the screen opens: its line over the bar while the large banner stands at
     // the bottom left, for 5 s or until the level takes the screen's place.
-    GameObject& overlay = world.CreateGameObject(std::string(loading::kDummyLoading), &screen);
-    Place(overlay, {0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 60.0f}, {0.0f, 72.0f});
+    GameObject& overlay = AddWidget(world, std::string(loading::kDummyLoading), screen);
+    Span(overlay, kBottomLeft, kBottomRight, {0.0f, 60.0f}, {0.0f, 72.0f});
     overlay.AddComponent<Image>().color = {0.0f, 0.0f, 0.0f, 0.55f};
     overlay.AddComponent<DummyLoading>();
-    GameObject& line = world.CreateGameObject(std::string(loading::kDummyLoadingText), &overlay);
-    Place(line, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, -20.0f});
+    GameObject& line = AddWidget(world, std::string(loading::kDummyLoadingText), overlay);
+    Span(line, kBottomLeft, kTopRight, glm::vec2(0.0f), {0.0f, -20.0f});
     line.AddComponent<Text>().SetText("Loading...");
 }
 

@@ -4,6 +4,7 @@
 #include "content/Progression.hpp"
 #include "content/TunableTables.hpp"
 #include "content/Tunables.hpp"
+#include "content/Widgets.hpp"
 
 #include "shared/FadeInOut.hpp"
 #include "shared/names/Campaign.hpp"
@@ -180,12 +181,8 @@ void BuildCampaign(World& world)
     manager.pickupSpawners.emplace_back(spawner);
 
     GameObject& popup = *hud.popup;
-    world.CreateGameObject(std::string(campaign::kPopupText), &popup)
-        .AddComponent<Text>()
-        .SetText("Objective complete! Next objective marked.");
-    world.CreateGameObject(std::string(campaign::kDismisPopUp), &popup)
-        .AddComponent<Button>()
-        .onClick.AddPersistentListener(BindRef(manager, &myGameManager::DismisPopUp));
+    AddText(world, std::string(campaign::kPopupText), popup, "Objective complete! Next objective marked.");
+    AddButton(world, std::string(campaign::kDismisPopUp), popup, manager, &myGameManager::DismisPopUp);
     manager.popup = popup;
     manager.objectiveButton = *hud.objectiveButton;
 }

@@ -7,6 +7,7 @@
 #include "content/MatchViews.hpp"
 #include "content/TunableTables.hpp"
 #include "content/Tunables.hpp"
+#include "content/Widgets.hpp"
 #include "hud/HitFlash.hpp"
 #include "hud/UIController.hpp"
 #include "match/AreaDetection.hpp"
@@ -169,34 +170,10 @@ void DressBuilding(ShapeRenderer& look, const glm::vec3& size, const glm::vec3& 
     }
 }
 
-Image& Bar(World& world, const char* name, GameObject& parent)
-{
-    GameObject& o = world.CreateGameObject(name, &parent);
-    return o.AddComponent<Image>();
-}
-
-// Where an element sits on the HUD: anchored to a corner or edge of the screen (anchor and pivot alike), offset
-// from it in canvas units, and its size.
-void Place(Component& element, glm::vec2 corner, glm::vec2 offset, glm::vec2 size)
-{
-    auto& rect = element.gameObject().AddComponent<RectTransform>();
-    rect.anchorMin = corner;
-    rect.anchorMax = corner;
-    rect.pivot = corner;
-    rect.anchoredPosition = offset;
-    rect.sizeDelta = size;
-}
-
 constexpr const char* kZoneDamageKey = "zone.damage";
 constexpr const char* kPlayerHealthKey = "player.health";
 constexpr float kPlayerHealth = 100.0f;
 
-constexpr glm::vec2 kTopLeft{0.0f, 1.0f};
-constexpr glm::vec2 kTop{0.5f, 1.0f};
-constexpr glm::vec2 kTopRight{1.0f, 1.0f};
-constexpr glm::vec2 kCentre{0.5f, 0.5f};
-constexpr glm::vec2 kBottom{0.5f, 0.0f};
-constexpr glm::vec2 kBottomRight{1.0f, 0.0f};
 
 struct WeaponSpec {
     const char* name;
@@ -417,10 +394,6 @@ void AddLevelPartsTunables(std::vector<Tunable>& rows)
                     "damage outside the zone, at once and every second"});
 }
 
-Text& Label(World& world, const char* name, GameObject& parent)
-{
-    return world.CreateGameObject(name, &parent).AddComponent<Text>();
-}
 
 std::vector<MapBlock> MapBlocks()
 {
@@ -502,17 +475,17 @@ HudParts BuildHud(World& world, const PlayerParts& playerParts)
     hud.AddComponent<Canvas>();
     auto& bar = hud.AddComponent<StatusBar>();
     bar.Player = player;
-    bar.energy_bar = Bar(world, "EnergyBar", hud);
-    bar.remainingGame_bar = Bar(world, "RemainingGameBar", hud);
-    bar.hp_bar = Bar(world, "HpBar", hud);
-    bar.killedEnemy_bar = Bar(world, "KilledEnemyBar", hud);
-    bar.totalBullet_txt = Label(world, "TotalBulletText", hud);
-    bar.remainingBullet_txt = Label(world, "RemainingBulletText", hud);
-    bar.remainingGrenades_txt = Label(world, "RemainingGrenadesText", hud);
-    bar.killedEnemy_txt = Label(world, "KilledEnemyText", hud);
-    bar.totalEnemy_txt = Label(world, "TotalEnemyText", hud);
-    bar.GunImage = Bar(world, "GunImage", hud);
-    bar.Bullets = Label(world, "BulletsText", hud);
+    bar.energy_bar = AddImage(world, "EnergyBar", hud);
+    bar.remainingGame_bar = AddImage(world, "RemainingGameBar", hud);
+    bar.hp_bar = AddImage(world, "HpBar", hud);
+    bar.killedEnemy_bar = AddImage(world, "KilledEnemyBar", hud);
+    bar.totalBullet_txt = AddText(world, "TotalBulletText", hud);
+    bar.remainingBullet_txt = AddText(world, "RemainingBulletText", hud);
+    bar.remainingGrenades_txt = AddText(world, "RemainingGrenadesText", hud);
+    bar.killedEnemy_txt = AddText(world, "KilledEnemyText", hud);
+    bar.totalEnemy_txt = AddText(world, "TotalEnemyText", hud);
+    bar.GunImage = AddImage(world, "GunImage", hud);
+    bar.Bullets = AddText(world, "BulletsText", hud);
     // Health and stamina top left, each named on its left over a dark track; the zone's time and the kills along
     // the top.
     constexpr glm::vec4 kTrack{0.05f, 0.06f, 0.08f, 0.65f};
@@ -520,28 +493,28 @@ HudParts BuildHud(World& world, const PlayerParts& playerParts)
     bar.hp_bar->track = kTrack;
     bar.hp_bar->caption = "HP";
     bar.hp_bar->captionPlace = Image::CaptionPlace::Left;
-    Place(*bar.hp_bar.Get(), kTopLeft, {100, -24}, {300, 22});
+    PlaceInCorner(bar.hp_bar->gameObject(), kTopLeft, {100, -24}, {300, 22});
     bar.energy_bar->color = {0.95f, 0.80f, 0.25f, 0.95f};
     bar.energy_bar->track = kTrack;
     bar.energy_bar->caption = "Stamina";
     bar.energy_bar->captionPlace = Image::CaptionPlace::Left;
-    Place(*bar.energy_bar.Get(), kTopLeft, {100, -54}, {220, 12});
+    PlaceInCorner(bar.energy_bar->gameObject(), kTopLeft, {100, -54}, {220, 12});
     bar.remainingGame_bar->color = {0.90f, 0.92f, 0.95f, 0.85f};
     bar.remainingGame_bar->track = kTrack;
-    Place(*bar.remainingGame_bar.Get(), kTop, {0, -24}, {360, 10});
+    PlaceInCorner(bar.remainingGame_bar->gameObject(), kTop, {0, -24}, {360, 10});
     bar.killedEnemy_bar->color = {0.90f, 0.30f, 0.25f, 0.95f};
     bar.killedEnemy_bar->track = kTrack;
-    Place(*bar.killedEnemy_bar.Get(), kTopRight, {-24, -24}, {220, 10});
-    Place(*bar.killedEnemy_txt.Get(), kTopRight, {-140, -40}, {100, 32});
-    Place(*bar.totalEnemy_txt.Get(), kTopRight, {-24, -40}, {100, 32});
+    PlaceInCorner(bar.killedEnemy_bar->gameObject(), kTopRight, {-24, -24}, {220, 10});
+    PlaceInCorner(bar.killedEnemy_txt->gameObject(), kTopRight, {-140, -40}, {100, 32});
+    PlaceInCorner(bar.totalEnemy_txt->gameObject(), kTopRight, {-24, -40}, {100, 32});
     // The ammunition block sits above the reload and fire buttons: the weapon box on the right with the rounds
     // in hand left of it, and the reserve and the grenades on a row above, each in a place of its own.
     bar.GunImage->color = {0.15f, 0.15f, 0.18f, 0.75f};
-    Place(*bar.GunImage.Get(), kBottomRight, {-40, 196}, {200, 60});
-    Place(*bar.remainingBullet_txt.Get(), kBottomRight, {-256, 226}, {140, 30});
-    Place(*bar.totalBullet_txt.Get(), kBottomRight, {-256, 196}, {140, 26});
-    Place(*bar.Bullets.Get(), kBottomRight, {-40, 264}, {200, 30});
-    Place(*bar.remainingGrenades_txt.Get(), kBottomRight, {-256, 264}, {140, 30});
+    PlaceInCorner(bar.GunImage->gameObject(), kBottomRight, {-40, 196}, {200, 60});
+    PlaceInCorner(bar.remainingBullet_txt->gameObject(), kBottomRight, {-256, 226}, {140, 30});
+    PlaceInCorner(bar.totalBullet_txt->gameObject(), kBottomRight, {-256, 196}, {140, 26});
+    PlaceInCorner(bar.Bullets->gameObject(), kBottomRight, {-40, 264}, {200, 30});
+    PlaceInCorner(bar.remainingGrenades_txt->gameObject(), kBottomRight, {-256, 264}, {140, 30});
     // The counters are bare numbers; the words say what each counts.
     bar.killedEnemy_txt->caption = "Kills";
     bar.totalEnemy_txt->caption = "of";
@@ -579,27 +552,27 @@ HudParts BuildHud(World& world, const PlayerParts& playerParts)
     });
     pickUp.SetActive(false);
     bar.pickUpButton = pickUp;
-    Place(*fire.GetComponent<Button>(), kBottomRight, {-40, 40}, {140, 140});
-    Place(*reload.GetComponent<Button>(), kBottomRight, {-200, 40}, {110, 90});
-    Place(*pickUp.GetComponent<Button>(), kBottomRight, {-40, 320}, {140, 60});
+    PlaceInCorner(fire, kBottomRight, {-40, 40}, {140, 140});
+    PlaceInCorner(reload, kBottomRight, {-200, 40}, {110, 90});
+    PlaceInCorner(pickUp, kBottomRight, {-40, 320}, {140, 60});
 
     // The objective button sits low in the middle, clear of the fire controls; the popup over the middle of the
     // picture, behind nothing.
     GameObject& objective = world.CreateGameObject(std::string(names::levels::kObjectiveButton), &hud);
     parts.objectiveButton = &objective.AddComponent<Button>();
-    Place(*parts.objectiveButton, kBottom, {0, 60}, {260, 70});
+    PlaceInCorner(objective, kBottom, {0, 60}, {260, 70});
     objective.SetActive(false);
     GameObject& popup = world.CreateGameObject(std::string(names::levels::kPopup), &hud);
     auto& popupBack = popup.AddComponent<Image>();
     popupBack.color = {0.08f, 0.10f, 0.12f, 0.85f};
-    Place(popupBack, kCentre, {0, 0}, {560, 220});
+    Place(popup, kCentre, {0, 0}, {560, 220});
     popup.SetActive(false);
     parts.popup = &popup;
 
     ViewParts views = BuildViews(world, hud);
     UIController& ui = *views.uiController;
     if (Button* pause = views.openPauseMenu.Get()) {
-        Place(*pause, kTopRight, {-24, -80}, {150, 44});
+        PlaceInCorner(pause->gameObject(), kTopRight, {-24, -80}, {150, 44});
     }
     bar.uIController = ui;
     // The display settings' brightness and contrast draw the match through the player's camera.

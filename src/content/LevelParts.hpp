@@ -42,9 +42,6 @@ inline constexpr int kShotgunSlot = 2;
 inline constexpr int kGrenadeSlot = 3;
 inline constexpr int kWeaponSlots = 4;
 
-// An interface text named name under parent.
-Text& Label(World& world, const char* name, GameObject& parent);
-
 // Ground, buildings and obstacles, all static colliders on the ground layer.
 void BuildGround(World& world);
 

@@ -5,6 +5,7 @@
 #include "content/Pictures.hpp"
 #include "content/TunableTables.hpp"
 #include "content/Tunables.hpp"
+#include "content/Widgets.hpp"
 #include "shared/names/BattleRoyale.hpp"
 #include "match/DroneController.hpp"
 #include "match/GameConfiguration.hpp"
@@ -63,17 +64,18 @@ GameGifts AmmoGift(int slot, int min, int max)
     return g;
 }
 
-Button& AddButton(World& world, std::string_view name, GameObject& parent, const char* label)
+// A worded button on a plate of its own, its words on a child named after it.
+Button& BoxButton(World& world, const std::string& name, GameObject& parent, std::string_view label)
 {
-    GameObject& o = world.CreateGameObject(std::string(name), &parent);
+    GameObject& o = AddWidget(world, name, parent);
     o.AddComponent<Image>().color = {0.20f, 0.42f, 0.80f, 1.0f};
-    world.CreateGameObject(std::string(name) + "Text", &o).AddComponent<Text>().SetText(label);
+    AddText(world, name + "Text", o, label);
     return o.AddComponent<Button>();
 }
 
-GameObject& Panel(World& world, std::string_view name, GameObject& parent, const char* heading)
+GameObject& Panel(World& world, const std::string& name, GameObject& parent, const char* heading)
 {
-    GameObject& o = world.CreateGameObject(std::string(name), &parent);
+    GameObject& o = AddWidget(world, name, parent);
     // Clear: the frame behind it is the panel's look. The heading along its top says what the panel offers.
     auto& look = o.AddComponent<Image>();
     look.color = {0.0f, 0.0f, 0.0f, 0.0f};
@@ -204,26 +206,23 @@ LootBoxScreen& BuildLootBoxScreen(World& world)
     GameObject& frame = world.CreateGameObject("PanelFrame", &backdrop);
     frame.AddComponent<Image>().color = {0.14f, 0.16f, 0.21f, 0.95f};
     // A panel in the middle of the screen over the darkened match.
-    frame.AddComponent<RectTransform>().sizeDelta = {640.0f, 420.0f};
+    Place(frame, kCentre, glm::vec2(0.0f), {640.0f, 420.0f});
 
-    GameObject& watch = Panel(world, br::kWatchVideoPanel, frame, "Supply box: a video opens it");
-    Button& watchButton = AddButton(world, br::kWatchVideoButton, watch, "Watch a video to open the box");
-    GameObject& noVideo = Panel(world, br::kNoVideoPanel, frame, "Supply box");
-    world.CreateGameObject("NoVideoText", &noVideo).AddComponent<Text>().SetText("No video available right now");
-    Button& ok = AddButton(world, br::kOkButton, noVideo, "OK");
-    GameObject& collect = Panel(world, br::kCollectRewardPanel, frame, "Supply box: your gift");
-    auto& prize = world.CreateGameObject(std::string(br::kPrizeImage), &collect).AddComponent<Image>();
-    Button& collectButton = AddButton(world, br::kCollectRewardButton, collect, "Collect");
+    GameObject& watch = Panel(world, std::string(br::kWatchVideoPanel), frame, "Supply box: a video opens it");
+    Button& watchButton = BoxButton(world, std::string(br::kWatchVideoButton), watch, "Watch a video to open the box");
+    GameObject& noVideo = Panel(world, std::string(br::kNoVideoPanel), frame, "Supply box");
+    AddText(world, "NoVideoText", noVideo, "No video available right now");
+    Button& ok = BoxButton(world, std::string(br::kOkButton), noVideo, "OK");
+    GameObject& collect = Panel(world, std::string(br::kCollectRewardPanel), frame, "Supply box: your gift");
+    Image& prize = AddImage(world, std::string(br::kPrizeImage), collect);
+    Button& collectButton = BoxButton(world, std::string(br::kCollectRewardButton), collect, "Collect");
     // Along the frame's bottom edge, clear of the panels' own buttons in the middle.
-    Button& cancel = AddButton(world, br::kCancelButton, frame, "Cancel");
-    auto& cancelRect = cancel.gameObject().AddComponent<RectTransform>();
-    cancelRect.anchorMin = cancelRect.anchorMax = cancelRect.pivot = {0.5f, 0.0f};
-    cancelRect.anchoredPosition = {0.0f, 24.0f};
-    cancelRect.sizeDelta = {240.0f, 56.0f};
+    Button& cancel = BoxButton(world, std::string(br::kCancelButton), frame, "Cancel");
+    PlaceInCorner(cancel.gameObject(), kBottom, {0.0f, 24.0f}, {240.0f, 56.0f});
     backdrop.SetActive(false);
     frame.SetActive(false);
 
-    Button& open = AddButton(world, br::kOpenBoxButton, root, "Open box");
+    Button& open = BoxButton(world, std::string(br::kOpenBoxButton), root, "Open box");
     open.gameObject().SetActive(false);
 
     auto& screen = root.AddComponent<LootBoxScreen>();

@@ -1,6 +1,7 @@
 #include "content/MatchViews.hpp"
 
 #include "content/LevelParts.hpp"
+#include "content/Widgets.hpp"
 
 #include "shared/PrefKeys.hpp"
 #include "shared/names/Levels.hpp"
@@ -46,33 +47,9 @@ GameObject& View(World& world, std::string_view name, GameObject& parent)
     return o;
 }
 
-template <class T, class M>
-Button& ButtonTo(World& world, std::string_view name, GameObject& parent, T& target, M member)
-{
-    auto& button = world.CreateGameObject(std::string(name), &parent).AddComponent<Button>();
-    button.onClick.AddPersistentListener(BindRef(target, member));
-    return button;
-}
-
 // A panel beside the pause menu's column, on the right of the screen: the options block and the load view both
 // sit there, so that the menu's items stay pressable while either is up.
-void BesideTheMenu(GameObject& panel)
-{
-    auto& rect = panel.AddComponent<RectTransform>();
-    rect.anchorMin = {1.0f, 0.5f};
-    rect.anchorMax = {1.0f, 0.5f};
-    rect.pivot = {1.0f, 0.5f};
-    rect.anchoredPosition = {-40.0f, 0.0f};
-    rect.sizeDelta = {380.0f, 460.0f};
-}
-
-Slider& AddSlider(World& world, const char* name, GameObject& parent, float min, float max)
-{
-    auto& slider = world.CreateGameObject(name, &parent).AddComponent<Slider>();
-    slider.SetMinValue(min);
-    slider.SetMaxValue(max);
-    return slider;
-}
+void BesideTheMenu(GameObject& panel) { PlaceInCorner(panel, kRight, {-40.0f, 0.0f}, {380.0f, 460.0f}); }
 
 // The display and sound settings of the main menu, here in the pause menu: the same controller and ranges, the
 // brightness and contrast on the match camera's effect. The controller sits on the always-active views object, so
@@ -80,11 +57,11 @@ Slider& AddSlider(World& world, const char* name, GameObject& parent, float min,
 void BuildOptions(World& world, GameObject& root, GameObject& graphics)
 {
     auto& settings = root.AddComponent<GameplayMenuController>();
-    Label(world, "BrightnessText", graphics).SetText("Brightness");
+    AddText(world, "BrightnessText", graphics, "Brightness");
     settings.BrightnessSlider = AddSlider(world, "BrightnessSlider", graphics, 0.5f, 1.5f);
-    Label(world, "ContrastText", graphics).SetText("Contrast");
+    AddText(world, "ContrastText", graphics, "Contrast");
     settings.ContrastSlider = AddSlider(world, "ContrastSlider", graphics, 0.5f, 1.5f);
-    Label(world, "SoundText", graphics).SetText("Sound");
+    AddText(world, "SoundText", graphics, "Sound");
     settings.SoundSlider = AddSlider(world, "SoundSlider", graphics, 0.0f, 1.0f);
     Ref<GameplayMenuController> ref(settings);
     settings.BrightnessSlider->onValueChanged.AddPersistentListener(BindRef(ref, &GameplayMenuController::SetBrightness));
@@ -94,11 +71,11 @@ void BuildOptions(World& world, GameObject& root, GameObject& graphics)
 
 void BuildPauseMenu(World& world, UIController& ui, PauseMenuOptions& options, GameObject& menu, GameObject& loadView)
 {
-    options.SelectedItemText = Label(world, "SelectedItemText", menu);
-    options.SelectedItemInfoText = Label(world, "SelectedItemInfoText", menu);
+    options.SelectedItemText = AddText(world, "SelectedItemText", menu);
+    options.SelectedItemInfoText = AddText(world, "SelectedItemInfoText", menu);
     GameObject& graphics = View(world, "OptionsContainer", menu);
     BesideTheMenu(graphics);
-    Label(world, "GraphicsQuality", graphics).SetText("Display and sound");
+    AddText(world, "GraphicsQuality", graphics, "Display and sound");
     options.OptionsContainer = graphics;
     BuildOptions(world, ui.gameObject(), graphics);
 
@@ -116,8 +93,8 @@ void BuildPauseMenu(World& world, UIController& ui, PauseMenuOptions& options, G
     Ref<PauseMenuOptions> optionsRef(options);
     Ref<UIController> uiRef(ui);
     for (const Item& item : items) {
-        GameObject& o = world.CreateGameObject(item.name, &menu);
-        auto& button = o.AddComponent<Button>();
+        Button& button = AddButton(world, item.name, menu);
+        GameObject& o = button.gameObject();
         std::string name = item.name;
         Ref<GameObject> loadRef(loadView);
         button.onClick.AddPersistentListener([optionsRef, uiRef, loadRef, name] {
@@ -143,23 +120,23 @@ void BuildPauseMenu(World& world, UIController& ui, PauseMenuOptions& options, G
             }
         });
     }
-    ButtonTo(world, levels::kClosePauseMenu, menu, ui, &UIController::closePauseMenu);
+    AddButton(world, std::string(levels::kClosePauseMenu), menu, ui, &UIController::closePauseMenu);
 }
 
 void BuildEndPanel(World& world, GameObject& gameOver)
 {
     GameObject& panel = world.CreateGameObject(std::string(levels::kEndPanel), &gameOver);
     auto& stats = panel.AddComponent<GameFinishStats>();
-    stats.Title = Label(world, "Title", panel);
-    stats.SubTitle = Label(world, "SubTitle", panel);
-    stats.Discription = Label(world, "Discription", panel);
-    stats.reward_enenmyKilled = Label(world, "reward_enenmyKilled", panel);
-    stats.reward_headShoot = Label(world, "reward_headShoot", panel);
-    stats.reward_remainingHealth = Label(world, "reward_remainingHealth", panel);
-    stats.Total = Label(world, "Total", panel);
-    ButtonTo(world, levels::kRestartButton, panel, stats, &GameFinishStats::Restart);
-    ButtonTo(world, levels::kMainMenuButton, panel, stats, &GameFinishStats::MainMenu);
-    Button& next = ButtonTo(world, levels::kNextButton, panel, stats, &GameFinishStats::Next);
+    stats.Title = AddText(world, "Title", panel);
+    stats.SubTitle = AddText(world, "SubTitle", panel);
+    stats.Discription = AddText(world, "Discription", panel);
+    stats.reward_enenmyKilled = AddText(world, "reward_enenmyKilled", panel);
+    stats.reward_headShoot = AddText(world, "reward_headShoot", panel);
+    stats.reward_remainingHealth = AddText(world, "reward_remainingHealth", panel);
+    stats.Total = AddText(world, "Total", panel);
+    AddButton(world, std::string(levels::kRestartButton), panel, stats, &GameFinishStats::Restart);
+    AddButton(world, std::string(levels::kMainMenuButton), panel, stats, &GameFinishStats::MainMenu);
+    Button& next = AddButton(world, std::string(levels::kNextButton), panel, stats, &GameFinishStats::Next);
     next.gameObject().SetActive(false);
     stats.NextGame = next.gameObject();
 }
@@ -172,7 +149,7 @@ void BuildSaveAndLoad(World& world, UIController& ui, GameObject& saveMenu, Game
     BesideTheMenu(loadView);
     for (int slot = 1; slot <= kSaveSlots; ++slot) {
         std::string n = std::to_string(slot);
-        auto& save = world.CreateGameObject("SaveSlot" + n, &saveMenu).AddComponent<Button>();
+        Button& save = AddButton(world, "SaveSlot" + n, saveMenu);
         World* w = &world;
         // The kit's save screen: it asks the game for the slot's content and closes the menus itself; the
         // player is then back at the pause menu, the one way on from a paused match.
@@ -186,15 +163,15 @@ void BuildSaveAndLoad(World& world, UIController& ui, GameObject& saveMenu, Game
         GameObject& row = world.CreateGameObject("LoadSlot" + n, &loadView);
         auto& loadSlot = row.AddComponent<LoadSlot>();
         loadSlot.slotID = slot;
-        loadSlot.label = Label(world, "SlotText", row);
+        loadSlot.label = AddText(world, "SlotText", row);
         loadSlot.loadingScene = scenes::kLoadingScreen;
         row.AddComponent<Button>().onClick.AddPersistentListener(BindRef(Ref<LoadSlot>(loadSlot), &LoadSlot::Load));
         ui.loadSlots.emplace_back(loadSlot);
     }
     // The save screen's way back: it closes the kit's menus and returns to the pause menu it was opened from.
-    Button& back = ButtonTo(world, levels::kHideMenus, saveMenu, ui, &UIController::hideMenus);
+    Button& back = AddButton(world, std::string(levels::kHideMenus), saveMenu, ui, &UIController::hideMenus);
     back.onClick.AddPersistentListener(BindRef(uiRef, &UIController::openPauseMenu));
-    ButtonTo(world, levels::kCloseLoadGame, loadView, ui, &UIController::closeLoadGame);
+    AddButton(world, std::string(levels::kCloseLoadGame), loadView, ui, &UIController::closeLoadGame);
 }
 
 } // namespace
@@ -230,10 +207,10 @@ ViewParts BuildViews(World& world, GameObject& hud)
 
     BuildPauseMenu(world, ui, options, pause, loadView);
     BuildEndPanel(world, gameOver);
-    Label(world, "ObjectiveText", briefing).SetText("Objective");
-    ButtonTo(world, levels::kSkipVideo, briefing, ui, &UIController::SkipVideo);
+    AddText(world, "ObjectiveText", briefing, "Objective");
+    AddButton(world, std::string(levels::kSkipVideo), briefing, ui, &UIController::SkipVideo);
     BuildSaveAndLoad(world, ui, saveMenu, loadView);
-    parts.openPauseMenu = ButtonTo(world, levels::kOpenPauseMenu, hud, ui, &UIController::openPauseMenu);
+    parts.openPauseMenu = AddButton(world, std::string(levels::kOpenPauseMenu), hud, ui, &UIController::openPauseMenu);
 
     Ref<VideoPlayer> videoRef(video);
     // Every briefing plays its video from the start: a player that ran to its end stays enabled, and enabling it

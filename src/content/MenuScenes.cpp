@@ -4,7 +4,9 @@
 #include "boot/InitialScene.hpp"
 #include "content/Pictures.hpp"
 #include "shared/PrefKeys.hpp"
+#include "shared/names/MainMenu.hpp"
 #include "content/Progression.hpp"
+#include "content/Widgets.hpp"
 #include "menus/BackgroundChanger.hpp"
 #include "menus/BrightnessEffect.hpp"
 #include "menus/CharacterSelectMenuController.hpp"
@@ -30,6 +32,7 @@
 #include "platform/ui/SpriteRenderer.hpp"
 #include "platform/ui/Text.hpp"
 #include "progression/AchievementsUI.hpp"
+#include "progression/DynamicMissionScreen.hpp"
 
 #include <initializer_list>
 #include <memory>
@@ -40,52 +43,8 @@ namespace dz::content {
 
 namespace {
 
-// Laid out by its parent: widgets in a column, panels over the whole of it.
-GameObject& AddWidget(World& world, const std::string& name, GameObject& parent)
-{
-    return world.CreateGameObject(name, &parent);
-}
+namespace menu = names::main_menu;
 
-template <class T>
-Button& AddButton(World& world, const std::string& name, GameObject& parent, T& target, void (T::*op)())
-{
-    Button& button = AddWidget(world, name, parent).template AddComponent<Button>();
-    button.onClick.AddPersistentListener(BindRef(Ref<T>(target), op));
-    return button;
-}
-
-Text& AddText(World& world, const std::string& name, GameObject& parent, std::string_view text = {})
-{
-    Text& widget = AddWidget(world, name, parent).AddComponent<Text>();
-    widget.SetText(text);
-    return widget;
-}
-
-GameObject& AddPanel(World& world, const std::string& name, GameObject& parent, bool shown = false)
-{
-    GameObject& panel = AddWidget(world, name, parent);
-    panel.SetActive(shown);
-    return panel;
-}
-
-// The menu is laid out on the 1280 x 720 reference canvas: an element is placed by its centre, measured from an
-// anchor point of its parent (0,0 lower left, 1,1 upper right).
-RectTransform& Place(GameObject& o, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size)
-{
-    auto* rect = o.GetComponent<RectTransform>();
-    if (rect == nullptr) {
-        rect = &o.AddComponent<RectTransform>();
-    }
-    rect->anchorMin = rect->anchorMax = anchor;
-    rect->pivot = glm::vec2(0.5f);
-    rect->anchoredPosition = offset;
-    rect->sizeDelta = size;
-    return *rect;
-}
-
-constexpr glm::vec2 kCentre{0.5f, 0.5f};
-constexpr glm::vec2 kTop{0.5f, 1.0f};
-constexpr glm::vec2 kBottom{0.5f, 0.0f};
 constexpr glm::vec2 kMainButton{380.0f, 64.0f};
 constexpr glm::vec4 kBackdrop{0.06f, 0.08f, 0.12f, 1.0f};
 constexpr glm::vec4 kAccent{0.95f, 0.70f, 0.20f, 1.0f};
@@ -96,19 +55,6 @@ void Backdrop(GameObject& o, glm::vec4 color = kBackdrop)
     auto& image = o.AddComponent<Image>();
     image.color = color;
     image.raycastTarget = true;
-}
-
-// Over the whole of its parent.
-void Stretch(GameObject& o)
-{
-    auto* rect = o.GetComponent<RectTransform>();
-    if (rect == nullptr) {
-        rect = &o.AddComponent<RectTransform>();
-    }
-    rect->anchorMin = glm::vec2(0.0f);
-    rect->anchorMax = glm::vec2(1.0f);
-    rect->anchoredPosition = glm::vec2(0.0f);
-    rect->sizeDelta = glm::vec2(0.0f);
 }
 
 // The words a player reads on a button, on the button itself: its object keeps the operation's name.
@@ -167,10 +113,92 @@ void SetOpen(const Ref<CanvasGroup>& group, bool open)
     }
 }
 
+// What the menu's builders made and its screens' layout places: typed references, handed from the one to the
+// other, so that nothing is found again by name.
+struct NavigationParts {
+    MenuNavigationController* controller = nullptr;
+    GameObject* buttons = nullptr;
+    GameObject* FromMainMenuToStartMenu = nullptr;
+    GameObject* FromStartMenuToMainMenu = nullptr;
+    GameObject* FromStartMenuToNewGame = nullptr;
+    GameObject* FromLevelSelectMenuToStartMenu = nullptr;
+    GameObject* FromStartMenuToLoadSlotMenu = nullptr;
+    GameObject* FromLoadSlotMenuToStartMenu = nullptr;
+    GameObject* FromMainMenuToCharMenu = nullptr;
+    GameObject* FromCharMenuToMainMenu = nullptr;
+    GameObject* FromMainMenuToOptionsMenu = nullptr;
+    GameObject* FromOptionsMenuToMainMenu = nullptr;
+    GameObject* FromOptionsMenuToGameplayMenu = nullptr;
+    GameObject* FromGameplayMenuToOptionsMenu = nullptr;
+    GameObject* FromOptionsMenuToGraphicsMenu = nullptr;
+    GameObject* FromGraphicsMenuToOptionsMenu = nullptr;
+};
+
+struct BrowserParts {
+    GameObject* screen = nullptr;
+    Text* title = nullptr;
+    GameObject* image = nullptr;
+    GameObject* description = nullptr;
+    GameObject* changeLevel = nullptr;
+    GameObject* playLevel = nullptr;
+};
+
+struct CharacterParts {
+    GameObject* screen = nullptr;
+    GameObject* name = nullptr;
+    GameObject* models = nullptr;
+    GameObject* selectNext = nullptr;
+    GameObject* select = nullptr;
+};
+
+struct SettingsParts {
+    GameObject* screen = nullptr;
+    GameObject* brightness = nullptr;
+    GameObject* contrast = nullptr;
+    GameObject* sound = nullptr;
+};
+
+struct MenuParts {
+    GameObject* panels = nullptr;
+    // The main screen's own buttons, and the controller's panel switches that have no place on any screen.
+    GameObject* mainButtons = nullptr;
+    GameObject* rateUs = nullptr;
+    GameObject* privacyPolicy = nullptr;
+    GameObject* moreGames = nullptr;
+    GameObject* quit = nullptr;
+    GameObject* removeAds = nullptr;
+    GameObject* newGame = nullptr;
+    std::vector<GameObject*> unseen;
+    GameObject* nextBackground = nullptr;
+    GameObject* showStartDetail = nullptr;
+    // The popup.
+    GameObject* popup = nullptr;
+    GameObject* detail = nullptr;
+    GameObject* accept = nullptr;
+    GameObject* deny = nullptr;
+    // The level list and the more-missions panel it opens.
+    GameObject* list = nullptr;
+    GameObject* levelItems = nullptr;
+    GameObject* closeLevelSelect = nullptr;
+    GameObject* moreMissionOpen = nullptr;
+    GameObject* missions = nullptr;
+    GameObject* missionItems = nullptr;
+    GameObject* moreMissionClose = nullptr;
+    NavigationParts navigation;
+    BrowserParts browser;
+    CharacterParts characters;
+    SettingsParts settings;
+    GameObject* achievements = nullptr;
+    GameObject* achievementsBack = nullptr;
+    GameObject* fader = nullptr;
+};
+
 // The screen moves, one button each, named after the operation; the states are the animator's.
-void BuildNavigation(World& world, GameObject& root, Animator& anim)
+NavigationParts BuildNavigation(World& world, GameObject& root, Animator& anim)
 {
+    NavigationParts parts;
     auto& navigation = root.AddComponent<MenuNavigationController>();
+    parts.controller = &navigation;
     navigation.MenuButtonsAnimator = anim;
     navigation.newGameSceneName = std::string(scenes::kBattleRoyale);
     navigation.UseLevelSelectMenu = true;
@@ -185,37 +213,58 @@ void BuildNavigation(World& world, GameObject& root, Animator& anim)
           &navigation.GraphicsMenuToOptionsMenu}) {
         anim.AddState(*state);
     }
-    GameObject& buttons = AddWidget(world, "NavigationButtons", root);
+    parts.buttons = &AddWidget(world, std::string(menu::kNavigationButtons), root);
     using Nav = MenuNavigationController;
-    const std::pair<const char*, void (Nav::*)()> moves[] = {
-        {"FromMainMenuToStartMenu", &Nav::FromMainMenuToStartMenu},
-        {"FromStartMenuToMainMenu", &Nav::FromStartMenuToMainMenu},
-        {"FromStartMenuToNewGame", &Nav::FromStartMenuToNewGame},
-        {"FromLevelSelectMenuToStartMenu", &Nav::FromLevelSelectMenuToStartMenu},
-        {"FromStartMenuToLoadSlotMenu", &Nav::FromStartMenuToLoadSlotMenu},
-        {"FromLoadSlotMenuToStartMenu", &Nav::FromLoadSlotMenuToStartMenu},
-        {"FromMainMenuToCharMenu", &Nav::FromMainMenuToCharMenu},
-        {"FromCharMenuToMainMenu", &Nav::FromCharMenuToMainMenu},
-        {"FromMainMenuToOptionsMenu", &Nav::FromMainMenuToOptionsMenu},
-        {"FromOptionsMenuToMainMenu", &Nav::FromOptionsMenuToMainMenu},
-        {"FromOptionsMenuToGameplayMenu", &Nav::FromOptionsMenuToGameplayMenu},
-        {"FromGameplayMenuToOptionsMenu", &Nav::FromGameplayMenuToOptionsMenu},
-        {"FromOptionsMenuToGraphicsMenu", &Nav::FromOptionsMenuToGraphicsMenu},
-        {"FromGraphicsMenuToOptionsMenu", &Nav::FromGraphicsMenuToOptionsMenu},
+    struct Move {
+        std::string_view name;
+        void (Nav::*op)();
+        GameObject* NavigationParts::*part;
     };
-    for (const auto& [name, op] : moves) {
-        AddButton(world, name, buttons, navigation, op);
+    const Move moves[] = {
+        {menu::kFromMainMenuToStartMenu, &Nav::FromMainMenuToStartMenu, &NavigationParts::FromMainMenuToStartMenu},
+        {menu::kFromStartMenuToMainMenu, &Nav::FromStartMenuToMainMenu, &NavigationParts::FromStartMenuToMainMenu},
+        {menu::kFromStartMenuToNewGame, &Nav::FromStartMenuToNewGame, &NavigationParts::FromStartMenuToNewGame},
+        {menu::kFromLevelSelectMenuToStartMenu, &Nav::FromLevelSelectMenuToStartMenu,
+         &NavigationParts::FromLevelSelectMenuToStartMenu},
+        {menu::kFromStartMenuToLoadSlotMenu, &Nav::FromStartMenuToLoadSlotMenu,
+         &NavigationParts::FromStartMenuToLoadSlotMenu},
+        {menu::kFromLoadSlotMenuToStartMenu, &Nav::FromLoadSlotMenuToStartMenu,
+         &NavigationParts::FromLoadSlotMenuToStartMenu},
+        {menu::kFromMainMenuToCharMenu, &Nav::FromMainMenuToCharMenu, &NavigationParts::FromMainMenuToCharMenu},
+        {menu::kFromCharMenuToMainMenu, &Nav::FromCharMenuToMainMenu, &NavigationParts::FromCharMenuToMainMenu},
+        {menu::kFromMainMenuToOptionsMenu, &Nav::FromMainMenuToOptionsMenu,
+         &NavigationParts::FromMainMenuToOptionsMenu},
+        {menu::kFromOptionsMenuToMainMenu, &Nav::FromOptionsMenuToMainMenu,
+         &NavigationParts::FromOptionsMenuToMainMenu},
+        {menu::kFromOptionsMenuToGameplayMenu, &Nav::FromOptionsMenuToGameplayMenu,
+         &NavigationParts::FromOptionsMenuToGameplayMenu},
+        {menu::kFromGameplayMenuToOptionsMenu, &Nav::FromGameplayMenuToOptionsMenu,
+         &NavigationParts::FromGameplayMenuToOptionsMenu},
+        {menu::kFromOptionsMenuToGraphicsMenu, &Nav::FromOptionsMenuToGraphicsMenu,
+         &NavigationParts::FromOptionsMenuToGraphicsMenu},
+        {menu::kFromGraphicsMenuToOptionsMenu, &Nav::FromGraphicsMenuToOptionsMenu,
+         &NavigationParts::FromGraphicsMenuToOptionsMenu},
+    };
+    for (const Move& move : moves) {
+        parts.*move.part = &AddButton(world, std::string(move.name), *parts.buttons, navigation, move.op).gameObject();
     }
+    return parts;
 }
 
 // The single-card level browser.
-void BuildLevelBrowser(World& world, GameObject& root)
+BrowserParts BuildLevelBrowser(World& world, GameObject& root)
 {
-    GameObject& screen = AddWidget(world, "LevelBrowser", root);
+    BrowserParts parts;
+    GameObject& screen = AddWidget(world, std::string(menu::kLevelBrowser), root);
+    parts.screen = &screen;
     auto& browser = screen.AddComponent<LevelSelectMenuController>();
-    browser.LevelTitleText = AddText(world, "LevelTitleText", screen);
-    browser.LevelDescriptionText = AddText(world, "LevelDescriptionText", screen);
-    browser.LevelImage = AddWidget(world, "LevelImage", screen).AddComponent<Image>();
+    parts.title = &AddText(world, std::string(menu::kLevelTitleText), screen);
+    browser.LevelTitleText = *parts.title;
+    Text& description = AddText(world, std::string(menu::kLevelDescriptionText), screen);
+    parts.description = &description.gameObject();
+    browser.LevelDescriptionText = description;
+    parts.image = &AddWidget(world, std::string(menu::kLevelImage), screen);
+    browser.LevelImage = parts.image->AddComponent<Image>();
     browser.AllLevelsData = {
         {"Drop Zone", "Jump, land, and be the last one standing.", std::string(scenes::kBattleRoyale),
          MapCard("card_battle_royale", 512, 288, Sky::Day), std::string(keys::kBattleRoyaleMode)},
@@ -224,17 +273,27 @@ void BuildLevelBrowser(World& world, GameObject& root)
         {"Second Wave", "Back in the air for another round.", std::string(scenes::kBattleRoyale),
          MapCard("card_second_wave", 512, 288, Sky::Dusk), std::string(keys::kBattleRoyaleMode)},
     };
-    AddButton(world, "ChangeLevel", screen, browser, &LevelSelectMenuController::ChangeLevel);
-    AddButton(world, "PlayLevel", screen, browser, &LevelSelectMenuController::PlayLevel);
+    parts.changeLevel =
+        &AddButton(world, std::string(menu::kChangeLevel), screen, browser, &LevelSelectMenuController::ChangeLevel)
+             .gameObject();
+    parts.playLevel =
+        &AddButton(world, std::string(menu::kPlayLevel), screen, browser, &LevelSelectMenuController::PlayLevel)
+             .gameObject();
+    return parts;
 }
 
 // Three characters, each its own model in the menu scene.
-void BuildCharacterSelect(World& world, GameObject& root)
+CharacterParts BuildCharacterSelect(World& world, GameObject& root)
 {
-    GameObject& screen = AddWidget(world, "CharacterSelect", root);
+    CharacterParts parts;
+    GameObject& screen = AddWidget(world, std::string(menu::kCharacterSelect), root);
+    parts.screen = &screen;
     auto& characters = screen.AddComponent<CharacterSelectMenuController>();
-    characters.CharacterNameText = AddText(world, "CharacterNameText", screen);
-    GameObject& models = world.CreateGameObject("CharacterModels", &screen);
+    Text& name = AddText(world, std::string(menu::kCharacterNameText), screen);
+    parts.name = &name.gameObject();
+    characters.CharacterNameText = name;
+    GameObject& models = AddWidget(world, std::string(menu::kCharacterModels), screen);
+    parts.models = &models;
     struct Look {
         const char* name;
         glm::vec3 uniform;
@@ -244,52 +303,56 @@ void BuildCharacterSelect(World& world, GameObject& root)
                                {"Viper", {0.22f, 0.24f, 0.30f}, {0.85f, 0.20f, 0.20f}},
                                {"Nomad", {0.62f, 0.52f, 0.36f}, {0.25f, 0.55f, 0.85f}}};
     for (const Look& look : kLooks) {
-        GameObject& model = world.CreateGameObject(std::string("Character_") + look.name, &models);
+        GameObject& model = AddWidget(world, std::string(menu::kCharacterModelPrefix) + look.name, models);
         // The model as the player meets it on the screen: a picture of the soldier in the character's colours.
         model.AddComponent<Image>().sprite =
             CharacterPicture(std::string("character_") + look.name, look.uniform, look.band);
         characters.AllCharacters.push_back({look.name, model});
     }
-    AddButton(world, "SelectNextCharacter", screen, characters, &CharacterSelectMenuController::SelectNextCharacter);
-    Button& select =
-        AddButton(world, "SelectCharacter", screen, characters, &CharacterSelectMenuController::SelectCharacter);
+    parts.selectNext = &AddButton(world, std::string(menu::kSelectNextCharacter), screen, characters,
+                                  &CharacterSelectMenuController::SelectNextCharacter)
+                            .gameObject();
+    Button& select = AddButton(world, std::string(menu::kSelectCharacter), screen, characters,
+                               &CharacterSelectMenuController::SelectCharacter);
     characters.SelectButtonText = select.gameObject().AddComponent<Text>();
-}
-
-Slider& AddSlider(World& world, const char* name, GameObject& parent, float min, float max)
-{
-    Slider& slider = AddWidget(world, name, parent).AddComponent<Slider>();
-    slider.SetMinValue(min);
-    slider.SetMaxValue(max);
-    return slider;
+    parts.select = &select.gameObject();
+    return parts;
 }
 
 // The gameplay options: brightness and contrast on the menu camera's effect, and the sound volume.
-void BuildSettings(World& world, GameObject& root)
+SettingsParts BuildSettings(World& world, GameObject& root)
 {
-    GameObject& camera = world.CreateGameObject("MenuCamera");
+    SettingsParts parts;
+    GameObject& camera = world.CreateGameObject(std::string(menu::kMenuCamera));
     camera.AddComponent<Camera>();
     auto& effect = camera.AddComponent<BrightnessEffect>();
     effect.shader = "BrightnessContrast";
 
-    GameObject& screen = AddWidget(world, "GameplayMenu", root);
+    GameObject& screen = AddWidget(world, std::string(menu::kGameplayMenu), root);
+    parts.screen = &screen;
     auto& settings = screen.AddComponent<GameplayMenuController>();
     settings._BrightnessEffect = effect;
-    settings.BrightnessSlider = AddSlider(world, "BrightnessSlider", screen, 0.5f, 1.5f);
-    settings.ContrastSlider = AddSlider(world, "ContrastSlider", screen, 0.5f, 1.5f);
-    settings.SoundSlider = AddSlider(world, "SoundSlider", screen, 0.0f, 1.0f);
+    Slider& brightness = AddSlider(world, std::string(menu::kBrightnessSlider), screen, 0.5f, 1.5f);
+    Slider& contrast = AddSlider(world, std::string(menu::kContrastSlider), screen, 0.5f, 1.5f);
+    Slider& sound = AddSlider(world, std::string(menu::kSoundSlider), screen, 0.0f, 1.0f);
+    settings.BrightnessSlider = brightness;
+    settings.ContrastSlider = contrast;
+    settings.SoundSlider = sound;
+    parts.brightness = &brightness.gameObject();
+    parts.contrast = &contrast.gameObject();
+    parts.sound = &sound.gameObject();
     Ref<GameplayMenuController> ref(settings);
-    settings.BrightnessSlider.Get()->onValueChanged.AddPersistentListener(
-        BindRef(ref, &GameplayMenuController::SetBrightness));
-    settings.ContrastSlider.Get()->onValueChanged.AddPersistentListener(
-        BindRef(ref, &GameplayMenuController::SetContrast));
-    settings.SoundSlider.Get()->onValueChanged.AddPersistentListener(BindRef(ref, &GameplayMenuController::SetSounds));
+    brightness.onValueChanged.AddPersistentListener(BindRef(ref, &GameplayMenuController::SetBrightness));
+    contrast.onValueChanged.AddPersistentListener(BindRef(ref, &GameplayMenuController::SetContrast));
+    sound.onValueChanged.AddPersistentListener(BindRef(ref, &GameplayMenuController::SetSounds));
+    return parts;
 }
 
-// The picture behind the menu, one of three, the first drawn at random; a click steps to the next.
-void BuildBackground(World& world, GameObject& buttons)
+// The picture behind the menu, one of three, the first drawn at random; a click steps to the next. Hands back
+// that button.
+GameObject& BuildBackground(World& world, GameObject& buttons)
 {
-    GameObject& background = world.CreateGameObject("Background");
+    GameObject& background = world.CreateGameObject(std::string(menu::kBackground));
     // Square in front of the menu camera, near enough for the picture to fill even a wide phone's screen.
     background.transform().SetPosition({0.0f, 0.0f, 7.0f});
     auto& renderer = background.AddComponent<SpriteRenderer>();
@@ -300,39 +363,39 @@ void BuildBackground(World& world, GameObject& buttons)
                                Skyline("menu_background_storm", 1920, 1080, Sky::Storm)};
     changer.currentImage = 0;
     changer.startRandom = true;
-    AddButton(world, "OnClick", buttons, changer, &BackgroundChanger::OnClick);
+    return AddButton(world, std::string(menu::kNextBackground), buttons, changer, &BackgroundChanger::OnClick)
+        .gameObject();
 }
-
-// The moves to and from the achievements screen, which the navigation's own graph does not hold.
-constexpr const char* kMainMenuToAchievementsMenu = "MainMenuToAchievementsMenu";
-constexpr const char* kAchievementsMenuToMainMenu = "AchievementsMenuToMainMenu";
 
 // The achievements screen. Its rows are built on the menu's first frame, so every row has shown its achievement
 // (and set its completed flag) before the player opens it; opening attaches the screen to the store, which
 // recounts the bar and the badge. The open button on the main screen is named after that operation.
-void BuildAchievements(World& world, GameObject& root, GameObject& buttons, Animator& anim)
+void BuildAchievements(World& world, GameObject& root, GameObject& buttons, Animator& anim, MenuParts& parts)
 {
     AchievementsUI& screen = BuildAchievementsScreen(world, &root);
+    parts.achievements = &screen.gameObject();
     Ref<Animator> animator(anim);
     Ref<AchievementsUI> target(screen);
-    auto move = [animator, target](const char* state) {
+    auto move = [animator, target](std::string_view state) {
         return [animator, target, state] {
             if (Animator* a = animator.Get()) {
-                a->Play(state);
+                a->Play(std::string(state));
             }
             if (AchievementsUI* ui = target.Get()) {
                 MenuNavigationController::PlayButtonClick(ui->GetWorld());
             }
         };
     };
-    anim.AddState(kMainMenuToAchievementsMenu);
-    anim.AddState(kAchievementsMenuToMainMenu);
-    Button& open = AddWidget(world, "ShowStartDetail", buttons).AddComponent<Button>();
-    open.onClick.AddPersistentListener(move(kMainMenuToAchievementsMenu));
+    anim.AddState(std::string(menu::kMainMenuToAchievementsMenuState));
+    anim.AddState(std::string(menu::kAchievementsMenuToMainMenuState));
+    Button& open = AddButton(world, std::string(menu::kShowStartDetail), buttons);
+    open.onClick.AddPersistentListener(move(menu::kMainMenuToAchievementsMenuState));
     open.onClick.AddPersistentListener(ShowStartDetailAction(screen));
-    Button& back = AddWidget(world, "OnBackButtonClick", screen.gameObject()).AddComponent<Button>();
+    parts.showStartDetail = &open.gameObject();
+    Button& back = AddButton(world, std::string(menu::kOnBackButtonClick), screen.gameObject());
     back.onClick.AddPersistentListener(BindRef(target, &AchievementsUI::OnBackButtonClick));
-    back.onClick.AddPersistentListener(move(kAchievementsMenuToMainMenu));
+    back.onClick.AddPersistentListener(move(menu::kAchievementsMenuToMainMenuState));
+    parts.achievementsBack = &back.gameObject();
 }
 
 // The menu's screens as the player sees them. A screen is the set of canvas groups it shows; the animator state
@@ -380,211 +443,255 @@ CanvasGroup& GroupOf(GameObject& o)
     return o.AddComponent<CanvasGroup>();
 }
 
-// Lays the built menu out and ties its screens to the animator. New objects (titles, slider labels) are made
-// here, after everything else, so that the objects the scene had before keep their places in it.
-void LayOutMenu(World& world, GameObject& root, Animator& anim)
-{
-    Screens screens;
-    auto find = [&](std::string_view path) -> GameObject& {
-        GameObject* o = root.FindChild(path);
-        // The builder above made every one of these; a miss is a mistake in this file.
-        return o != nullptr ? *o : root;
-    };
-    auto member = [&](std::vector<Ref<CanvasGroup>>& screen, GameObject& o) { screen.emplace_back(GroupOf(o)); };
-    auto button = [&](std::vector<Ref<CanvasGroup>>* screen, std::string_view path, std::string_view words,
-                      glm::vec2 anchor, glm::vec2 at, glm::vec2 size = kMainButton) {
-        GameObject& o = find(path);
-        Caption(o, words);
-        Place(o, anchor, at, size);
-        if (screen != nullptr) {
-            member(*screen, o);
-        }
-    };
-    const glm::vec2 backAt{140.0f, 56.0f};
-    const glm::vec2 backSize{220.0f, 56.0f};
-    const glm::vec2 corner{0.0f, 0.0f};
+void Member(std::vector<Ref<CanvasGroup>>& screen, GameObject& o) { screen.emplace_back(GroupOf(o)); }
 
-    // Main screen: the title, the column of the game's own buttons, the store's row along the bottom.
-    GameObject& mainButtons = find("MainButtons");
-    Stretch(mainButtons);
-    Stretch(find("NavigationButtons"));
-    Stretch(find("Panels"));
-    button(&screens.main, "MainButtons/newGame", "Play", kCentre, {0.0f, 110.0f});
-    button(&screens.main, "NavigationButtons/FromMainMenuToStartMenu", "Start game", kCentre, {0.0f, 30.0f});
-    button(&screens.main, "NavigationButtons/FromMainMenuToCharMenu", "Characters", kCentre, {0.0f, -50.0f});
-    button(&screens.main, "NavigationButtons/FromMainMenuToOptionsMenu", "Options", kCentre, {0.0f, -130.0f});
-    button(&screens.main, "MainButtons/Quit", "Quit", kCentre, {0.0f, -210.0f});
+// A button of a screen, worded and placed; one of no screen (nullptr) shows wherever its parent does.
+void Worded(std::vector<Ref<CanvasGroup>>* screen, GameObject& o, std::string_view words, glm::vec2 anchor,
+            glm::vec2 at, glm::vec2 size = kMainButton)
+{
+    Caption(o, words);
+    Place(o, anchor, at, size);
+    if (screen != nullptr) {
+        Member(*screen, o);
+    }
+}
+
+// The way back from a screen, in its lower left corner.
+void Back(std::vector<Ref<CanvasGroup>>* screen, GameObject& o, std::string_view words = "Back")
+{
+    Worded(screen, o, words, kBottomLeft, {140.0f, 56.0f}, {220.0f, 56.0f});
+}
+
+// The screens are laid out once everything is built, each from the parts its builder handed back. The words on
+// them and the new objects (titles, slider labels) are made here, after everything else, so that the objects the
+// scene had before keep their places in it.
+
+// Main screen: the title, the column of the game's own buttons, the store's row along the bottom.
+void LayOutMainScreen(World& world, const MenuParts& parts, Screens& screens)
+{
+    const NavigationParts& nav = parts.navigation;
+    Stretch(*parts.mainButtons);
+    Stretch(*nav.buttons);
+    Stretch(*parts.panels);
+    Worded(&screens.main, *parts.newGame, "Play", kCentre, {0.0f, 110.0f});
+    Worded(&screens.main, *nav.FromMainMenuToStartMenu, "Start game", kCentre, {0.0f, 30.0f});
+    Worded(&screens.main, *nav.FromMainMenuToCharMenu, "Characters", kCentre, {0.0f, -50.0f});
+    Worded(&screens.main, *nav.FromMainMenuToOptionsMenu, "Options", kCentre, {0.0f, -130.0f});
+    Worded(&screens.main, *parts.quit, "Quit", kCentre, {0.0f, -210.0f});
     const glm::vec2 small{240.0f, 48.0f};
-    button(&screens.main, "MainButtons/RateUs", "Rate us", kBottom, {-390.0f, 44.0f}, small);
-    button(&screens.main, "MainButtons/RemoveAds", "Remove ads", kBottom, {-130.0f, 44.0f}, small);
-    button(&screens.main, "MainButtons/MoreGames", "More games", kBottom, {130.0f, 44.0f}, small);
-    button(&screens.main, "MainButtons/PrivacyPolicy", "Privacy policy", kBottom, {390.0f, 44.0f}, small);
-    button(&screens.main, "MainButtons/OnClick", "Next background", {1.0f, 1.0f}, {-130.0f, -40.0f}, {220.0f, 44.0f});
-    button(&screens.main, "MainButtons/ShowStartDetail", "Achievements", {0.0f, 1.0f}, {130.0f, -40.0f},
-           {220.0f, 44.0f});
-    Text& title = Heading(world, "Title", mainButtons, "DROP ZONE", -120.0f);
+    Worded(&screens.main, *parts.rateUs, "Rate us", kBottom, {-390.0f, 44.0f}, small);
+    Worded(&screens.main, *parts.removeAds, "Remove ads", kBottom, {-130.0f, 44.0f}, small);
+    Worded(&screens.main, *parts.moreGames, "More games", kBottom, {130.0f, 44.0f}, small);
+    Worded(&screens.main, *parts.privacyPolicy, "Privacy policy", kBottom, {390.0f, 44.0f}, small);
+    Worded(&screens.main, *parts.nextBackground, "Next background", kTopRight, {-130.0f, -40.0f}, {220.0f, 44.0f});
+    Worded(&screens.main, *parts.showStartDetail, "Achievements", kTopLeft, {130.0f, -40.0f}, {220.0f, 44.0f});
+    Text& title = Heading(world, "Title", *parts.mainButtons, "DROP ZONE", -120.0f);
     Place(title.gameObject(), kTop, {0.0f, -120.0f}, {900.0f, 110.0f});
-    member(screens.main, title.gameObject());
-    Text& tagline = AddText(world, "Tagline", mainButtons, "Jump. Land. Be the last one standing.");
+    Member(screens.main, title.gameObject());
+    Text& tagline = AddText(world, "Tagline", *parts.mainButtons, "Jump. Land. Be the last one standing.");
     Place(tagline.gameObject(), kTop, {0.0f, -185.0f}, {900.0f, 40.0f});
-    member(screens.main, tagline.gameObject());
+    Member(screens.main, tagline.gameObject());
     // The controller's own panel switches and the interstitial have no place on these screens; they stay in the
     // scene for the scripts and bindings that press them.
-    for (const char* unseen : {"ShowAD", "openOptions", "openStartGameOptions", "openReconfig", "openOptions_Game",
-                               "openOptions_Controls", "openOptions_Gfx", "openContinue_Load", "openMoreGames",
-                               "CloseMoreGames", "back_options", "back_options_panels"}) {
-        GameObject& o = find(std::string("MainButtons/") + unseen);
-        Place(o, corner, glm::vec2(0.0f), glm::vec2(0.0f));
-        GroupOf(o).SetAlpha(0.0f);
+    for (GameObject* unseen : parts.unseen) {
+        Place(*unseen, kBottomLeft, glm::vec2(0.0f), glm::vec2(0.0f));
+        GroupOf(*unseen).SetAlpha(0.0f);
     }
+}
 
-    // Start screen: a new game through the card browser, or a saved one.
-    GameObject& navigation = find("NavigationButtons");
-    member(screens.start, Heading(world, "StartTitle", navigation, "START").gameObject());
-    button(&screens.start, "NavigationButtons/FromStartMenuToNewGame", "New game", kCentre, {0.0f, 60.0f});
-    button(&screens.start, "NavigationButtons/FromStartMenuToLoadSlotMenu", "Load game", kCentre, {0.0f, -20.0f});
-    button(&screens.start, "NavigationButtons/FromStartMenuToMainMenu", "Back", corner, backAt, backSize);
+// Start screen: a new game through the card browser, or a saved one.
+void LayOutStartScreen(World& world, const NavigationParts& nav, Screens& screens)
+{
+    Member(screens.start, Heading(world, "StartTitle", *nav.buttons, "START").gameObject());
+    Worded(&screens.start, *nav.FromStartMenuToNewGame, "New game", kCentre, {0.0f, 60.0f});
+    Worded(&screens.start, *nav.FromStartMenuToLoadSlotMenu, "Load game", kCentre, {0.0f, -20.0f});
+    Back(&screens.start, *nav.FromStartMenuToMainMenu);
+}
 
-    // Card browser: one level at a time, its picture, name and line.
-    GameObject& browser = find("LevelBrowser");
-    Stretch(browser);
-    member(screens.browser, browser);
-    Place(find("LevelBrowser/LevelTitleText"), kTop, {0.0f, -80.0f}, {900.0f, 80.0f});
-    find("LevelBrowser/LevelTitleText").GetComponent<Text>()->color = kAccent;
-    Place(find("LevelBrowser/LevelImage"), kCentre, {0.0f, 50.0f}, {512.0f, 288.0f});
-    Place(find("LevelBrowser/LevelDescriptionText"), kCentre, {0.0f, -135.0f}, {900.0f, 44.0f});
-    button(nullptr, "LevelBrowser/ChangeLevel", "Next level", kCentre, {-200.0f, -225.0f}, {300.0f, 64.0f});
-    button(nullptr, "LevelBrowser/PlayLevel", "Play", kCentre, {200.0f, -225.0f}, {300.0f, 64.0f});
-    button(&screens.browser, "NavigationButtons/FromLevelSelectMenuToStartMenu", "Back", corner, backAt, backSize);
+// Card browser: one level at a time, its picture, name and line.
+void LayOutLevelBrowser(const BrowserParts& browser, const NavigationParts& nav, Screens& screens)
+{
+    Stretch(*browser.screen);
+    Member(screens.browser, *browser.screen);
+    Place(browser.title->gameObject(), kTop, {0.0f, -80.0f}, {900.0f, 80.0f});
+    browser.title->color = kAccent;
+    Place(*browser.image, kCentre, {0.0f, 50.0f}, {512.0f, 288.0f});
+    Place(*browser.description, kCentre, {0.0f, -135.0f}, {900.0f, 44.0f});
+    Worded(nullptr, *browser.changeLevel, "Next level", kCentre, {-200.0f, -225.0f}, {300.0f, 64.0f});
+    Worded(nullptr, *browser.playLevel, "Play", kCentre, {200.0f, -225.0f}, {300.0f, 64.0f});
+    Back(&screens.browser, *nav.FromLevelSelectMenuToStartMenu);
+}
 
-    // Saved games: the slots are the platform's; this build has none to show.
-    member(screens.load, Heading(world, "LoadTitle", navigation, "SAVED GAMES").gameObject());
-    Text& noSaves = AddText(world, "LoadSlotsText", navigation, "No saved games yet");
+// Saved games: the slots are the platform's; this build has none to show.
+void LayOutLoadScreen(World& world, const NavigationParts& nav, Screens& screens)
+{
+    Member(screens.load, Heading(world, "LoadTitle", *nav.buttons, "SAVED GAMES").gameObject());
+    Text& noSaves = AddText(world, "LoadSlotsText", *nav.buttons, "No saved games yet");
     Place(noSaves.gameObject(), kCentre, {0.0f, 20.0f}, {700.0f, 48.0f});
-    member(screens.load, noSaves.gameObject());
-    button(&screens.load, "NavigationButtons/FromLoadSlotMenuToStartMenu", "Back", corner, backAt, backSize);
+    Member(screens.load, noSaves.gameObject());
+    Back(&screens.load, *nav.FromLoadSlotMenuToStartMenu);
+}
 
-    // Character select: the name shown, the next one, and the choice.
-    GameObject& characters = find("CharacterSelect");
-    Stretch(characters);
-    member(screens.character, characters);
-    member(screens.character, Heading(world, "CharacterTitle", characters, "CHOOSE YOUR CHARACTER").gameObject());
-    Place(find("CharacterSelect/CharacterNameText"), kCentre, {0.0f, 60.0f}, {600.0f, 90.0f});
+// Character select: the name shown, the next one, and the choice.
+void LayOutCharacterSelect(World& world, const CharacterParts& characters, const NavigationParts& nav,
+                           Screens& screens)
+{
+    Stretch(*characters.screen);
+    Member(screens.character, *characters.screen);
+    Member(screens.character,
+           Heading(world, "CharacterTitle", *characters.screen, "CHOOSE YOUR CHARACTER").gameObject());
+    Place(*characters.name, kCentre, {0.0f, 60.0f}, {600.0f, 90.0f});
     // The chosen one stands beside the name, as tall as the screen allows.
-    GameObject& models = find("CharacterSelect/CharacterModels");
-    Place(models, kCentre, {-450.0f, -20.0f}, {200.0f, 400.0f});
-    for (GameObject* model : models.Children()) {
+    Place(*characters.models, kCentre, {-450.0f, -20.0f}, {200.0f, 400.0f});
+    for (GameObject* model : characters.models->Children()) {
         Stretch(*model);
     }
-    button(nullptr, "CharacterSelect/SelectNextCharacter", "Next", kCentre, {-170.0f, -90.0f}, {300.0f, 64.0f});
+    Worded(nullptr, *characters.selectNext, "Next", kCentre, {-170.0f, -90.0f}, {300.0f, 64.0f});
     // Its words are the controller's ("Select" or "Selected").
-    Place(find("CharacterSelect/SelectCharacter"), kCentre, {170.0f, -90.0f}, {300.0f, 64.0f});
-    button(&screens.character, "NavigationButtons/FromCharMenuToMainMenu", "Back", corner, backAt, backSize);
+    Place(*characters.select, kCentre, {170.0f, -90.0f}, {300.0f, 64.0f});
+    Back(&screens.character, *nav.FromCharMenuToMainMenu);
+}
 
-    // Options: the gameplay settings and the graphics screen.
-    member(screens.options, Heading(world, "OptionsTitle", navigation, "OPTIONS").gameObject());
-    button(&screens.options, "NavigationButtons/FromOptionsMenuToGameplayMenu", "Gameplay", kCentre, {0.0f, 40.0f});
-    button(&screens.options, "NavigationButtons/FromOptionsMenuToGraphicsMenu", "Graphics", kCentre, {0.0f, -40.0f});
-    button(&screens.options, "NavigationButtons/FromOptionsMenuToMainMenu", "Back", corner, backAt, backSize);
+// Options: the gameplay settings and the graphics screen.
+void LayOutOptions(World& world, const NavigationParts& nav, Screens& screens)
+{
+    Member(screens.options, Heading(world, "OptionsTitle", *nav.buttons, "OPTIONS").gameObject());
+    Worded(&screens.options, *nav.FromOptionsMenuToGameplayMenu, "Gameplay", kCentre, {0.0f, 40.0f});
+    Worded(&screens.options, *nav.FromOptionsMenuToGraphicsMenu, "Graphics", kCentre, {0.0f, -40.0f});
+    Back(&screens.options, *nav.FromOptionsMenuToMainMenu);
+}
 
-    // Gameplay settings: a label left of each slider.
-    GameObject& settings = find("GameplayMenu");
-    Stretch(settings);
-    member(screens.gameplay, settings);
-    member(screens.gameplay, Heading(world, "GameplayTitle", settings, "GAMEPLAY").gameObject());
+// Gameplay settings: a label left of each slider.
+void LayOutGameplay(World& world, const SettingsParts& settings, const NavigationParts& nav, Screens& screens)
+{
+    Stretch(*settings.screen);
+    Member(screens.gameplay, *settings.screen);
+    Member(screens.gameplay, Heading(world, "GameplayTitle", *settings.screen, "GAMEPLAY").gameObject());
+    struct Row {
+        GameObject* slider;
+        const char* words;
+    };
     float y = 80.0f;
-    for (auto [slider, words] : {std::pair{"BrightnessSlider", "Brightness"}, std::pair{"ContrastSlider", "Contrast"},
-                                 std::pair{"SoundSlider", "Sound"}}) {
-        Place(find(std::string("GameplayMenu/") + slider), kCentre, {150.0f, y}, {460.0f, 48.0f});
-        Text& label = AddText(world, std::string(slider) + "Label", settings, words);
+    for (const Row& row :
+         {Row{settings.brightness, "Brightness"}, Row{settings.contrast, "Contrast"}, Row{settings.sound, "Sound"}}) {
+        Place(*row.slider, kCentre, {150.0f, y}, {460.0f, 48.0f});
+        Text& label = AddText(world, row.slider->Name() + "Label", *settings.screen, row.words);
         Place(label.gameObject(), kCentre, {-240.0f, y}, {260.0f, 48.0f});
         y -= 90.0f;
     }
-    button(&screens.gameplay, "NavigationButtons/FromGameplayMenuToOptionsMenu", "Back", corner, backAt, backSize);
+    Back(&screens.gameplay, *nav.FromGameplayMenuToOptionsMenu);
+}
 
-    // Graphics: the platform's screen; the picture's brightness is a gameplay setting here.
-    member(screens.graphics, Heading(world, "GraphicsTitle", navigation, "GRAPHICS").gameObject());
-    Text& quality = AddText(world, "GraphicsText", navigation, "Quality: automatic");
+// Graphics: the platform's screen; the picture's brightness is a gameplay setting here.
+void LayOutGraphics(World& world, const NavigationParts& nav, Screens& screens)
+{
+    Member(screens.graphics, Heading(world, "GraphicsTitle", *nav.buttons, "GRAPHICS").gameObject());
+    Text& quality = AddText(world, "GraphicsText", *nav.buttons, "Quality: automatic");
     Place(quality.gameObject(), kCentre, {0.0f, 20.0f}, {700.0f, 48.0f});
-    member(screens.graphics, quality.gameObject());
-    button(&screens.graphics, "NavigationButtons/FromGraphicsMenuToOptionsMenu", "Back", corner, backAt, backSize);
+    Member(screens.graphics, quality.gameObject());
+    Back(&screens.graphics, *nav.FromGraphicsMenuToOptionsMenu);
+}
 
-    // Achievements: the title over the bar, the ratio and the badge, the rows below.
-    GameObject& achievements = find("AchievementsScreen");
-    member(screens.achievements, achievements);
-    Heading(world, "AchievementsTitle", achievements, "ACHIEVEMENTS");
-    button(nullptr, "AchievementsScreen/OnBackButtonClick", "Back", corner, backAt, backSize);
-    screens.ShowOn(anim.AddState(kMainMenuToAchievementsMenu), &screens.achievements);
-    screens.ShowOn(anim.AddState(kAchievementsMenuToMainMenu), &screens.main);
+// Achievements: the title over the bar, the ratio and the badge, the rows below.
+void LayOutAchievements(World& world, const MenuParts& parts, Screens& screens, Animator& anim)
+{
+    Member(screens.achievements, *parts.achievements);
+    Heading(world, "AchievementsTitle", *parts.achievements, "ACHIEVEMENTS");
+    Back(nullptr, *parts.achievementsBack);
+    screens.ShowOn(anim.AddState(std::string(menu::kMainMenuToAchievementsMenuState)), &screens.achievements);
+    screens.ShowOn(anim.AddState(std::string(menu::kAchievementsMenuToMainMenuState)), &screens.main);
+}
 
-    // The level list, over every screen while it is open; closing it comes back to the main screen.
-    GameObject& list = find("LevelSelectMenu");
-    Stretch(list);
-    Backdrop(list);
-    Heading(world, "LevelListTitle", list, "CHOOSE A MISSION");
-    Place(find("LevelSelectMenu/levelItemsContainer"), kCentre, {0.0f, 10.0f}, {1100.0f, 360.0f});
-    button(nullptr, "LevelSelectMenu/closeLevelSelect", "Back", corner, backAt, backSize);
-    button(nullptr, "LevelSelectMenu/moreMissionOpen", "More missions", {1.0f, 0.0f}, {-170.0f, 56.0f},
-           {280.0f, 56.0f});
-    screens.ShowOn(anim.AddState("LevelSelect_on"), nullptr);
-    screens.ShowOn(anim.AddState("LevelSelect_off"), &screens.main);
+// The level list, over every screen while it is open; closing it comes back to the main screen.
+void LayOutLevelList(World& world, const MenuParts& parts, Screens& screens, Animator& anim)
+{
+    Stretch(*parts.list);
+    Backdrop(*parts.list);
+    Heading(world, "LevelListTitle", *parts.list, "CHOOSE A MISSION");
+    Place(*parts.levelItems, kCentre, {0.0f, 10.0f}, {1100.0f, 360.0f});
+    Back(nullptr, *parts.closeLevelSelect);
+    Worded(nullptr, *parts.moreMissionOpen, "More missions", kBottomRight, {-170.0f, 56.0f}, {280.0f, 56.0f});
+    screens.ShowOn(anim.AddState(std::string(menu::kLevelSelectOnState)), nullptr);
+    screens.ShowOn(anim.AddState(std::string(menu::kLevelSelectOffState)), &screens.main);
+}
 
-    // The more-missions panel, over the list when opened.
-    GameObject& missions = find("MoreMissionPanel");
-    Stretch(missions);
-    Backdrop(missions);
-    Heading(world, "MoreMissionTitle", missions, "MORE MISSIONS");
-    Place(find("MoreMissionPanel/pnl_MissionItemsContainer"), kCentre, {0.0f, 0.0f}, {900.0f, 420.0f});
-    button(nullptr, "MoreMissionPanel/moreMissionClose", "Close", corner, backAt, backSize);
+// The more-missions panel, over the list when opened.
+void LayOutMissions(World& world, const MenuParts& parts)
+{
+    Stretch(*parts.missions);
+    Backdrop(*parts.missions);
+    Heading(world, "MoreMissionTitle", *parts.missions, "MORE MISSIONS");
+    Place(*parts.missionItems, kCentre, {0.0f, 0.0f}, {900.0f, 420.0f});
+    Back(nullptr, *parts.moreMissionClose, "Close");
+}
 
-    // The popup: the screen dimmed behind it and out of the pointer's reach, a box in the middle, its message
-    // above its two buttons.
-    GameObject& popup = find("PopUp");
+// The popup: the screen dimmed behind it and out of the pointer's reach, a box in the middle, its message above
+// its two buttons.
+void LayOutPopup(World& world, const MenuParts& parts, Animator& anim)
+{
+    GameObject& popup = *parts.popup;
     Stretch(popup);
     Backdrop(popup, {0.0f, 0.0f, 0.0f, 0.55f});
-    GameObject& box = world.CreateGameObject("PopUpBox", &popup);
+    GameObject& box = AddWidget(world, std::string(menu::kPopUpBox), popup);
     Place(box, kCentre, {0.0f, 0.0f}, {760.0f, 320.0f});
     box.AddComponent<Image>().color = {0.16f, 0.19f, 0.27f, 1.0f};
-    GameObject& detail = find("PopUp/detailText");
-    Place(detail, kCentre, {0.0f, 60.0f}, {700.0f, 60.0f});
-    button(nullptr, "PopUp/AcceptButton", "YES", kCentre, {-150.0f, -90.0f}, {240.0f, 64.0f});
+    Place(*parts.detail, kCentre, {0.0f, 60.0f}, {700.0f, 60.0f});
+    Worded(nullptr, *parts.accept, "YES", kCentre, {-150.0f, -90.0f}, {240.0f, 64.0f});
     // The deny button's words are the popup's ("NO", or the notice's own).
-    GameObject& deny = find("PopUp/DenyButton");
-    Place(deny, kCentre, {150.0f, -90.0f}, {240.0f, 64.0f});
+    RectTransform& denyPlace = Place(*parts.deny, kCentre, {150.0f, -90.0f}, {240.0f, 64.0f});
     // A notice has only its close button, which then sits in the middle.
-    Ref<GameObject> accept(find("PopUp/AcceptButton"));
-    Ref<RectTransform> denyRect(*deny.GetComponent<RectTransform>());
-    anim.AddState("ShowPopup").Event("layout", [accept, denyRect] {
+    Ref<GameObject> accept(*parts.accept);
+    Ref<RectTransform> denyRect(denyPlace);
+    anim.AddState(std::string(menu::kShowPopupState)).Event("layout", [accept, denyRect] {
         const GameObject* yes = accept.Get();
         if (RectTransform* rect = denyRect.Get()) {
             rect->anchoredPosition.x = yes != nullptr && yes->ActiveSelf() ? 150.0f : 0.0f;
         }
     });
     // Over the box.
-    detail.SetAsLastSibling();
-    find("PopUp/AcceptButton").SetAsLastSibling();
-    deny.SetAsLastSibling();
+    parts.detail->SetAsLastSibling();
+    parts.accept->SetAsLastSibling();
+    parts.deny->SetAsLastSibling();
+}
 
-    // The navigation's moves, each onto its screen.
-    const MenuNavigationController* nav = root.GetComponent<MenuNavigationController>();
+// The navigation's moves, each onto its screen.
+void TieMoves(const MenuNavigationController& nav, Screens& screens, Animator& anim)
+{
     const std::pair<const std::string*, std::vector<Ref<CanvasGroup>>*> moves[] = {
-        {&nav->MainMenuToStartMenu, &screens.start},          {&nav->StartMenuToMainMenu, &screens.main},
-        {&nav->StartMenuToLevelSelectMenu, &screens.browser}, {&nav->LevelSelectMenuToStartMenu, &screens.start},
-        {&nav->StartMenuToLoadSlotMenu, &screens.load},       {&nav->LoadSlotMenuToStartMenu, &screens.start},
-        {&nav->MainMenuToCharMenu, &screens.character},       {&nav->CharMenuToMainMenu, &screens.main},
-        {&nav->MainMenuToOptionsMenu, &screens.options},      {&nav->OptionsMenuToMainMenu, &screens.main},
-        {&nav->OptionsMenuToGameplayMenu, &screens.gameplay}, {&nav->GameplayMenuToOptionsMenu, &screens.options},
-        {&nav->OptionsMenuToGraphicsMenu, &screens.graphics}, {&nav->GraphicsMenuToOptionsMenu, &screens.options},
+        {&nav.MainMenuToStartMenu, &screens.start},          {&nav.StartMenuToMainMenu, &screens.main},
+        {&nav.StartMenuToLevelSelectMenu, &screens.browser}, {&nav.LevelSelectMenuToStartMenu, &screens.start},
+        {&nav.StartMenuToLoadSlotMenu, &screens.load},       {&nav.LoadSlotMenuToStartMenu, &screens.start},
+        {&nav.MainMenuToCharMenu, &screens.character},       {&nav.CharMenuToMainMenu, &screens.main},
+        {&nav.MainMenuToOptionsMenu, &screens.options},      {&nav.OptionsMenuToMainMenu, &screens.main},
+        {&nav.OptionsMenuToGameplayMenu, &screens.gameplay}, {&nav.GameplayMenuToOptionsMenu, &screens.options},
+        {&nav.OptionsMenuToGraphicsMenu, &screens.graphics}, {&nav.GraphicsMenuToOptionsMenu, &screens.options},
     };
     for (const auto& [state, screen] : moves) {
         screens.ShowOn(anim.AddState(*state), screen);
     }
-    screens.ShowMain();
+}
 
+void LayOutMenu(World& world, const MenuParts& parts, Animator& anim)
+{
+    Screens screens;
+    LayOutMainScreen(world, parts, screens);
+    LayOutStartScreen(world, parts.navigation, screens);
+    LayOutLevelBrowser(parts.browser, parts.navigation, screens);
+    LayOutLoadScreen(world, parts.navigation, screens);
+    LayOutCharacterSelect(world, parts.characters, parts.navigation, screens);
+    LayOutOptions(world, parts.navigation, screens);
+    LayOutGameplay(world, parts.settings, parts.navigation, screens);
+    LayOutGraphics(world, parts.navigation, screens);
+    LayOutAchievements(world, parts, screens, anim);
+    LayOutLevelList(world, parts, screens, anim);
+    LayOutMissions(world, parts);
+    LayOutPopup(world, parts, anim);
+    TieMoves(*parts.navigation.controller, screens, anim);
+    screens.ShowMain();
     // The popup comes up over every screen and over the level list (its notice about missing missions), so it is
     // drawn after them; the fader stays over it.
-    popup.SetAsLastSibling();
-    find("Fader").SetAsLastSibling();
+    parts.popup->SetAsLastSibling();
+    parts.fader->SetAsLastSibling();
 }
 
 } // namespace
@@ -603,65 +710,85 @@ void BuildBoot(World& world)
 void BuildMainMenu(World& world)
 {
     AddPersistentManagers(world);
+    MenuParts parts;
     // The menu's focus: the keyboard controller on the root keeps it; the level list and the navigation move it.
-    GameObject& events = world.CreateGameObject("EventSystem");
+    GameObject& events = world.CreateGameObject(std::string(menu::kEventSystem));
     auto& eventSystem = events.AddComponent<EventSystem>();
-    GameObject& root = world.CreateGameObject("MainMenu");
+    GameObject& root = world.CreateGameObject(std::string(menu::kMainMenu));
     // No backdrop of its own: the background picture behind the canvas is the menu's.
     root.AddComponent<Canvas>();
     auto& anim = root.AddComponent<Animator>();
-    auto& menu = root.AddComponent<MainMenuController>();
+    auto& controller = root.AddComponent<MainMenuController>();
     root.AddComponent<MainMenu_KeyboardController>().eventSystem = eventSystem;
-    menu.newGameSceneName = std::string(scenes::kBattleRoyale);
-    menu.quickSaveSlotID = 0;
+    controller.newGameSceneName = std::string(scenes::kBattleRoyale);
+    controller.quickSaveSlotID = 0;
 
     // Top-level panels and option sub-panels, switched by the open operations.
-    GameObject& panels = AddWidget(world, "Panels", root);
-    menu.MainOptionsPanel = AddPanel(world, "MainOptionsPanel", panels, true);
-    menu.StartGameOptionsPanel = AddPanel(world, "StartGameOptionsPanel", panels);
-    menu.moreGamesPanel = AddPanel(world, "moreGamesPanel", panels);
-    menu.ReconfigPanel = AddPanel(world, "ReconfigPanel", panels);
-    menu.GamePanel = AddPanel(world, "GamePanel", panels, true);
-    menu.ControlsPanel = AddPanel(world, "ControlsPanel", panels);
-    menu.GfxPanel = AddPanel(world, "GfxPanel", panels);
-    menu.LoadGamePanel = AddPanel(world, "LoadGamePanel", panels);
+    GameObject& panels = AddWidget(world, std::string(menu::kPanels), root);
+    parts.panels = &panels;
+    controller.MainOptionsPanel = AddPanel(world, std::string(menu::kMainOptionsPanel), panels, true);
+    controller.StartGameOptionsPanel = AddPanel(world, std::string(menu::kStartGameOptionsPanel), panels);
+    controller.moreGamesPanel = AddPanel(world, std::string(menu::kMoreGamesPanel), panels);
+    controller.ReconfigPanel = AddPanel(world, std::string(menu::kReconfigPanel), panels);
+    controller.GamePanel = AddPanel(world, std::string(menu::kGamePanel), panels, true);
+    controller.ControlsPanel = AddPanel(world, std::string(menu::kControlsPanel), panels);
+    controller.GfxPanel = AddPanel(world, std::string(menu::kGfxPanel), panels);
+    controller.LoadGamePanel = AddPanel(world, std::string(menu::kLoadGamePanel), panels);
 
-    GameObject& buttons = AddWidget(world, "MainButtons", root);
-    AddButton(world, "RateUs", buttons, menu, &MainMenuController::RateUs);
-    AddButton(world, "PrivacyPolicy", buttons, menu, &MainMenuController::PrivacyPolicy);
-    AddButton(world, "MoreGames", buttons, menu, &MainMenuController::MoreGames);
-    AddButton(world, "Quit", buttons, menu, &MainMenuController::Quit);
-    AddButton(world, "RemoveAds", buttons, menu, &MainMenuController::RemoveAds);
-    AddButton(world, "newGame", buttons, menu, &MainMenuController::newGame);
-    AddButton(world, "ShowAD", buttons, menu, &MainMenuController::ShowAD);
-    AddButton(world, "openOptions", buttons, menu, &MainMenuController::openOptions);
-    AddButton(world, "openStartGameOptions", buttons, menu, &MainMenuController::openStartGameOptions);
-    AddButton(world, "openReconfig", buttons, menu, &MainMenuController::openReconfig);
-    AddButton(world, "openOptions_Game", buttons, menu, &MainMenuController::openOptions_Game);
-    AddButton(world, "openOptions_Controls", buttons, menu, &MainMenuController::openOptions_Controls);
-    AddButton(world, "openOptions_Gfx", buttons, menu, &MainMenuController::openOptions_Gfx);
-    AddButton(world, "openContinue_Load", buttons, menu, &MainMenuController::openContinue_Load);
-    AddButton(world, "openMoreGames", buttons, menu, &MainMenuController::openMoreGames);
-    AddButton(world, "CloseMoreGames", buttons, menu, &MainMenuController::CloseMoreGames);
-    AddButton(world, "back_options", buttons, menu, &MainMenuController::back_options);
-    AddButton(world, "back_options_panels", buttons, menu, &MainMenuController::back_options_panels);
+    GameObject& buttons = AddWidget(world, std::string(menu::kMainButtons), root);
+    parts.mainButtons = &buttons;
+    using Menu = MainMenuController;
+    auto button = [&](std::string_view name, void (Menu::*op)()) -> GameObject* {
+        return &AddButton(world, std::string(name), buttons, controller, op).gameObject();
+    };
+    parts.rateUs = button(menu::kRateUs, &Menu::RateUs);
+    parts.privacyPolicy = button(menu::kPrivacyPolicy, &Menu::PrivacyPolicy);
+    parts.moreGames = button(menu::kMoreGames, &Menu::MoreGames);
+    parts.quit = button(menu::kQuit, &Menu::Quit);
+    parts.removeAds = button(menu::kRemoveAds, &Menu::RemoveAds);
+    parts.newGame = button(menu::kNewGame, &Menu::newGame);
+    const std::pair<std::string_view, void (Menu::*)()> unseen[] = {
+        {menu::kShowAD, &Menu::ShowAD},
+        {menu::kOpenOptions, &Menu::openOptions},
+        {menu::kOpenStartGameOptions, &Menu::openStartGameOptions},
+        {menu::kOpenReconfig, &Menu::openReconfig},
+        {menu::kOpenOptionsGame, &Menu::openOptions_Game},
+        {menu::kOpenOptionsControls, &Menu::openOptions_Controls},
+        {menu::kOpenOptionsGfx, &Menu::openOptions_Gfx},
+        {menu::kOpenContinueLoad, &Menu::openContinue_Load},
+        {menu::kOpenMoreGames, &Menu::openMoreGames},
+        {menu::kCloseMoreGames, &Menu::CloseMoreGames},
+        {menu::kBackOptions, &Menu::back_options},
+        {menu::kBackOptionsPanels, &Menu::back_options_panels},
+    };
+    for (const auto& entry : unseen) {
+        parts.unseen.push_back(button(entry.first, entry.second));
+    }
 
     // The popup: hidden until "ShowPopup", the deny button carrying its own label.
-    GameObject& popup = AddPanel(world, "PopUp", root);
+    GameObject& popup = AddPanel(world, std::string(menu::kPopUp), root);
+    parts.popup = &popup;
     popup.AddComponent<dialogBox>();
-    menu.detailText = AddText(world, "detailText", popup);
-    menu.AcceptButton = AddWidget(world, "AcceptButton", popup).AddComponent<Button>();
-    GameObject& deny = AddWidget(world, "DenyButton", popup);
-    menu.DenyButton = deny.AddComponent<Button>();
-    deny.AddComponent<Text>().SetText("NO");
-    anim.AddState("ShowPopup").Show(popup);
-    anim.AddState("DismissPopUp").Hide(popup);
+    Text& detail = AddText(world, std::string(menu::kDetailText), popup);
+    controller.detailText = detail;
+    parts.detail = &detail.gameObject();
+    Button& accept = AddButton(world, std::string(menu::kAcceptButton), popup);
+    controller.AcceptButton = accept;
+    parts.accept = &accept.gameObject();
+    Button& deny = AddButton(world, std::string(menu::kDenyButton), popup);
+    controller.DenyButton = deny;
+    parts.deny = &deny.gameObject();
+    parts.deny->AddComponent<Text>().SetText("NO");
+    anim.AddState(std::string(menu::kShowPopupState)).Show(popup);
+    anim.AddState(std::string(menu::kDismissPopUpState)).Hide(popup);
 
     // The level list, with the more-missions panel it opens.
     auto& levels = root.AddComponent<LevelSelectManager>();
-    GameObject& list = AddPanel(world, "LevelSelectMenu", root);
+    GameObject& list = AddPanel(world, std::string(menu::kLevelSelectMenu), root);
+    parts.list = &list;
     levels.levelSelectMenu = list;
-    levels.levelItemsContainer = AddWidget(world, "levelItemsContainer", list);
+    parts.levelItems = &AddWidget(world, std::string(menu::kLevelItemsContainer), list);
+    levels.levelItemsContainer = *parts.levelItems;
     // Cards numbered as they are made, for their place on the row.
     auto made = std::make_shared<int>(0);
     levels.levelItemsConfiguration = {
@@ -673,35 +800,48 @@ void BuildMainMenu(World& world)
     };
     levels.itemTemplate = [made, count = static_cast<int>(levels.levelItemsConfiguration.size())](
                               World& w) -> GameObject& { return LevelItemCard(w, (*made)++, count); };
-    AddButton(world, "closeLevelSelect", list, levels, &LevelSelectManager::closeLevelSelect);
-    AddButton(world, "moreMissionOpen", list, levels, &LevelSelectManager::moreMissionOpen);
-    anim.AddState("LevelSelect_on").Show(list);
-    anim.AddState("LevelSelect_off").Hide(list);
+    parts.closeLevelSelect =
+        &AddButton(world, std::string(menu::kCloseLevelSelect), list, levels, &LevelSelectManager::closeLevelSelect)
+             .gameObject();
+    parts.moreMissionOpen =
+        &AddButton(world, std::string(menu::kMoreMissionOpen), list, levels, &LevelSelectManager::moreMissionOpen)
+             .gameObject();
+    anim.AddState(std::string(menu::kLevelSelectOnState)).Show(list);
+    anim.AddState(std::string(menu::kLevelSelectOffState)).Hide(list);
 
     MissionPanel missions = BuildMissionPanel(world, &root);
-    AddButton(world, "moreMissionClose", *missions.panel, levels, &LevelSelectManager::moreMissionClose);
+    parts.missions = missions.panel;
+    parts.missionItems = missions.screen->pnl_MissionItemsContainer.Get();
+    parts.moreMissionClose = &AddButton(world, std::string(menu::kMoreMissionClose), *missions.panel, levels,
+                                        &LevelSelectManager::moreMissionClose)
+                                  .gameObject();
     Ref<CanvasGroup> missionGroup(missions.group);
-    anim.AddState("MoreMissionOpen").Event("open", [missionGroup] { SetOpen(missionGroup, true); });
-    anim.AddState("MoreMissionClose").Event("close", [missionGroup] { SetOpen(missionGroup, false); });
+    anim.AddState(std::string(menu::kMoreMissionOpenState)).Event("open", [missionGroup] {
+        SetOpen(missionGroup, true);
+    });
+    anim.AddState(std::string(menu::kMoreMissionCloseState)).Event("close", [missionGroup] {
+        SetOpen(missionGroup, false);
+    });
 
-    for (const char* state :
-         {"buttonTweenAnims_on", "buttonTweenAnims_off", "OptTweenAnim_on", "OptTweenAnim_off", "OpenMoreGames"}) {
-        anim.AddState(state);
+    for (std::string_view state : {menu::kButtonTweenOnState, menu::kButtonTweenOffState, menu::kOptTweenOnState,
+                                   menu::kOptTweenOffState, menu::kOpenMoreGamesState}) {
+        anim.AddState(std::string(state));
     }
 
-    BuildBackground(world, buttons);
-    BuildNavigation(world, root, anim);
-    BuildLevelBrowser(world, root);
-    BuildCharacterSelect(world, root);
-    BuildSettings(world, root);
-    BuildAchievements(world, root, buttons, anim);
+    parts.nextBackground = &BuildBackground(world, buttons);
+    parts.navigation = BuildNavigation(world, root, anim);
+    parts.browser = BuildLevelBrowser(world, root);
+    parts.characters = BuildCharacterSelect(world, root);
+    parts.settings = BuildSettings(world, root);
+    BuildAchievements(world, root, buttons, anim, parts);
 
     // The menu's scene-change fader.
-    GameObject& fader = AddWidget(world, "Fader", root);
+    GameObject& fader = AddWidget(world, std::string(menu::kFader), root);
+    parts.fader = &fader;
     fader.AddComponent<Fader>();
     fader.AddComponent<Animator>().AddState("Fader In");
 
-    LayOutMenu(world, root, anim);
+    LayOutMenu(world, parts, anim);
 }
 
 } // namespace dz::content

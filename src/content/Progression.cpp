@@ -2,6 +2,7 @@
 
 #include "content/AdScenes.hpp"
 #include "content/Pictures.hpp"
+#include "content/Widgets.hpp"
 #include "shared/names/Persistent.hpp"
 #include "match/GameConfiguration.hpp"
 
@@ -50,20 +51,6 @@ constexpr std::array kDefinitions{
     Definition{"Ghost Sniper", "Finish 50 enemies with a head shot.", 50, 800, AchievementType::HeadShot},
 };
 
-Text& AddText(World& world, const char* name, GameObject& parent)
-{
-    GameObject& object = world.CreateGameObject(name, &parent);
-    object.AddComponent<RectTransform>();
-    return object.AddComponent<Text>();
-}
-
-Image& AddImage(World& world, const char* name, GameObject& parent)
-{
-    GameObject& object = world.CreateGameObject(name, &parent);
-    object.AddComponent<RectTransform>();
-    return object.AddComponent<Image>();
-}
-
 GameObject& UnlockNotice(World& world)
 {
     GameObject& root = world.CreateGameObject("UnlockMessage");
@@ -71,37 +58,18 @@ GameObject& UnlockNotice(World& world)
     auto& message = root.AddComponent<UnlockMessage>();
     // Slides in from above the top edge; the panel is the first child, found by the notice itself.
     message.startPosition = {0.0f, -120.0f, 0.0f};
-    GameObject& panel = world.CreateGameObject("Panel", &root);
-    panel.AddComponent<RectTransform>().sizeDelta = {480.0f, 110.0f};
+    GameObject& panel = AddWidget(world, "Panel", root);
+    Place(panel, kCentre, glm::vec2(0.0f), {480.0f, 110.0f});
     panel.AddComponent<Image>().color = {0.10f, 0.12f, 0.16f, 0.92f};
     // The badge on the left, and the words beside it on two lines: the achievement's title over what kind of
     // notice it is, so that nothing is drawn over the badge.
     message.title = AddText(world, "Title", panel);
     message.icon = AddImage(world, "Icon", panel);
     message.messageType = AddText(world, "MessageType", panel);
-    auto side = [](Component& c, glm::vec2 anchor, glm::vec2 pivot, glm::vec2 offset, glm::vec2 size) {
-        auto* rect = c.gameObject().GetComponent<RectTransform>();
-        rect->anchorMin = rect->anchorMax = anchor;
-        rect->pivot = pivot;
-        rect->anchoredPosition = offset;
-        rect->sizeDelta = size;
-    };
-    side(*message.icon.Get(), {0.0f, 0.5f}, {0.0f, 0.5f}, {12.0f, 0.0f}, {86.0f, 86.0f});
-    side(*message.title.Get(), {0.0f, 0.5f}, {0.0f, 0.0f}, {112.0f, 2.0f}, {356.0f, 44.0f});
-    side(*message.messageType.Get(), {0.0f, 0.5f}, {0.0f, 1.0f}, {112.0f, -2.0f}, {356.0f, 34.0f});
+    Place(message.icon->gameObject(), kLeft, {12.0f, 0.0f}, {86.0f, 86.0f}, kLeft);
+    Place(message.title->gameObject(), kLeft, {112.0f, 2.0f}, {356.0f, 44.0f}, kBottomLeft);
+    Place(message.messageType->gameObject(), kLeft, {112.0f, -2.0f}, {356.0f, 34.0f}, kTopLeft);
     return root;
-}
-
-// Laid out inside the parent's rectangle: centred at offset from the anchor point (0,0 lower left, 1,1 upper right).
-void Place(GameObject& o, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size)
-{
-    auto* rect = o.GetComponent<RectTransform>();
-    if (rect == nullptr) {
-        rect = &o.AddComponent<RectTransform>();
-    }
-    rect->anchorMin = rect->anchorMax = anchor;
-    rect->anchoredPosition = offset;
-    rect->sizeDelta = size;
 }
 
 constexpr glm::vec4 kRowPlate{0.12f, 0.15f, 0.21f, 0.92f};
@@ -112,24 +80,24 @@ constexpr float kRowStep = 62.0f;
 GameObject& AchievementRow(World& world, int index)
 {
     GameObject& root = world.CreateGameObject("AchievementItem");
-    Place(root, {0.5f, 1.0f}, {0.0f, -kRowStep * 0.5f - kRowStep * static_cast<float>(index)}, {1000.0f, 54.0f});
+    Place(root, kTop, {0.0f, -kRowStep * 0.5f - kRowStep * static_cast<float>(index)}, {1000.0f, 54.0f});
     root.AddComponent<Image>().color = kRowPlate;
     auto& item = root.AddComponent<AchievementItem>();
     item.icon = AddImage(world, "Icon", root);
-    Place(item.icon.Get()->gameObject(), {0.0f, 0.5f}, {34.0f, 0.0f}, {44.0f, 44.0f});
+    Place(item.icon->gameObject(), kLeft, {34.0f, 0.0f}, {44.0f, 44.0f});
     item.title = AddText(world, "Title", root);
-    Place(item.title.Get()->gameObject(), {0.0f, 0.5f}, {320.0f, 0.0f}, {520.0f, 40.0f});
+    Place(item.title->gameObject(), kLeft, {320.0f, 0.0f}, {520.0f, 40.0f});
     item.reward = AddText(world, "Reward", root);
-    Place(item.reward.Get()->gameObject(), {1.0f, 0.5f}, {-330.0f, 0.0f}, {120.0f, 40.0f});
+    Place(item.reward->gameObject(), kRight, {-330.0f, 0.0f}, {120.0f, 40.0f});
     item.reward.Get()->color = kGold;
-    GameObject& button = world.CreateGameObject("RewardButton", &root);
-    Place(button, {1.0f, 0.5f}, {-120.0f, 0.0f}, {200.0f, 44.0f});
+    GameObject& button = AddWidget(world, "RewardButton", root);
+    Place(button, kRight, {-120.0f, 0.0f}, {200.0f, 44.0f});
     button.AddComponent<Image>().color = {0.20f, 0.55f, 0.30f, 1.0f};
     button.AddComponent<Text>().SetText("Collect");
     button.AddComponent<Button>().onClick.AddPersistentListener(BindRef(item, &AchievementItem::OnRewardCollectButton));
     item.rewardButton = button;
-    GameObject& collected = world.CreateGameObject("CollectedObject", &root);
-    Place(collected, {1.0f, 0.5f}, {-120.0f, 0.0f}, {200.0f, 44.0f});
+    GameObject& collected = AddWidget(world, "CollectedObject", root);
+    Place(collected, kRight, {-120.0f, 0.0f}, {200.0f, 44.0f});
     collected.AddComponent<Image>().color = {0.0f, 0.0f, 0.0f, 0.0f};
     collected.AddComponent<Text>().SetText("Collected");
     item.collectedObject = collected;
@@ -139,13 +107,18 @@ GameObject& AchievementRow(World& world, int index)
 GameObject& MissionEntry(World& world)
 {
     GameObject& root = world.CreateGameObject("MissionItem");
-    root.AddComponent<RectTransform>().sizeDelta = {260.0f, 300.0f};
+    Place(root, kCentre, glm::vec2(0.0f), {260.0f, 300.0f});
     auto& item = root.AddComponent<MissionItem>();
     item.btn_Mission = root.AddComponent<Button>();
+    // Each at its rectangle's defaults, so that the card's column layout leaves them where a designer put them.
     item.img_MissionSprite = AddImage(world, "img_MissionSprite", root);
+    RectOf(item.img_MissionSprite->gameObject());
     item.txt_LevelCount = AddText(world, "txt_LevelCount", root);
+    RectOf(item.txt_LevelCount->gameObject());
     item.txt_Loading = AddText(world, "txt_Loading", root);
+    RectOf(item.txt_Loading->gameObject());
     item.txt_MissionName = AddText(world, "txt_MissionName", root);
+    RectOf(item.txt_MissionName->gameObject());
     return root;
 }
 
@@ -186,34 +159,30 @@ AchievementsManager& BuildAchievementsManager(World& world)
 AchievementsUI& BuildAchievementsScreen(World& world, GameObject* parent)
 {
     GameObject& root = world.CreateGameObject("AchievementsScreen", parent);
-    auto& rect = root.AddComponent<RectTransform>();
-    // Over the whole of its parent.
-    rect.anchorMin = glm::vec2(0.0f);
-    rect.anchorMax = glm::vec2(1.0f);
-    rect.sizeDelta = glm::vec2(0.0f);
+    Stretch(root);
     auto& screen = root.AddComponent<AchievementsUI>();
     // Rows numbered as they are made, for their place in the column.
     screen.itemTemplate = [made = std::make_shared<int>(0)](World& w) -> GameObject& {
         return AchievementRow(w, (*made)++);
     };
-    GameObject& group = world.CreateGameObject("AchievementsGroup", &root);
-    Place(group, {0.5f, 0.5f}, {0.0f, -40.0f}, {1000.0f, 7.0f * kRowStep});
+    GameObject& group = AddWidget(world, "AchievementsGroup", root);
+    Place(group, kCentre, {0.0f, -40.0f}, {1000.0f, 7.0f * kRowStep});
     screen.uiGroup = group;
     // The collected share fills a bar over its empty track.
     Image& track = AddImage(world, "CollectedBarTrack", root);
-    Place(track.gameObject(), {0.5f, 1.0f}, {-90.0f, -160.0f}, {640.0f, 24.0f});
+    Place(track.gameObject(), kTop, {-90.0f, -160.0f}, {640.0f, 24.0f});
     track.color = {0.20f, 0.22f, 0.28f, 1.0f};
     screen.filler = AddImage(world, "CollectedBar", root);
-    Place(screen.filler.Get()->gameObject(), {0.5f, 1.0f}, {-90.0f, -160.0f}, {640.0f, 24.0f});
+    Place(screen.filler->gameObject(), kTop, {-90.0f, -160.0f}, {640.0f, 24.0f});
     screen.filler.Get()->color = kGold;
     screen.ratioText = AddText(world, "RatioText", root);
-    Place(screen.ratioText.Get()->gameObject(), {0.5f, 1.0f}, {330.0f, -160.0f}, {160.0f, 40.0f});
-    GameObject& badge = world.CreateGameObject("CompletedCounter", &root);
-    Place(badge, {0.5f, 1.0f}, {250.0f, -90.0f}, {56.0f, 56.0f});
+    Place(screen.ratioText->gameObject(), kTop, {330.0f, -160.0f}, {160.0f, 40.0f});
+    GameObject& badge = AddWidget(world, "CompletedCounter", root);
+    Place(badge, kTop, {250.0f, -90.0f}, {56.0f, 56.0f});
     badge.AddComponent<Image>().color = {0.80f, 0.20f, 0.18f, 1.0f};
     // Left for the screen to find on first use, as a designer who forgot to set it would.
     Text& count = AddText(world, "CounterText", badge);
-    Place(count.gameObject(), {0.5f, 0.5f}, glm::vec2(0.0f), {56.0f, 40.0f});
+    Place(count.gameObject(), kCentre, glm::vec2(0.0f), {56.0f, 40.0f});
     screen.completedCounter = badge;
     return screen;
 }
@@ -236,15 +205,15 @@ MissionPanel BuildMissionPanel(World& world, GameObject* parent)
 {
     MissionPanel parts;
     GameObject& panel = world.CreateGameObject("MoreMissionPanel", parent);
-    panel.AddComponent<RectTransform>();
+    RectOf(panel);
     parts.panel = &panel;
     parts.group = &panel.AddComponent<CanvasGroup>();
     SetMissionPanelOpen(parts, false);
     auto& screen = panel.AddComponent<DynamicMissionScreen>();
     screen.link = MissionSettings::Of(world).link;
     screen.itemTemplate = MissionEntry;
-    GameObject& container = world.CreateGameObject("pnl_MissionItemsContainer", &panel);
-    container.AddComponent<RectTransform>();
+    GameObject& container = AddWidget(world, "pnl_MissionItemsContainer", panel);
+    RectOf(container);
     screen.pnl_MissionItemsContainer = container;
     parts.screen = &screen;
     return parts;

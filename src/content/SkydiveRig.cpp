@@ -1,6 +1,7 @@
 #include "content/SkydiveRig.hpp"
 
 #include "content/Layers.hpp"
+#include "content/Widgets.hpp"
 #include "shared/names/BattleRoyale.hpp"
 #include "match/myGameManager.hpp"
 #include "platform/anim/Animator.hpp"
@@ -58,16 +59,6 @@ ShapeRenderer& Shape(GameObject& o, ShapeRenderer::Shape shape, const glm::vec3&
     look.center = center;
     look.color = color;
     return look;
-}
-
-void Place(GameObject& o, glm::vec2 corner, glm::vec2 offset, glm::vec2 size)
-{
-    auto& rect = o.AddComponent<RectTransform>();
-    rect.anchorMin = corner;
-    rect.anchorMax = corner;
-    rect.pivot = corner;
-    rect.anchoredPosition = offset;
-    rect.sizeDelta = size;
 }
 
 constexpr glm::vec4 kHelicopterColor{0.28f, 0.34f, 0.26f, 1.0f};
@@ -207,19 +198,19 @@ SkydiveRig BuildSkydiveRig(World& world, myGameManager& manager, GameObject& fir
         }
     });
     jump.SetActive(false);
-    Place(jump, {1, 0}, {-40, 40}, {180, 90});
+    PlaceInCorner(jump, kBottomRight, {-40, 40}, {180, 90});
     // Above the jump button it belongs to, in the jump button's own space.
-    Place(chute, {0.5f, 1}, {0, 110}, {180, 90});
+    PlaceInCorner(chute, kTop, {0, 110}, {180, 90});
     GameObject& updown = world.CreateGameObject(std::string(br::kUpDownSlider), &controls);
     auto& slider = updown.AddComponent<Slider>();
     slider.onValueChanged.AddPersistentListener(BindRef(ui, &SkyDiverUI::OnSliderValueChange));
     updown.SetActive(false);
-    Place(updown, {1, 0.5f}, {-40, 0}, {260, 40});
+    PlaceInCorner(updown, kRight, {-40, 0}, {260, 40});
     ui.gravitySlider = slider;
     ui.uiElements = {updown, jump, chute};
     GameObject& joystick = world.CreateGameObject("Joystick", &controls);
     joystick.AddComponent<Joystick>();
-    Place(joystick, {0, 0}, {60, 60}, {200, 200});
+    PlaceInCorner(joystick, kBottomLeft, {60, 60}, {200, 200});
     GameObject& tilt = world.CreateGameObject("Tilt", &controls);
     tilt.AddComponent<TiltControl>();
     GameObject& touch = world.CreateGameObject("Touch", &controls);
