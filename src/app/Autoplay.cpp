@@ -22,6 +22,7 @@
 #include "shared/names/BattleRoyale.hpp"
 #include "shared/names/Campaign.hpp"
 #include "shared/names/Levels.hpp"
+#include "shared/names/MainMenu.hpp"
 #include "skydive/SkyDiver.hpp"
 
 #include <algorithm>
@@ -36,6 +37,7 @@ namespace dz::app {
 namespace {
 namespace levels = names::levels;
 namespace br = names::battle_royale;
+namespace menu = names::main_menu;
 constexpr float kSightRange = 70.0f;
 constexpr float kAimTolerance = 2.5f;
 // Layers a line of sight is blocked by: the level's ground and buildings.
@@ -154,16 +156,16 @@ bool Autoplay::Menu(World& world)
     if (shown < 1.0) {
         return true;
     }
-    if (Find(world, "PopUp") != nullptr) {
-        Click(world, "DenyButton");
-    } else if (Find(world, "Level 1") != nullptr) {
-        if (Click(world, "Level 1")) {
+    if (Find(world, menu::kPopUp) != nullptr) {
+        Click(world, menu::kDenyButton);
+    } else if (Find(world, menu::kFirstLevelEntry) != nullptr) {
+        if (Click(world, menu::kFirstLevelEntry)) {
             fromMenu_ = true;
             // Once: the fade into the loading screen takes a second.
             sceneSince_ = world.Clock().UnscaledTime() + 1e9;
         }
     } else {
-        Click(world, "newGame");
+        Click(world, menu::kNewGame);
     }
     return true;
 }
