@@ -79,23 +79,23 @@ Text& Heading(World& world, const std::string& name, GameObject& parent, std::st
 // side, the count-th of count centred on the row.
 GameObject& LevelItemCard(World& world, int index, int count)
 {
-    GameObject& entry = world.CreateGameObject("LevelItem");
+    GameObject& entry = world.CreateGameObject(std::string(menu::kLevelItem));
     auto& item = entry.AddComponent<LevelSelectItem>();
     entry.AddComponent<Button>().onClick.AddPersistentListener(
         BindRef(Ref<LevelSelectItem>(item), &LevelSelectItem::loadThisLevel));
     float x = (static_cast<float>(index) - static_cast<float>(count - 1) * 0.5f) * 360.0f;
     Place(entry, kCentre, {x, 0.0f}, {330.0f, 340.0f});
-    item.LevelImage = AddWidget(world, "LevelImage", entry).AddComponent<Image>();
+    item.LevelImage = AddWidget(world, std::string(menu::kLevelImage), entry).AddComponent<Image>();
     Place(item.LevelImage.Get()->gameObject(), kTop, {0.0f, -95.0f}, {300.0f, 170.0f});
-    item.levelCount = AddText(world, "levelCount", entry);
+    item.levelCount = AddText(world, std::string(menu::kLevelCount), entry);
     Place(item.levelCount.Get()->gameObject(), {0.0f, 1.0f}, {44.0f, -40.0f}, {60.0f, 60.0f});
     item.levelCount.Get()->color = kAccent;
-    item.levelName = AddText(world, "levelName", entry);
+    item.levelName = AddText(world, std::string(menu::kLevelName), entry);
     Place(item.levelName.Get()->gameObject(), kBottom, {0.0f, 105.0f}, {300.0f, 56.0f});
-    item.levelSubName = AddText(world, "levelSubName", entry);
+    item.levelSubName = AddText(world, std::string(menu::kLevelSubName), entry);
     Place(item.levelSubName.Get()->gameObject(), kBottom, {0.0f, 50.0f}, {300.0f, 40.0f});
     item.levelSubName.Get()->color = {0.75f, 0.80f, 0.88f, 1.0f};
-    GameObject& lock = AddWidget(world, "lockIcon", entry);
+    GameObject& lock = AddWidget(world, std::string(menu::kLockIcon), entry);
     Place(lock, kTop, {0.0f, -95.0f}, {300.0f, 170.0f});
     lock.AddComponent<Image>().color = {0.0f, 0.0f, 0.0f, 0.65f};
     lock.AddComponent<Text>().SetText("LOCKED");

@@ -21,6 +21,7 @@
 #include "progression/MissionItem.hpp"
 #include "progression/MissionSettings.hpp"
 #include "progression/UnlockMessage.hpp"
+#include "shared/names/MainMenu.hpp"
 
 #include <array>
 #include <memory>
@@ -158,7 +159,7 @@ AchievementsManager& BuildAchievementsManager(World& world)
 
 AchievementsUI& BuildAchievementsScreen(World& world, GameObject* parent)
 {
-    GameObject& root = world.CreateGameObject("AchievementsScreen", parent);
+    GameObject& root = world.CreateGameObject(std::string(names::main_menu::kAchievementsScreen), parent);
     Stretch(root);
     auto& screen = root.AddComponent<AchievementsUI>();
     // Rows numbered as they are made, for their place in the column.
@@ -204,7 +205,7 @@ std::function<void()> ShowStartDetailAction(AchievementsUI& screen)
 MissionPanel BuildMissionPanel(World& world, GameObject* parent)
 {
     MissionPanel parts;
-    GameObject& panel = world.CreateGameObject("MoreMissionPanel", parent);
+    GameObject& panel = world.CreateGameObject(std::string(names::main_menu::kMoreMissionPanel), parent);
     RectOf(panel);
     parts.panel = &panel;
     parts.group = &panel.AddComponent<CanvasGroup>();
@@ -212,7 +213,7 @@ MissionPanel BuildMissionPanel(World& world, GameObject* parent)
     auto& screen = panel.AddComponent<DynamicMissionScreen>();
     screen.link = MissionSettings::Of(world).link;
     screen.itemTemplate = MissionEntry;
-    GameObject& container = AddWidget(world, "pnl_MissionItemsContainer", panel);
+    GameObject& container = AddWidget(world, std::string(names::main_menu::kMissionItemsContainer), panel);
     RectOf(container);
     screen.pnl_MissionItemsContainer = container;
     parts.screen = &screen;

@@ -11,10 +11,13 @@
 #include "platform/core/World.hpp"
 #include "platform/ui/EventSystem.hpp"
 #include "progression/DynamicMissionScreen.hpp"
+#include "shared/names/MainMenu.hpp"
 
 #include <string>
 
 namespace dz {
+
+namespace menu = names::main_menu;
 
 void LevelSelectManager::Start()
 {
@@ -41,7 +44,7 @@ void LevelSelectManager::InitializeLevelSelectMenu()
         item->setLevelItem(record.levelImage, static_cast<int>(i) + 1, record.levelName, record.hasSubLevel,
                            record.subLevelName, record.levelToLoad, record.isLocked);
         // Entries are told apart as the player reads them, by their number.
-        item->gameObject().SetName("Level " + std::to_string(i + 1));
+        item->gameObject().SetName(std::string(menu::kLevelEntryPrefix) + std::to_string(i + 1));
         if (i == 0) {
             firstItem = item->gameObject();
         }
@@ -70,14 +73,14 @@ LevelSelectItem* LevelSelectManager::createLevelItem()
 
 void LevelSelectManager::openLevelSelect()
 {
-    Play("LevelSelect_on");
+    Play(menu::kLevelSelectOnState);
     FocusFirstItem();
     PlayClick();
 }
 
 void LevelSelectManager::closeLevelSelect()
 {
-    Play("LevelSelect_off");
+    Play(menu::kLevelSelectOffState);
 }
 
 void LevelSelectManager::moreMissionOpen()
@@ -93,17 +96,17 @@ void LevelSelectManager::moreMissionOpen()
         }
         return;
     }
-    Play("MoreMissionOpen");
+    Play(menu::kMoreMissionOpenState);
     FocusFirstItem();
     PlayClick();
 }
 
 void LevelSelectManager::moreMissionClose()
 {
-    Play("MoreMissionClose");
+    Play(menu::kMoreMissionCloseState);
 }
 
-void LevelSelectManager::Play(const char* state)
+void LevelSelectManager::Play(std::string_view state)
 {
     if (Animator* animator = GetComponent<Animator>()) {
         animator->Play(state);

@@ -5,6 +5,7 @@
 #include "platform/core/Prefab.hpp"
 #include "platform/core/Ref.hpp"
 
+#include <string_view>
 #include <vector>
 
 namespace dz {
@@ -35,7 +36,7 @@ class LevelSelectManager : public Component {
     void moreMissionClose();
 
   private:
-    void Play(const char* state);
+    void Play(std::string_view state);
     void FocusFirstItem();
     void PlayClick();
 };

@@ -5,6 +5,7 @@
 #include "shared/GameSounds.hpp"
 #include "shared/PrefKeys.hpp"
 #include "shared/StorePages.hpp"
+#include "shared/names/MainMenu.hpp"
 #include "menus/LevelSelectManager.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/audio/SoundPlayer.hpp"
@@ -18,6 +19,8 @@
 #include "platform/web/UrlOpener.hpp"
 
 namespace dz {
+
+namespace menu = names::main_menu;
 
 namespace {
 
@@ -82,7 +85,7 @@ void MainMenuController::OpenPopUp(const std::string& details)
         deny->onClick.AddListener(BindRef(Ref<MainMenuController>(*this), &MainMenuController::DismisPopUp));
     }
     playClickSound();
-    Play("ShowPopup");
+    Play(menu::kShowPopupState);
 }
 
 void MainMenuController::ShowOneButtonPopUp(std::string details, std::string buttonText)
@@ -111,7 +114,7 @@ void MainMenuController::DismisPopUp()
 {
     ClearButtons();
     playClickSound();
-    Play("DismissPopUp");
+    Play(menu::kDismissPopUpState);
 }
 
 void MainMenuController::RateUs()
@@ -172,7 +175,7 @@ void MainMenuController::RemoveAdsReward(World& world)
 }
 
 void MainMenuController::Switch(Ref<GameObject>& shown, Ref<GameObject>& hiddenA, Ref<GameObject>& hiddenB,
-                                Ref<GameObject>* hiddenC, const char* state)
+                                Ref<GameObject>* hiddenC, std::string_view state)
 {
     SetActive(shown, true);
     SetActive(hiddenA, false);
@@ -186,44 +189,44 @@ void MainMenuController::Switch(Ref<GameObject>& shown, Ref<GameObject>& hiddenA
 
 void MainMenuController::openOptions()
 {
-    Switch(MainOptionsPanel, StartGameOptionsPanel, ReconfigPanel, nullptr, "buttonTweenAnims_on");
+    Switch(MainOptionsPanel, StartGameOptionsPanel, ReconfigPanel, nullptr, menu::kButtonTweenOnState);
 }
 void MainMenuController::openStartGameOptions()
 {
-    Switch(StartGameOptionsPanel, MainOptionsPanel, ReconfigPanel, nullptr, "buttonTweenAnims_on");
+    Switch(StartGameOptionsPanel, MainOptionsPanel, ReconfigPanel, nullptr, menu::kButtonTweenOnState);
 }
 void MainMenuController::openReconfig()
 {
-    Switch(ReconfigPanel, MainOptionsPanel, StartGameOptionsPanel, nullptr, "OptTweenAnim_off");
+    Switch(ReconfigPanel, MainOptionsPanel, StartGameOptionsPanel, nullptr, menu::kOptTweenOffState);
 }
 void MainMenuController::openOptions_Game()
 {
-    Switch(GamePanel, ControlsPanel, GfxPanel, &LoadGamePanel, "OptTweenAnim_on");
+    Switch(GamePanel, ControlsPanel, GfxPanel, &LoadGamePanel, menu::kOptTweenOnState);
 }
 void MainMenuController::openOptions_Controls()
 {
-    Switch(ControlsPanel, GamePanel, GfxPanel, &LoadGamePanel, "OptTweenAnim_on");
+    Switch(ControlsPanel, GamePanel, GfxPanel, &LoadGamePanel, menu::kOptTweenOnState);
 }
 void MainMenuController::openOptions_Gfx()
 {
-    Switch(GfxPanel, GamePanel, ControlsPanel, &LoadGamePanel, "OptTweenAnim_on");
+    Switch(GfxPanel, GamePanel, ControlsPanel, &LoadGamePanel, menu::kOptTweenOnState);
 }
 void MainMenuController::openContinue_Load()
 {
-    Switch(LoadGamePanel, GamePanel, ControlsPanel, &GfxPanel, "OptTweenAnim_on");
+    Switch(LoadGamePanel, GamePanel, ControlsPanel, &GfxPanel, menu::kOptTweenOnState);
 }
 void MainMenuController::openMoreGames()
 {
-    Switch(moreGamesPanel, MainOptionsPanel, ReconfigPanel, nullptr, "OpenMoreGames");
+    Switch(moreGamesPanel, MainOptionsPanel, ReconfigPanel, nullptr, menu::kOpenMoreGamesState);
 }
 void MainMenuController::back_options()
 {
-    Play("buttonTweenAnims_off");
+    Play(menu::kButtonTweenOffState);
     playClickSound();
 }
 void MainMenuController::back_options_panels()
 {
-    Play("OptTweenAnim_off");
+    Play(menu::kOptTweenOffState);
     playClickSound();
 }
 
@@ -254,7 +257,7 @@ void MainMenuController::newGame()
     Prefs().DeleteKey(keys::kSlotLoaded);
 }
 
-void MainMenuController::Play(const char* state)
+void MainMenuController::Play(std::string_view state)
 {
     // The first frame takes the animator; a popup raised before then (the rate prompt) finds it itself.
     if (!anim) {

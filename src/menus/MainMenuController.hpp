@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace dz {
 
@@ -69,9 +70,9 @@ class MainMenuController : public Component {
     void newGame();
 
   private:
-    void Play(const char* state);
+    void Play(std::string_view state);
     void Switch(Ref<GameObject>& shown, Ref<GameObject>& hiddenA, Ref<GameObject>& hiddenB, Ref<GameObject>* hiddenC,
-                const char* state);
+                std::string_view state);
     void SetDenyLabel(const std::string& label);
     void ClearButtons();
     // The text, the deny button's dismissal, the click and the popup's state, shared by both kinds of popup.

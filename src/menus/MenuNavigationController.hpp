@@ -2,6 +2,7 @@
 
 #include "platform/core/Component.hpp"
 #include "platform/core/Ref.hpp"
+#include "shared/names/MainMenu.hpp"
 
 #include <deque>
 #include <string>
@@ -24,20 +25,20 @@ class MenuNavigationController : public Component {
     std::string newGameSceneName;
     int quickSaveSlotID = 0;
     bool UseLevelSelectMenu = true;
-    std::string MainMenuToStartMenu = "MainMenuToStartMenu";
-    std::string StartMenuToMainMenu = "StartMenuToMainMenu";
-    std::string StartMenuToLevelSelectMenu = "StartMenuToLevelSelectMenu";
-    std::string LevelSelectMenuToStartMenu = "LevelSelectMenuToStartMenu";
-    std::string StartMenuToLoadSlotMenu = "StartMenuToLoadSlotMenu";
-    std::string LoadSlotMenuToStartMenu = "LoadSlotMenuToStartMenu";
-    std::string MainMenuToCharMenu = "MainMenuToCharMenu";
-    std::string CharMenuToMainMenu = "CharMenuToMainMenu";
-    std::string MainMenuToOptionsMenu = "MainMenuToOptionsMenu";
-    std::string OptionsMenuToMainMenu = "OptionsMenuToMainMenu";
-    std::string OptionsMenuToGameplayMenu = "OptionsMenuToGameplayMenu";
-    std::string GameplayMenuToOptionsMenu = "GameplayMenuToOptionsMenu";
-    std::string OptionsMenuToGraphicsMenu = "OptionsMenuToGraphicsMenu";
-    std::string GraphicsMenuToOptionsMenu = "GraphicsMenuToOptionsMenu";
+    std::string MainMenuToStartMenu{names::main_menu::kMainMenuToStartMenuState};
+    std::string StartMenuToMainMenu{names::main_menu::kStartMenuToMainMenuState};
+    std::string StartMenuToLevelSelectMenu{names::main_menu::kStartMenuToLevelSelectMenuState};
+    std::string LevelSelectMenuToStartMenu{names::main_menu::kLevelSelectMenuToStartMenuState};
+    std::string StartMenuToLoadSlotMenu{names::main_menu::kStartMenuToLoadSlotMenuState};
+    std::string LoadSlotMenuToStartMenu{names::main_menu::kLoadSlotMenuToStartMenuState};
+    std::string MainMenuToCharMenu{names::main_menu::kMainMenuToCharMenuState};
+    std::string CharMenuToMainMenu{names::main_menu::kCharMenuToMainMenuState};
+    std::string MainMenuToOptionsMenu{names::main_menu::kMainMenuToOptionsMenuState};
+    std::string OptionsMenuToMainMenu{names::main_menu::kOptionsMenuToMainMenuState};
+    std::string OptionsMenuToGameplayMenu{names::main_menu::kOptionsMenuToGameplayMenuState};
+    std::string GameplayMenuToOptionsMenu{names::main_menu::kGameplayMenuToOptionsMenuState};
+    std::string OptionsMenuToGraphicsMenu{names::main_menu::kOptionsMenuToGraphicsMenuState};
+    std::string GraphicsMenuToOptionsMenu{names::main_menu::kGraphicsMenuToOptionsMenuState};
     std::string ButtonClickSFX = "Click";
     std::string MainMenuSFX;
     Ref<EventSystem> eventSystem;
