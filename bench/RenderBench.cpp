@@ -25,7 +25,7 @@ std::unique_ptr<dz::World> Level(int count)
     auto world = std::make_unique<dz::World>();
     dz::content::BuildGround(*world);
     dz::content::PlayerParts player = dz::content::BuildPlayer(*world, {0, 0, -120});
-    dz::content::BuildHud(*world, *player.player);
+    dz::content::BuildHud(*world, player);
     for (int i = 0; i < count; ++i) {
         dz::GameObject& enemy =
             i % 3 == 2 ? dz::content::DogTemplate(*world) : dz::content::SoldierTemplate(*world);

@@ -128,7 +128,7 @@ void AdsManager::LoadAllAds()
 void AdsManager::LoadScene()
 {
     if (loadScene) {
-        GetWorld().Scenes().LoadScene(2);
+        GetWorld().Scenes().LoadScene(scenes::kLoadingScreenIndex);
     }
 }
 

@@ -18,8 +18,12 @@
 #include "platform/physics/RaycastHit.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Slider.hpp"
-#include "skydive/SkyDiver.hpp"
+#include "shared/PrefKeys.hpp"
+#include "shared/names/BattleRoyale.hpp"
+#include "shared/names/Campaign.hpp"
+#include "shared/names/Levels.hpp"
 #include "shared/names/MainMenu.hpp"
+#include "skydive/SkyDiver.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -31,10 +35,13 @@
 namespace dz::app {
 
 namespace {
+namespace levels = names::levels;
+namespace br = names::battle_royale;
+namespace menu = names::main_menu;
 constexpr float kSightRange = 70.0f;
 constexpr float kAimTolerance = 2.5f;
 // Layers a line of sight is blocked by: the level's ground and buildings.
-constexpr int kGroundLayer = 8;
+constexpr LayerMask kSightBlockers = LayerMask::Of(levels::layers::kGround);
 // A watch-video panel still up this long after its video was asked for had a video that gave no reward.
 // The simulated networks' videos last 5 s.
 constexpr double kVideoPatience = 20.0;
@@ -59,11 +66,6 @@ float Yaw(const glm::vec3& v)
     return glm::degrees(std::atan2(v.x, v.z));
 }
 
-} // namespace
-
-namespace {
-namespace menu = names::main_menu;
-constexpr const char* kMenuScene = "MainMenu";
 } // namespace
 
 Autoplay::Autoplay(std::uint64_t seed, bool takesOver)
@@ -119,7 +121,7 @@ const ObjectiveTrigger* Autoplay::CurrentObjective(World& world)
 void Autoplay::BeforeFrame(World& world)
 {
     if (world.Scenes().ActiveSceneName() != scene_) {
-        if (world.Scenes().ActiveSceneName() == kMenuScene && !scene_.empty()) {
+        if (world.Scenes().ActiveSceneName() == scenes::kMainMenu && !scene_.empty()) {
             NewMatch();
         }
         scene_ = world.Scenes().ActiveSceneName();
@@ -132,20 +134,20 @@ void Autoplay::BeforeFrame(World& world)
     LeaveACleanedOutMatch(world);
     // In the battle royale the ground fight starts only after this player's own jump; before the helicopter
     // set wakes the first-person set is merely waiting.
-    bool opening = Find(world, "SkyDiver", true) != nullptr && jumpedAt_ < 0.0;
-    GameObject* player = Find(world, "Player");
+    bool opening = Find(world, br::kSkyDiver, true) != nullptr && jumpedAt_ < 0.0;
+    GameObject* player = Find(world, levels::kPlayer);
     if (!opening && player != nullptr && player->GetComponent<FirstPersonPlayer>() != nullptr) {
         Ground(world, *player);
         return;
     }
-    if (GameObject* skydiver = Find(world, "SkyDiver")) {
+    if (GameObject* skydiver = Find(world, br::kSkyDiver)) {
         Air(world, *skydiver);
     }
 }
 
 bool Autoplay::Menu(World& world)
 {
-    if (scene_ != kMenuScene) {
+    if (scene_ != scenes::kMainMenu) {
         return false;
     }
     // A moment to look at the menu, as a player would; then the first start's rate prompt is declined, the
@@ -170,7 +172,7 @@ bool Autoplay::Menu(World& world)
 
 bool Autoplay::EndPanel(World& world)
 {
-    GameObject* back = fromMenu_ || takesOver_ ? Find(world, "MainMenu") : nullptr;
+    GameObject* back = fromMenu_ || takesOver_ ? Find(world, levels::kMainMenuButton) : nullptr;
     if (back == nullptr || back->GetComponent<Button>() == nullptr) {
         return false;
     }
@@ -180,7 +182,7 @@ bool Autoplay::EndPanel(World& world)
     }
     // The panel's figures are read first; then back to the menu for the next match.
     if (now - panelSince_ >= 3.0) {
-        Click(world, "MainMenu");
+        Click(world, levels::kMainMenuButton);
     }
     return true;
 }
@@ -247,7 +249,7 @@ bool Autoplay::CloseViews(World& world)
         return false;
     }
     // Innermost first: the save slots and the load list lead back to the pause menu, which resumes the match.
-    for (const char* back : {"hideMenus", "closeLoadGame", "closePauseMenu"}) {
+    for (std::string_view back : {levels::kHideMenus, levels::kCloseLoadGame, levels::kClosePauseMenu}) {
         if (Click(world, back)) {
             return true;
         }
@@ -269,7 +271,7 @@ bool Autoplay::LootBoxPanels(World& world)
     double now = world.Clock().UnscaledTime();
     // The box the player stands at, as the screen has it.
     LootBoxController* box = nullptr;
-    if (GameObject* screenObject = Find(world, "LootBoxScreen")) {
+    if (GameObject* screenObject = Find(world, br::kLootBoxScreen)) {
         if (auto* screen = screenObject->GetComponent<LootBoxScreen>()) {
             box = screen->currentLootBox.Get();
         }
@@ -280,31 +282,31 @@ bool Autoplay::LootBoxPanels(World& world)
         }
         videoAskedAt_ = -1.0;
     };
-    if (Find(world, "pnl_CollectReward") != nullptr) {
-        Click(world, "btn_CollectReward");
+    if (Find(world, br::kCollectRewardPanel) != nullptr) {
+        Click(world, br::kCollectRewardButton);
         videoAskedAt_ = -1.0;
         return true;
     }
-    if (Find(world, "pnl_NoVideo") != nullptr) {
+    if (Find(world, br::kNoVideoPanel) != nullptr) {
         giveUp();
-        Click(world, "btn_OK");
+        Click(world, br::kOkButton);
         return true;
     }
-    if (Find(world, "pnl_WatchVideo") != nullptr) {
+    if (Find(world, br::kWatchVideoPanel) != nullptr) {
         if (videoAskedAt_ < 0.0) {
-            if (Click(world, "btn_WatchVideo")) {
+            if (Click(world, br::kWatchVideoButton)) {
                 videoAskedAt_ = now;
             }
         } else if (now - videoAskedAt_ > kVideoPatience) {
             giveUp();
-            Click(world, "btn_Cancel");
+            Click(world, br::kCancelButton);
         }
         return true;
     }
-    if (box == nullptr || Find(world, "btn_OpenBox") == nullptr || GivenUp(*box)) {
+    if (box == nullptr || Find(world, br::kOpenBoxButton) == nullptr || GivenUp(*box)) {
         return false;
     }
-    Click(world, "btn_OpenBox");
+    Click(world, br::kOpenBoxButton);
     return true;
 }
 
@@ -338,11 +340,11 @@ void Autoplay::Steer(World& world, float horizontal, float vertical)
     vertical = std::round(vertical * 20.0f) / 20.0f;
     Input& input = Input::Of(world);
     if (horizontal != lastHorizontal_) {
-        input.SetAxis(Input::kHorizontal, horizontal);
+        input.SetAxis(levels::kHorizontalAxis, horizontal);
         lastHorizontal_ = horizontal;
     }
     if (vertical != lastVertical_) {
-        input.SetAxis(Input::kVertical, vertical);
+        input.SetAxis(levels::kVerticalAxis, vertical);
         lastVertical_ = vertical;
     }
 }
@@ -354,11 +356,11 @@ void Autoplay::Look(World& world, float x, float y)
     y = std::round(y * 200.0f) / 200.0f;
     Input& input = Input::Of(world);
     if (x != lastLookX_) {
-        input.SetAxis("LookX", x);
+        input.SetAxis(levels::kLookXAxis, x);
         lastLookX_ = x;
     }
     if (y != lastLookY_) {
-        input.SetAxis("LookY", y);
+        input.SetAxis(levels::kLookYAxis, y);
         lastLookY_ = y;
     }
 }
@@ -367,7 +369,7 @@ void Autoplay::Air(World& world, GameObject& skydiver)
 {
     double now = world.Clock().UnscaledTime();
     if (jumpedAt_ < 0.0) {
-        if (Click(world, "JumpButton")) {
+        if (Click(world, br::kJumpButton)) {
             jumpedAt_ = now;
         }
         return;
@@ -381,18 +383,18 @@ void Autoplay::Air(World& world, GameObject& skydiver)
         bool low = diver != nullptr && diver->currentState == SkyDiver::States::FreeFall &&
                    Physics::Of(world).Raycast(skydiver.transform().Position(), glm::vec3(0.0f, -1.0f, 0.0f),
                                               parachuteHeight_, diver->hitLayer, hit);
-        if (low && Click(world, "ParachuteButton")) {
+        if (low && Click(world, br::kParachuteButton)) {
             parachuteOpened_ = true;
         }
         return;
     }
     // Down faster than the default drive, as players do once the canopy is open.
-    if (GameObject* updown = Find(world, "UpDownSlider"); updown != nullptr && !descentSet_) {
+    if (GameObject* updown = Find(world, br::kUpDownSlider); updown != nullptr && !descentSet_) {
         if (auto* slider = updown->GetComponent<Slider>()) {
             descentSet_ = slider->Slide(4.5f) || slider->Value() == 4.5f;
         }
     }
-    GameObject* safe = Find(world, "SafeZone", true);
+    GameObject* safe = Find(world, br::kSafeZone, true);
     if (safe == nullptr) {
         return;
     }
@@ -446,8 +448,7 @@ void Autoplay::Ground(World& world, GameObject& playerObject)
         Physics& physics = Physics::Of(world);
         for (const InSight& seen : inSight_) {
             RaycastHit hit;
-            if (!physics.Raycast(eye, (seen.chest - eye) / seen.distance, seen.distance, LayerMask::Of(kGroundLayer),
-                                 hit)) {
+            if (!physics.Raycast(eye, (seen.chest - eye) / seen.distance, seen.distance, kSightBlockers, hit)) {
                 target = enemies[seen.index];
                 break;
             }
@@ -466,9 +467,9 @@ void Autoplay::Ground(World& world, GameObject& playerObject)
         float tolerance = std::min(kAimTolerance, glm::degrees(std::atan2(0.25f, glm::length(to))));
         if (std::fabs(yawError) < tolerance && std::fabs(pitchError) < tolerance) {
             if (weapon->roundsLeft > 0) {
-                Click(world, "FireButton");
+                Click(world, levels::kFireButton);
             } else {
-                Click(world, "ReloadButton");
+                Click(world, levels::kReloadButton);
             }
         }
         return;
@@ -484,9 +485,9 @@ void Autoplay::Ground(World& world, GameObject& playerObject)
     // A campaign objective the player stands in is taken up once no enemy is near: the briefing hides the
     // weapon's buttons for its 5 s. A notice is dismissed as it comes.
     if (CurrentObjective(world) != nullptr && !EnemyNear(world, at)) {
-        Click(world, "ObjectiveButton");
+        Click(world, levels::kObjectiveButton);
     }
-    Click(world, "DismisPopUp");
+    Click(world, names::campaign::kDismisPopUp);
 
     // Otherwise walk: to a closed loot box, else to the nearest pickup, else to the objective in hand, else to the
     // safe point. A pickup or a box is walked right onto, so that its volume is entered (a box's open button stops
@@ -509,7 +510,7 @@ void Autoplay::Ground(World& world, GameObject& playerObject)
             closeEnough = 2.0f;
             if (const ObjectiveTrigger* objective = CurrentObjective(world)) {
                 goal = objective->transform().Position();
-            } else if (GameObject* safe = Find(world, "SafeZone", true)) {
+            } else if (GameObject* safe = Find(world, br::kSafeZone, true)) {
                 goal = safe->transform().Position();
             }
         }

@@ -14,6 +14,8 @@
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/CanvasGroup.hpp"
 #include "platform/ui/Slider.hpp"
+#include "shared/PrefKeys.hpp"
+#include "shared/names/Levels.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -24,9 +26,8 @@ namespace dz::app {
 
 namespace {
 
-// Scene names the promises tell apart; the build list spells them (content/BuildList.hpp).
-constexpr std::string_view kMainMenuScene = "MainMenu";
-constexpr std::string_view kBriefingView = "ObjectiveView";
+constexpr std::string_view kMainMenuScene = scenes::kMainMenu;
+constexpr std::string_view kBriefingView = names::levels::kObjectiveView;
 
 bool UnderFadedGroup(const GameObject& object)
 {

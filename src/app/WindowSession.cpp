@@ -11,6 +11,8 @@
 #include "platform/trace/Timeline.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Slider.hpp"
+#include "shared/names/BattleRoyale.hpp"
+#include "shared/names/Levels.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -19,10 +21,10 @@ namespace dz::app {
 
 namespace {
 
-constexpr const char* kFireButton = "FireButton";
-constexpr const char* kReloadButton = "ReloadButton";
-constexpr const char* kJumpButton = "JumpButton";
-constexpr const char* kParachuteButton = "ParachuteButton";
+constexpr std::string_view kFireButton = names::levels::kFireButton;
+constexpr std::string_view kReloadButton = names::levels::kReloadButton;
+constexpr std::string_view kJumpButton = names::battle_royale::kJumpButton;
+constexpr std::string_view kParachuteButton = names::battle_royale::kParachuteButton;
 
 // The keys a script presses by name; the letters move, reload and fire instead.
 bool IsKeyStep(Key key)
@@ -195,7 +197,7 @@ void WindowSession::Press(World& world, const UiView& ui, glm::vec2 at, bool fir
         if (fire != nullptr && fire->GetComponent<Button>() != nullptr) {
             ScriptStep step;
             step.kind = ScriptStep::Kind::Click;
-            step.name = kFireButton;
+            step.name = std::string(kFireButton);
             Run(world, step);
         }
         return;
@@ -250,7 +252,7 @@ void WindowSession::Stick(World& world, glm::vec2 at)
     SetAxis(world, "Vertical", -push.y, vertical_);
 }
 
-void WindowSession::ClickIfShown(World& world, const char* name, bool& clicked)
+void WindowSession::ClickIfShown(World& world, std::string_view name, bool& clicked)
 {
     GameObject* o = clicked ? nullptr : world.Find(name);
     if (o == nullptr || o->GetComponent<Button>() == nullptr || !o->GetComponent<Button>()->IsInteractable()) {
@@ -258,7 +260,7 @@ void WindowSession::ClickIfShown(World& world, const char* name, bool& clicked)
     }
     ScriptStep step;
     step.kind = ScriptStep::Kind::Click;
-    step.name = name;
+    step.name = std::string(name);
     Run(world, step);
     clicked = true;
 }
@@ -373,7 +375,7 @@ bool WindowSession::BeforeFrame(World& world, const std::vector<WindowEvent>& ev
                 if (GameObject* reload = world.Find(kReloadButton); reload && reload->GetComponent<Button>()) {
                     ScriptStep step;
                     step.kind = ScriptStep::Kind::Click;
-                    step.name = kReloadButton;
+                    step.name = std::string(kReloadButton);
                     Run(world, step);
                 }
             }

@@ -11,6 +11,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace dz {
@@ -68,7 +69,7 @@ class WindowSession {
     void Keys(World& world);
     void Stick(World& world, glm::vec2 at);
     void PadButton(World& world, const std::string& button);
-    void ClickIfShown(World& world, const char* name, bool& clicked);
+    void ClickIfShown(World& world, std::string_view name, bool& clicked);
 
     int width_;
     int height_;

@@ -6,16 +6,26 @@
 #include "ads/DemoScene.hpp"
 #include "content/Progression.hpp"
 #include "content/Widgets.hpp"
+#include "shared/names/AdDemo.hpp"
+#include "shared/names/Consent.hpp"
+#include "shared/names/Persistent.hpp"
 #include "platform/core/World.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Text.hpp"
 
+#include <string>
+#include <string_view>
+
 namespace dz::content {
+
+namespace {
+namespace ad_demo = names::ad_demo;
+} // namespace
 
 AdsManager& BuildAdsManager(World& world)
 {
-    GameObject& root = world.CreateGameObject("AdsManager");
+    GameObject& root = world.CreateGameObject(std::string(names::persistent::kAdsManager));
     auto& ads = root.AddComponent<AdsManager>();
     ads.isTestMode = false;
     ads.isChildDirected = false;
@@ -41,25 +51,26 @@ AdsManager& BuildAdsManager(World& world)
 void BuildConsent(World& world)
 {
     AddPersistentManagers(world);
-    world.CreateGameObject("ConsentManagementSystem").AddComponent<ConsentManagementSystem>();
+    world.CreateGameObject(std::string(names::consent::kConsentManagementSystem))
+        .AddComponent<ConsentManagementSystem>();
 }
 
 void BuildAdDemo(World& world)
 {
     AddPersistentManagers(world);
-    GameObject& canvas = world.CreateGameObject("AdDemo");
+    GameObject& canvas = world.CreateGameObject(std::string(ad_demo::kAdDemo));
     canvas.AddComponent<Canvas>();
     auto& demo = canvas.AddComponent<DemoScene>();
-    AddButton(world, "OnClickInter", canvas, demo, &DemoScene::OnClickInter);
-    AddButton(world, "OnClickRewarded", canvas, demo, &DemoScene::OnClickRewarded);
-    AddButton(world, "ShowBannerLow", canvas, demo, &DemoScene::ShowBannerLow);
-    AddButton(world, "ShowBannerMedium", canvas, demo, &DemoScene::ShowBannerMedium);
-    demo.rewardedTxt = AddText(world, "rewardedTxt", canvas, "No reward yet");
+    AddButton(world, std::string(ad_demo::kOnClickInter), canvas, demo, &DemoScene::OnClickInter);
+    AddButton(world, std::string(ad_demo::kOnClickRewarded), canvas, demo, &DemoScene::OnClickRewarded);
+    AddButton(world, std::string(ad_demo::kShowBannerLow), canvas, demo, &DemoScene::ShowBannerLow);
+    AddButton(world, std::string(ad_demo::kShowBannerMedium), canvas, demo, &DemoScene::ShowBannerMedium);
+    demo.rewardedTxt = AddText(world, std::string(ad_demo::kRewardedTxt), canvas, "No reward yet");
 
-    GameObject& banners = world.CreateGameObject("BannerManager", &canvas);
+    GameObject& banners = world.CreateGameObject(std::string(ad_demo::kBannerManager), &canvas);
     auto& banner = banners.AddComponent<BannerManager>();
-    AddButton(world, "ShowLargeBanner", banners, banner, &BannerManager::ShowLargeBanner);
-    AddButton(world, "HideLargeBanner", banners, banner, &BannerManager::HideLargeBanner);
+    AddButton(world, std::string(ad_demo::kShowLargeBanner), banners, banner, &BannerManager::ShowLargeBanner);
+    AddButton(world, std::string(ad_demo::kHideLargeBanner), banners, banner, &BannerManager::HideLargeBanner);
 }
 
 } // namespace dz::content

@@ -9,6 +9,8 @@
 #include "content/Widgets.hpp"
 
 #include "shared/FadeInOut.hpp"
+#include "shared/names/BattleRoyale.hpp"
+#include "shared/names/Levels.hpp"
 #include "hud/UIController.hpp"
 #include "match/DroneController.hpp"
 #include "match/EnemySpawnerForBattleRoyale.hpp"
@@ -24,12 +26,15 @@
 #include "platform/ui/Text.hpp"
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace dz::content {
 
 namespace {
+
+namespace br = names::battle_royale;
 
 // Seven stages from the whole map down to the middle block: 105 s of waiting and 240 s of shrinking, so a match
 // that is not lost earlier runs its course in about six minutes after the landing. The countdown always starts
@@ -50,7 +55,7 @@ constexpr glm::vec3 kEnemyPoints[] = {
 
 // A pickup spawner: its templates in the order it cycles through them, where it may place them, and how often.
 struct PickupSpawnerPlan {
-    const char* name;
+    std::string_view name;
     std::vector<Prefab> pickups;
     std::vector<glm::vec3> points;
     float spawnTime;
@@ -96,16 +101,16 @@ std::vector<PickupSpawnerPlan> PickupSpawnerPlans(const LevelSettings& tuned)
         health.push_back(HealthPickup(tuned.Get(PickupKey("health", i), kHealthPickups[i])));
     }
     return {
-        {.name = "WeaponSpawner",
+        {.name = names::levels::kWeaponSpawner,
          .pickups = {WeaponPickup(kRifleSlot), WeaponPickup(kShotgunSlot), WeaponPickup(kPistolSlot),
                      WeaponPickup(kGrenadeSlot), WeaponPickup(kRifleSlot)},
          .points = {{5, 0, 5}, {-30, 0, 10}, {30, 0, -20}, {-10, 0, -35}},
          .spawnTime = tuned.Get(PauseKey("weapon"), kWeaponPause)},
-        {.name = "AmmoSpawner",
+        {.name = br::kAmmoSpawner,
          .pickups = std::move(ammo),
          .points = {{15, 0, -5}, {-20, 0, 30}, {45, 0, 20}},
          .spawnTime = tuned.Get(PauseKey("ammo"), kAmmoPause)},
-        {.name = "HealthSpawner",
+        {.name = br::kHealthSpawner,
          .pickups = std::move(health),
          .points = {{0, 0, 20}, {-35, 0, -15}, {35, 0, 35}},
          .spawnTime = tuned.Get(PauseKey("health"), kHealthPause)},
@@ -114,7 +119,7 @@ std::vector<PickupSpawnerPlan> PickupSpawnerPlans(const LevelSettings& tuned)
 
 void AddPickupSpawner(World& world, myGameManager& manager, PickupSpawnerPlan plan)
 {
-    GameObject& o = world.CreateGameObject(plan.name);
+    GameObject& o = world.CreateGameObject(std::string(plan.name));
     auto& spawner = o.AddComponent<SpawnersForPickups>();
     spawner.pickups = std::move(plan.pickups);
     spawner.spawnTime = plan.spawnTime;
@@ -191,7 +196,7 @@ void BuildBattleRoyale(World& world)
     const LevelSettings& tuned = LevelSettings::Of(world);
     AddPersistentManagers(world);
     BuildGround(world);
-    GameObject& managerObject = world.CreateGameObject("GameManager");
+    GameObject& managerObject = world.CreateGameObject(std::string(names::levels::kGameManager));
     auto& manager = managerObject.AddComponent<myGameManager>();
     manager.fader = BuildFaders(world);
     for (const DifficultyPlan& plan : kDifficulties) {
@@ -200,15 +205,15 @@ void BuildBattleRoyale(World& world)
 
     // The first-person set: on at scene start, switched off after a second, on again at the hand-over.
     PlayerParts player = BuildPlayer(world, {0, 0, 0});
-    HudParts hud = BuildHud(world, *player.player);
+    HudParts hud = BuildHud(world, player);
     manager.obj_FPS = {Ref<GameObject>(player.root), Ref<GameObject>(hud.root)};
     manager.battleRoyaleWeapons = player.weapons;
     manager.uIController = hud.uiController;
 
     // The safe zone: a square volume whose horizontal scale is the zone size.
-    GameObject& areas = world.CreateGameObject("SafeAreas");
-    GameObject& zone = world.CreateGameObject("DangerZone", &areas);
-    zone.SetTag("DangerZone");
+    GameObject& areas = world.CreateGameObject(std::string(br::kSafeAreas));
+    GameObject& zone = world.CreateGameObject(std::string(br::kDangerZone), &areas);
+    zone.SetTag(std::string(br::kDangerZoneTag));
     zone.SetLayer(layers::kZone);
     float firstSize = tuned.Get(StageKey(0, "size"), kStages[0].Radius);
     zone.transform().SetLocalScale({firstSize, 200.0f, firstSize});
@@ -219,8 +224,8 @@ void BuildBattleRoyale(World& world)
     wall.shape = ShapeRenderer::Shape::Box;
     wall.color = {0.95f, 0.25f, 0.20f, 0.30f};
     zone.SetActive(false);
-    GameObject& safe = world.CreateGameObject("SafeZone", &areas);
-    safe.SetTag("SafeZone");
+    GameObject& safe = world.CreateGameObject(std::string(br::kSafeZone), &areas);
+    safe.SetTag(std::string(br::kSafeZoneTag));
     safe.SetLayer(layers::kZone);
     safe.transform().SetPosition({10, 0, 10});
     auto& safeBox = safe.AddComponent<BoxCollider>();
@@ -240,9 +245,9 @@ void BuildBattleRoyale(World& world)
 
     // On the HUD's canvas, under the match's time bar, so that the player sees the zone's countdown and a view
     // hides it with the rest of the HUD.
-    GameObject& countdown = AddWidget(world, "TimeZome", *hud.root);
+    GameObject& countdown = AddWidget(world, std::string(br::kTimeZome), *hud.root);
     PlaceInCorner(countdown, kTop, {0.0f, -44.0f}, {320.0f, 40.0f});
-    manager.WaitTimeText = AddText(world, "WaitTimeText", countdown);
+    manager.WaitTimeText = AddText(world, std::string(br::kWaitTimeText), countdown);
     manager.WaitTimeText->caption = "Zone closes in";
     countdown.SetActive(false);
     manager.timeZome = countdown;
@@ -251,17 +256,18 @@ void BuildBattleRoyale(World& world)
     BuildLootBoxScreen(world);
     manager.popup = *hud.popup;
 
-    GameObject& spawnerObject = world.CreateGameObject("EnemySpawner");
+    GameObject& spawnerObject = world.CreateGameObject(std::string(br::kEnemySpawner));
     auto& spawner = spawnerObject.AddComponent<EnemySpawnerForBattleRoyale>();
     spawner.enemy = {SoldierTemplate, SoldierTemplate, DogTemplate};
     spawner.minTime = tuned.Get(kMinPauseKey, kMinPause);
     spawner.maxTime = tuned.Get(kMaxPauseKey, kMaxPause);
     spawner.enemyHitPoints = tuned.Get(kEnemyHitPointsKey, EnemyAgent::kBattleRoyaleHitPoints);
     spawner.enemyDamage = tuned.Get(kEnemyDamageKey, EnemyAgent::kBattleRoyaleDamage);
-    GameObject& pointsRoot = world.CreateGameObject("EnemySpawnPoints");
+    GameObject& pointsRoot = world.CreateGameObject(std::string(br::kEnemySpawnPoints));
     int n = 1;
     for (const glm::vec3& p : kEnemyPoints) {
-        GameObject& point = world.CreateGameObject("EnemySpawnPoint" + std::to_string(n++), &pointsRoot);
+        GameObject& point =
+            world.CreateGameObject(std::string(br::kEnemySpawnPoint) + std::to_string(n++), &pointsRoot);
         point.transform().SetLocalPosition(p);
         spawner.points.emplace_back(point);
     }

@@ -2,6 +2,7 @@
 
 #include "boot/DummyLoading.hpp"
 #include "shared/PrefKeys.hpp"
+#include "shared/names/LoadingScreen.hpp"
 #include "content/AdScenes.hpp"
 #include "content/Captions.hpp"
 #include "content/MenuScenes.hpp"
@@ -16,6 +17,10 @@
 #include "platform/ui/Text.hpp"
 
 namespace dz::content {
+
+namespace {
+namespace loading = names::loading_screen;
+} // namespace
 
 void RegisterScenes(World& world)
 {
@@ -39,7 +44,7 @@ void RegisterScenes(World& world)
 void BuildLoadingScreen(World& world)
 {
     AddPersistentManagers(world);
-    GameObject& screen = world.CreateGameObject("LoadingScreen");
+    GameObject& screen = world.CreateGameObject(std::string(loading::kLoadingScreen));
     screen.AddComponent<Canvas>();
     auto& loader = screen.AddComponent<LoadingScreen>();
     loader.sceneImages = {
@@ -47,10 +52,10 @@ void BuildLoadingScreen(World& world)
         {std::string(scenes::kCampaign), LoadingPicture("loading_campaign", 1920, 1080, Sky::Harbour)}};
     loader.defaultImage = Skyline("loading_default", 1920, 1080, Sky::Dusk);
     // The picture over the whole screen, the load's progress along its foot.
-    GameObject& picture = AddWidget(world, "LoadingPicture", screen);
+    GameObject& picture = AddWidget(world, std::string(loading::kLoadingPicture), screen);
     Stretch(picture);
     loader.loadingPicture = picture.AddComponent<Image>();
-    GameObject& bar = AddWidget(world, "LoadingBar", screen);
+    GameObject& bar = AddWidget(world, std::string(loading::kLoadingBar), screen);
     Span(bar, kBottomLeft, kBottomRight, {0.0f, 8.0f}, {0.0f, 16.0f});
     Image& fill = bar.AddComponent<Image>();
     fill.color = {0.95f, 0.70f, 0.20f, 1.0f};
@@ -58,11 +63,11 @@ void BuildLoadingScreen(World& world)
     loader.progressBar = fill;
     // The fake loading overlay, shown as the screen opens: its line over the bar while the large banner stands at
     // the bottom left, for 5 s or until the level takes the screen's place.
-    GameObject& overlay = AddWidget(world, "DummyLoading", screen);
+    GameObject& overlay = AddWidget(world, std::string(loading::kDummyLoading), screen);
     Span(overlay, kBottomLeft, kBottomRight, {0.0f, 60.0f}, {0.0f, 72.0f});
     overlay.AddComponent<Image>().color = {0.0f, 0.0f, 0.0f, 0.55f};
     overlay.AddComponent<DummyLoading>();
-    GameObject& line = AddWidget(world, "DummyLoadingText", overlay);
+    GameObject& line = AddWidget(world, std::string(loading::kDummyLoadingText), overlay);
     Span(line, kBottomLeft, kTopRight, glm::vec2(0.0f), {0.0f, -20.0f});
     line.AddComponent<Text>().SetText("Loading...");
 }

@@ -7,6 +7,8 @@
 #include "content/Widgets.hpp"
 
 #include "shared/FadeInOut.hpp"
+#include "shared/names/Campaign.hpp"
+#include "shared/names/Levels.hpp"
 #include "hud/UIController.hpp"
 #include "match/EdgeClimbTriggerActivate.hpp"
 #include "match/EnemySpawnersController.hpp"
@@ -29,6 +31,8 @@
 namespace dz::content {
 
 namespace {
+
+namespace campaign = names::campaign;
 
 struct ObjectivePlan {
     glm::vec3 at;
@@ -91,7 +95,7 @@ void BuildCampaign(World& world)
     const float guardDamageStep = tuned.Get(kGuardDamageStepKey, kGuardDamagePerObjective);
     AddPersistentManagers(world);
     BuildGround(world);
-    GameObject& managerObject = world.CreateGameObject("GameManager");
+    GameObject& managerObject = world.CreateGameObject(std::string(names::levels::kGameManager));
     auto& manager = managerObject.AddComponent<myGameManager>();
     manager.fader = BuildFaders(world);
 
@@ -102,7 +106,7 @@ void BuildCampaign(World& world)
     rifle.owned = true;
     rifle.gameObject().SetActive(true);
     player.player->currentWeaponSlot = kRifleSlot;
-    HudParts hud = BuildHud(world, *player.player);
+    HudParts hud = BuildHud(world, player);
     hud.statusBar->totalTask = static_cast<int>(std::size(kObjectives));
     hud.statusBar->totalEnemy = static_cast<int>(std::size(kObjectives) * std::size(kGuards));
     manager.obj_FPS = {Ref<GameObject>(player.root), Ref<GameObject>(hud.root)};
@@ -111,7 +115,7 @@ void BuildCampaign(World& world)
     for (std::size_t i = 0; i < std::size(kObjectives); ++i) {
         const ObjectivePlan& plan = kObjectives[i];
         std::string index = std::to_string(i + 1);
-        GameObject& objective = world.CreateGameObject("Objective" + index);
+        GameObject& objective = world.CreateGameObject(std::string(campaign::kObjective) + index);
         objective.transform().SetPosition(plan.at);
         auto& volume = objective.AddComponent<BoxCollider>();
         volume.isTrigger = true;
@@ -121,7 +125,7 @@ void BuildCampaign(World& world)
         auto& trigger = objective.AddComponent<ObjectiveTrigger>();
         trigger.index = static_cast<int>(i);
         // What the briefing is about: shown while the objective's action runs.
-        GameObject& intel = world.CreateGameObject("Intel" + index, &objective);
+        GameObject& intel = world.CreateGameObject(std::string(campaign::kIntel) + index, &objective);
         intel.SetActive(false);
         trigger.objective = intel;
         objective.SetActive(false);
@@ -131,14 +135,14 @@ void BuildCampaign(World& world)
             // time anything (the player or one of its guards) enters that.
             trigger.lastObjective = true;
             volume.SetEnabled(false);
-            GameObject& edge = world.CreateGameObject("EdgeClimbTrigger", &objective);
+            GameObject& edge = world.CreateGameObject(std::string(campaign::kEdgeClimbTrigger), &objective);
             auto& edgeVolume = edge.AddComponent<BoxCollider>();
             edgeVolume.isTrigger = true;
             edgeVolume.size = {kEdgeVolumeSize, 4, kEdgeVolumeSize};
             edge.AddComponent<EdgeClimbTriggerActivate>().triggerToActivate = volume;
         }
 
-        GameObject& route = world.CreateGameObject("Route" + index);
+        GameObject& route = world.CreateGameObject(std::string(campaign::kRoute) + index);
         auto& waypoints = route.AddComponent<WaypointGroup>();
         for (int corner = 0; corner < 4; ++corner) {
             float dx = (corner == 0 || corner == 3) ? -plan.routeRadius : plan.routeRadius;
@@ -148,7 +152,7 @@ void BuildCampaign(World& world)
                 .SetPosition(plan.at + glm::vec3(dx, 0, dz));
         }
 
-        GameObject& group = world.CreateGameObject("EnemyGroup" + index);
+        GameObject& group = world.CreateGameObject(std::string(campaign::kEnemyGroup) + index);
         auto& controller = group.AddComponent<EnemySpawnersController>();
         controller.timeOffset = 2.0f;
         for (std::size_t s = 0; s < std::size(kGuards); ++s) {
@@ -171,14 +175,14 @@ void BuildCampaign(World& world)
     }
 
     // The campaign gives weapons by mission, not by pickups: the manager switches these off at start.
-    GameObject& pickups = world.CreateGameObject("WeaponSpawner");
+    GameObject& pickups = world.CreateGameObject(std::string(names::levels::kWeaponSpawner));
     auto& spawner = pickups.AddComponent<SpawnersForPickups>();
     spawner.pickups = {WeaponPickup(kRifleSlot)};
     manager.pickupSpawners.emplace_back(spawner);
 
     GameObject& popup = *hud.popup;
-    AddText(world, "PopupText", popup, "Objective complete! Next objective marked.");
-    AddButton(world, "DismisPopUp", popup, manager, &myGameManager::DismisPopUp);
+    AddText(world, std::string(campaign::kPopupText), popup, "Objective complete! Next objective marked.");
+    AddButton(world, std::string(campaign::kDismisPopUp), popup, manager, &myGameManager::DismisPopUp);
     manager.popup = popup;
     manager.objectiveButton = *hud.objectiveButton;
 }

@@ -3,6 +3,11 @@
 #include "platform/core/GameObject.hpp"
 #include "platform/core/World.hpp"
 #include "platform/ui/Button.hpp"
+#include "shared/names/AdDemo.hpp"
+#include "shared/names/BattleRoyale.hpp"
+#include "shared/names/Campaign.hpp"
+#include "shared/names/Levels.hpp"
+#include "shared/names/MainMenu.hpp"
 
 #include <string_view>
 #include <vector>
@@ -11,39 +16,44 @@ namespace dz::content {
 
 namespace {
 
+namespace levels = names::levels;
+namespace br = names::battle_royale;
+namespace menu = names::main_menu;
+namespace ad_demo = names::ad_demo;
+
 struct Caption {
     std::string_view name;
     const char* words;
 };
 
 constexpr Caption kCaptions[] = {
-    {"FireButton", "Fire"},
-    {"ReloadButton", "Reload"},
-    {"PickUpButton", "Pick up"},
-    {"ObjectiveButton", "Objective"},
-    {"JumpButton", "Jump"},
-    {"ParachuteButton", "Parachute"},
-    {"openPauseMenu", "Pause"},
-    {"closePauseMenu", "Close"},
-    {"Restart", "Restart"},
-    {"MainMenu", "Main menu"},
-    {"Next", "Next level"},
+    {levels::kFireButton, "Fire"},
+    {levels::kReloadButton, "Reload"},
+    {levels::kPickUpButton, "Pick up"},
+    {levels::kObjectiveButton, "Objective"},
+    {br::kJumpButton, "Jump"},
+    {br::kParachuteButton, "Parachute"},
+    {levels::kOpenPauseMenu, "Pause"},
+    {levels::kClosePauseMenu, "Close"},
+    {levels::kRestartButton, "Restart"},
+    {levels::kMainMenuButton, "Main menu"},
+    {levels::kNextButton, "Next level"},
     {"SaveSlot1", "Save in slot 1"},
     {"SaveSlot2", "Save in slot 2"},
     {"SaveSlot3", "Save in slot 3"},
-    {"hideMenus", "Back"},
-    {"closeLoadGame", "Close"},
-    {"SkipVideo", "Skip"},
-    {"DismisPopUp", "OK"},
-    {"ShowStartDetail", "Achievements"},
-    {"OnBackButtonClick", "Back"},
-    {"AcceptButton", "YES"},
-    {"OnClickInter", "Show an interstitial"},
-    {"OnClickRewarded", "Show a rewarded video"},
-    {"ShowBannerLow", "Small banner"},
-    {"ShowBannerMedium", "Medium banner"},
-    {"ShowLargeBanner", "Large banner"},
-    {"HideLargeBanner", "Hide banner"},
+    {levels::kHideMenus, "Back"},
+    {levels::kCloseLoadGame, "Close"},
+    {levels::kSkipVideo, "Skip"},
+    {names::campaign::kDismisPopUp, "OK"},
+    {menu::kShowStartDetail, "Achievements"},
+    {menu::kOnBackButtonClick, "Back"},
+    {menu::kAcceptButton, "YES"},
+    {ad_demo::kOnClickInter, "Show an interstitial"},
+    {ad_demo::kOnClickRewarded, "Show a rewarded video"},
+    {ad_demo::kShowBannerLow, "Small banner"},
+    {ad_demo::kShowBannerMedium, "Medium banner"},
+    {ad_demo::kShowLargeBanner, "Large banner"},
+    {ad_demo::kHideLargeBanner, "Hide banner"},
 };
 
 } // namespace

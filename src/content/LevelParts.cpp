@@ -2,6 +2,7 @@
 
 #include "shared/FadeInOut.hpp"
 #include "shared/ScreenFader.hpp"
+#include "shared/names/Levels.hpp"
 #include "content/Layers.hpp"
 #include "content/MatchViews.hpp"
 #include "content/TunableTables.hpp"
@@ -301,7 +302,7 @@ GameObject& EnemyTemplate(World& world, const EnemySpec& entry)
     const LevelSettings& tuned = LevelSettings::Of(world);
     GameObject& root = world.CreateGameObject(entry.name);
     root.SetLayer(layers::kEnemy);
-    root.SetTag("Enemy");
+    root.SetTag(std::string(names::levels::kEnemyTag));
     auto& body = root.AddComponent<Rigidbody>();
     body.isKinematic = true;
     auto& nav = root.AddComponent<NavMeshAgent>();
@@ -429,8 +430,8 @@ void BuildGround(World& world)
 PlayerParts BuildPlayer(World& world, const glm::vec3& at)
 {
     PlayerParts parts;
-    GameObject& root = world.CreateGameObject("Player");
-    root.SetTag("Player");
+    GameObject& root = world.CreateGameObject(std::string(names::levels::kPlayer));
+    root.SetTag(std::string(names::levels::kPlayerTag));
     root.SetLayer(layers::kPlayer);
     root.transform().SetPosition(at);
     auto& capsule = root.AddComponent<CapsuleCollider>();
@@ -449,7 +450,7 @@ PlayerParts BuildPlayer(World& world, const glm::vec3& at)
     player.shootMask = layers::kShootMask;
     // Buildings and walls hide a pickup from the reticle.
     player.pickupMask = LayerMask::Of(layers::kPickup).With(layers::kGround);
-    GameObject& eyes = world.CreateGameObject("PlayerCamera", &root);
+    GameObject& eyes = world.CreateGameObject(std::string(names::levels::kPlayerCamera), &root);
     eyes.SetTag(Camera::kMainCameraTag);
     eyes.transform().SetLocalPosition({0, player.eyeHeight, 0});
     eyes.AddComponent<Camera>();
@@ -462,13 +463,15 @@ PlayerParts BuildPlayer(World& world, const glm::vec3& at)
     player.weapons = parts.weapons;
     parts.root = &root;
     parts.player = &player;
+    parts.eyes = eyes;
     return parts;
 }
 
-HudParts BuildHud(World& world, FirstPersonPlayer& player)
+HudParts BuildHud(World& world, const PlayerParts& playerParts)
 {
+    FirstPersonPlayer& player = *playerParts.player;
     HudParts parts;
-    GameObject& hud = world.CreateGameObject("HUD");
+    GameObject& hud = world.CreateGameObject(std::string(names::levels::kHud));
     hud.AddComponent<Canvas>();
     auto& bar = hud.AddComponent<StatusBar>();
     bar.Player = player;
@@ -526,13 +529,13 @@ HudParts BuildHud(World& world, FirstPersonPlayer& player)
     flash.glow = hud.AddComponent<EdgeGlow>();
 
     Ref<FirstPersonPlayer> playerRef(player);
-    GameObject& fire = world.CreateGameObject("FireButton", &hud);
+    GameObject& fire = world.CreateGameObject(std::string(names::levels::kFireButton), &hud);
     fire.AddComponent<Button>().onClick.AddPersistentListener([playerRef] {
         if (FirstPersonPlayer* p = playerRef.Get()) {
             p->Fire();
         }
     });
-    GameObject& reload = world.CreateGameObject("ReloadButton", &hud);
+    GameObject& reload = world.CreateGameObject(std::string(names::levels::kReloadButton), &hud);
     reload.AddComponent<Button>().onClick.AddPersistentListener([playerRef] {
         if (FirstPersonPlayer* p = playerRef.Get()) {
             if (Weapon* w = p->CurrentWeapon()) {
@@ -540,7 +543,7 @@ HudParts BuildHud(World& world, FirstPersonPlayer& player)
             }
         }
     });
-    GameObject& pickUp = world.CreateGameObject("PickUpButton", &hud);
+    GameObject& pickUp = world.CreateGameObject(std::string(names::levels::kPickUpButton), &hud);
     // Shown by the kit's reticle while the view is on something to pick up.
     pickUp.AddComponent<Button>().onClick.AddPersistentListener([playerRef] {
         if (FirstPersonPlayer* p = playerRef.Get()) {
@@ -555,24 +558,25 @@ HudParts BuildHud(World& world, FirstPersonPlayer& player)
 
     // The objective button sits low in the middle, clear of the fire controls; the popup over the middle of the
     // picture, behind nothing.
-    GameObject& objective = world.CreateGameObject("ObjectiveButton", &hud);
+    GameObject& objective = world.CreateGameObject(std::string(names::levels::kObjectiveButton), &hud);
     parts.objectiveButton = &objective.AddComponent<Button>();
     PlaceInCorner(objective, kBottom, {0, 60}, {260, 70});
     objective.SetActive(false);
-    GameObject& popup = world.CreateGameObject("Popup", &hud);
+    GameObject& popup = world.CreateGameObject(std::string(names::levels::kPopup), &hud);
     auto& popupBack = popup.AddComponent<Image>();
     popupBack.color = {0.08f, 0.10f, 0.12f, 0.85f};
     Place(popup, kCentre, {0, 0}, {560, 220});
     popup.SetActive(false);
     parts.popup = &popup;
 
-    UIController& ui = BuildViews(world, hud);
-    if (GameObject* pause = hud.FindChild("openPauseMenu")) {
-        PlaceInCorner(*pause, kTopRight, {-24, -80}, {150, 44});
+    ViewParts views = BuildViews(world, hud);
+    UIController& ui = *views.uiController;
+    if (Button* pause = views.openPauseMenu.Get()) {
+        PlaceInCorner(pause->gameObject(), kTopRight, {-24, -80}, {150, 44});
     }
     bar.uIController = ui;
     // The display settings' brightness and contrast draw the match through the player's camera.
-    if (GameObject* eyes = player.gameObject().FindChild("PlayerCamera")) {
+    if (GameObject* eyes = playerParts.eyes.Get()) {
         auto& effect = eyes->AddComponent<BrightnessEffect>();
         effect.shader = "BrightnessContrast";
         if (auto* settings = ui.GetComponent<GameplayMenuController>()) {
@@ -588,13 +592,13 @@ HudParts BuildHud(World& world, FirstPersonPlayer& player)
 
 FadeInOut& BuildFaders(World& world)
 {
-    GameObject& cover = world.CreateGameObject("Fader");
+    GameObject& cover = world.CreateGameObject(std::string(names::levels::kFader));
     cover.AddComponent<Canvas>().sortingOrder = 100;
     cover.AddComponent<CanvasGroup>().SetAlpha(1.0f);
     cover.AddComponent<Image>().color = {0, 0, 0, 1};
     auto& fade = cover.AddComponent<FadeInOut>();
 
-    GameObject& dip = world.CreateGameObject("ScreenFader");
+    GameObject& dip = world.CreateGameObject(std::string(names::levels::kScreenFader));
     auto& image = dip.AddComponent<Image>();
     image.color = {0, 0, 0, 0};
     auto& screenFader = dip.AddComponent<ScreenFader>();

@@ -48,6 +48,8 @@ void BuildGround(World& world);
 struct PlayerParts {
     GameObject* root = nullptr;
     FirstPersonPlayer* player = nullptr;
+    // "PlayerCamera", the camera the player looks through.
+    Ref<GameObject> eyes;
     // In slot order: Pistol, Rifle, Shotgun, Grenade (kPistolSlot...).
     std::vector<Ref<Weapon>> weapons;
 };
@@ -62,7 +64,7 @@ struct HudParts {
     Button* objectiveButton = nullptr;
     GameObject* popup = nullptr;
 };
-HudParts BuildHud(World& world, FirstPersonPlayer& player);
+HudParts BuildHud(World& world, const PlayerParts& player);
 
 // The match fade cover ("Fader", opaque at start) and the cover-walk dip ("ScreenFader").
 FadeInOut& BuildFaders(World& world);

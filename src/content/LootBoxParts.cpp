@@ -6,6 +6,7 @@
 #include "content/TunableTables.hpp"
 #include "content/Tunables.hpp"
 #include "content/Widgets.hpp"
+#include "shared/names/BattleRoyale.hpp"
 #include "match/DroneController.hpp"
 #include "match/GameConfiguration.hpp"
 #include "match/LootBoxController.hpp"
@@ -29,6 +30,8 @@
 namespace dz::content {
 
 namespace {
+
+namespace br = names::battle_royale;
 
 GameGifts Money(int min, int max)
 {
@@ -196,7 +199,7 @@ Prefab LootBoxTemplate(const LootBoxSpec& entry)
 
 LootBoxScreen& BuildLootBoxScreen(World& world)
 {
-    GameObject& root = world.CreateGameObject("LootBoxScreen");
+    GameObject& root = world.CreateGameObject(std::string(br::kLootBoxScreen));
     root.AddComponent<Canvas>().sortingOrder = 20;
     GameObject& backdrop = world.CreateGameObject("Backdrop", &root);
     backdrop.AddComponent<Image>().color = {0, 0, 0, 0.6f};
@@ -205,21 +208,21 @@ LootBoxScreen& BuildLootBoxScreen(World& world)
     // A panel in the middle of the screen over the darkened match.
     Place(frame, kCentre, glm::vec2(0.0f), {640.0f, 420.0f});
 
-    GameObject& watch = Panel(world, "pnl_WatchVideo", frame, "Supply box: a video opens it");
-    Button& watchButton = BoxButton(world, "btn_WatchVideo", watch, "Watch a video to open the box");
-    GameObject& noVideo = Panel(world, "pnl_NoVideo", frame, "Supply box");
+    GameObject& watch = Panel(world, std::string(br::kWatchVideoPanel), frame, "Supply box: a video opens it");
+    Button& watchButton = BoxButton(world, std::string(br::kWatchVideoButton), watch, "Watch a video to open the box");
+    GameObject& noVideo = Panel(world, std::string(br::kNoVideoPanel), frame, "Supply box");
     AddText(world, "NoVideoText", noVideo, "No video available right now");
-    Button& ok = BoxButton(world, "btn_OK", noVideo, "OK");
-    GameObject& collect = Panel(world, "pnl_CollectReward", frame, "Supply box: your gift");
-    Image& prize = AddImage(world, "img_Prize", collect);
-    Button& collectButton = BoxButton(world, "btn_CollectReward", collect, "Collect");
+    Button& ok = BoxButton(world, std::string(br::kOkButton), noVideo, "OK");
+    GameObject& collect = Panel(world, std::string(br::kCollectRewardPanel), frame, "Supply box: your gift");
+    Image& prize = AddImage(world, std::string(br::kPrizeImage), collect);
+    Button& collectButton = BoxButton(world, std::string(br::kCollectRewardButton), collect, "Collect");
     // Along the frame's bottom edge, clear of the panels' own buttons in the middle.
-    Button& cancel = BoxButton(world, "btn_Cancel", frame, "Cancel");
+    Button& cancel = BoxButton(world, std::string(br::kCancelButton), frame, "Cancel");
     PlaceInCorner(cancel.gameObject(), kBottom, {0.0f, 24.0f}, {240.0f, 56.0f});
     backdrop.SetActive(false);
     frame.SetActive(false);
 
-    Button& open = BoxButton(world, "btn_OpenBox", root, "Open box");
+    Button& open = BoxButton(world, std::string(br::kOpenBoxButton), root, "Open box");
     open.gameObject().SetActive(false);
 
     auto& screen = root.AddComponent<LootBoxScreen>();
@@ -237,9 +240,9 @@ LootBoxScreen& BuildLootBoxScreen(World& world)
 
 DroneController& BuildDrone(World& world, const glm::vec3& at, const glm::vec3& target)
 {
-    GameObject& goal = world.CreateGameObject("DroneTarget");
+    GameObject& goal = world.CreateGameObject(std::string(br::kDroneTarget));
     goal.transform().SetPosition(target);
-    GameObject& droneObject = world.CreateGameObject("Drone");
+    GameObject& droneObject = world.CreateGameObject(std::string(br::kDrone));
     droneObject.transform().SetPosition(at);
     auto& body = droneObject.AddComponent<ShapeRenderer>();
     body.shape = ShapeRenderer::Shape::Box;
@@ -255,7 +258,7 @@ DroneController& BuildDrone(World& world, const glm::vec3& at, const glm::vec3& 
         body.parts.push_back({S::Cylinder, tip + glm::vec3(0, 0.24f, 0), {1.2f, 0.04f, 1.2f}, kDroneRotorColor});
     }
     body.parts.push_back({S::Box, {0, -0.6f, 0}, {0.04f, 0.8f, 0.04f}, kDroneColor});
-    GameObject& hanging = world.CreateGameObject("lootbox", &droneObject);
+    GameObject& hanging = world.CreateGameObject(std::string(br::kHangingLootBox), &droneObject);
     hanging.transform().SetLocalPosition({0, -1.5f, 0});
     auto& crate = hanging.AddComponent<ShapeRenderer>();
     crate.shape = ShapeRenderer::Shape::Box;

@@ -4,6 +4,7 @@
 #include "content/Widgets.hpp"
 
 #include "shared/PrefKeys.hpp"
+#include "shared/names/Levels.hpp"
 #include "ads/BannerManager.hpp"
 #include "hud/PauseMenuOptions.hpp"
 #include "hud/UIController.hpp"
@@ -24,10 +25,13 @@
 #include "platform/video/VideoPlayer.hpp"
 
 #include <string>
+#include <string_view>
 
 namespace dz::content {
 
 namespace {
+
+namespace levels = names::levels;
 
 constexpr int kSaveSlots = 3;
 // The objective briefing's video, in seconds.
@@ -35,9 +39,9 @@ constexpr double kBriefingVideoLength = 4.0;
 
 // Each view is a canvas of its own, over the HUD: being hidden when a view opens, it is not among the canvases
 // that opening a view switches off.
-GameObject& View(World& world, const char* name, GameObject& parent)
+GameObject& View(World& world, std::string_view name, GameObject& parent)
 {
-    GameObject& o = world.CreateGameObject(name, &parent);
+    GameObject& o = world.CreateGameObject(std::string(name), &parent);
     o.AddComponent<Canvas>().sortingOrder = 50;
     o.SetActive(false);
     return o;
@@ -116,12 +120,12 @@ void BuildPauseMenu(World& world, UIController& ui, PauseMenuOptions& options, G
             }
         });
     }
-    AddButton(world, "closePauseMenu", menu, ui, &UIController::closePauseMenu);
+    AddButton(world, std::string(levels::kClosePauseMenu), menu, ui, &UIController::closePauseMenu);
 }
 
 void BuildEndPanel(World& world, GameObject& gameOver)
 {
-    GameObject& panel = world.CreateGameObject("EndPanel", &gameOver);
+    GameObject& panel = world.CreateGameObject(std::string(levels::kEndPanel), &gameOver);
     auto& stats = panel.AddComponent<GameFinishStats>();
     stats.Title = AddText(world, "Title", panel);
     stats.SubTitle = AddText(world, "SubTitle", panel);
@@ -130,9 +134,9 @@ void BuildEndPanel(World& world, GameObject& gameOver)
     stats.reward_headShoot = AddText(world, "reward_headShoot", panel);
     stats.reward_remainingHealth = AddText(world, "reward_remainingHealth", panel);
     stats.Total = AddText(world, "Total", panel);
-    AddButton(world, "Restart", panel, stats, &GameFinishStats::Restart);
-    AddButton(world, "MainMenu", panel, stats, &GameFinishStats::MainMenu);
-    Button& next = AddButton(world, "Next", panel, stats, &GameFinishStats::Next);
+    AddButton(world, std::string(levels::kRestartButton), panel, stats, &GameFinishStats::Restart);
+    AddButton(world, std::string(levels::kMainMenuButton), panel, stats, &GameFinishStats::MainMenu);
+    Button& next = AddButton(world, std::string(levels::kNextButton), panel, stats, &GameFinishStats::Next);
     next.gameObject().SetActive(false);
     stats.NextGame = next.gameObject();
 }
@@ -165,21 +169,22 @@ void BuildSaveAndLoad(World& world, UIController& ui, GameObject& saveMenu, Game
         ui.loadSlots.emplace_back(loadSlot);
     }
     // The save screen's way back: it closes the kit's menus and returns to the pause menu it was opened from.
-    Button& back = AddButton(world, "hideMenus", saveMenu, ui, &UIController::hideMenus);
+    Button& back = AddButton(world, std::string(levels::kHideMenus), saveMenu, ui, &UIController::hideMenus);
     back.onClick.AddPersistentListener(BindRef(uiRef, &UIController::openPauseMenu));
-    AddButton(world, "closeLoadGame", loadView, ui, &UIController::closeLoadGame);
+    AddButton(world, std::string(levels::kCloseLoadGame), loadView, ui, &UIController::closeLoadGame);
 }
 
 } // namespace
 
-UIController& BuildViews(World& world, GameObject& hud)
+ViewParts BuildViews(World& world, GameObject& hud)
 {
+    ViewParts parts;
     // The ad layer's overlay: stays over every view.
-    GameObject& adLoader = world.CreateGameObject("AdLoader");
+    GameObject& adLoader = world.CreateGameObject(std::string(levels::kAdLoader));
     adLoader.AddComponent<Canvas>().sortingOrder = 90;
     adLoader.AddComponent<CanvasGroup>().SetAlpha(0.0f);
 
-    GameObject& root = world.CreateGameObject("UIController");
+    GameObject& root = world.CreateGameObject(std::string(levels::kUIController));
     auto& animator = root.AddComponent<Animator>();
     // The views are shown while the game clock is slowed almost to a stop.
     animator.updateMode = AnimatorUpdateMode::UnscaledTime;
@@ -190,11 +195,11 @@ UIController& BuildViews(World& world, GameObject& hud)
     auto& ui = root.AddComponent<UIController>();
     auto& options = root.AddComponent<PauseMenuOptions>();
 
-    GameObject& pause = View(world, "PauseMenu", root);
-    GameObject& gameOver = View(world, "GameOverView", root);
-    GameObject& briefing = View(world, "ObjectiveView", root);
-    GameObject& saveMenu = View(world, "SaveMenu", root);
-    GameObject& loadView = View(world, "LoadGameView", root);
+    GameObject& pause = View(world, levels::kPauseMenu, root);
+    GameObject& gameOver = View(world, levels::kGameOverView, root);
+    GameObject& briefing = View(world, levels::kObjectiveView, root);
+    GameObject& saveMenu = View(world, levels::kSaveMenu, root);
+    GameObject& loadView = View(world, levels::kLoadGameView, root);
     ui.pauseMenu = pause;
     ui.saveMenu = saveMenu;
     // The large banner of the pause and game-over views.
@@ -203,9 +208,9 @@ UIController& BuildViews(World& world, GameObject& hud)
     BuildPauseMenu(world, ui, options, pause, loadView);
     BuildEndPanel(world, gameOver);
     AddText(world, "ObjectiveText", briefing, "Objective");
-    AddButton(world, "SkipVideo", briefing, ui, &UIController::SkipVideo);
+    AddButton(world, std::string(levels::kSkipVideo), briefing, ui, &UIController::SkipVideo);
     BuildSaveAndLoad(world, ui, saveMenu, loadView);
-    AddButton(world, "openPauseMenu", hud, ui, &UIController::openPauseMenu);
+    parts.openPauseMenu = AddButton(world, std::string(levels::kOpenPauseMenu), hud, ui, &UIController::openPauseMenu);
 
     Ref<VideoPlayer> videoRef(video);
     // Every briefing plays its video from the start: a player that ran to its end stays enabled, and enabling it
@@ -219,16 +224,17 @@ UIController& BuildViews(World& world, GameObject& hud)
             }
         }
     };
-    animator.AddState("OpenPauseMenu").Show(pause);
-    animator.AddState("ClosePauseMenu").Hide(pause);
-    animator.AddState("GameOverOpen").Show(gameOver);
-    animator.AddState("GameOverClose").Hide(gameOver);
-    animator.AddState("OpenObjective").Show(briefing).Event("PlayBriefing", playBriefing);
-    animator.AddState("CloseObjective").Hide(briefing);
-    animator.AddState("saveGameUI_open").Show(saveMenu);
-    animator.AddState("loadGameOpen").Show(loadView);
-    animator.AddState("loadGameClose").Hide(loadView);
-    return ui;
+    animator.AddState(std::string(levels::kOpenPauseMenuState)).Show(pause);
+    animator.AddState(std::string(levels::kClosePauseMenuState)).Hide(pause);
+    animator.AddState(std::string(levels::kGameOverOpenState)).Show(gameOver);
+    animator.AddState(std::string(levels::kGameOverCloseState)).Hide(gameOver);
+    animator.AddState(std::string(levels::kOpenObjectiveState)).Show(briefing).Event("PlayBriefing", playBriefing);
+    animator.AddState(std::string(levels::kCloseObjectiveState)).Hide(briefing);
+    animator.AddState(std::string(levels::kSaveGameOpenState)).Show(saveMenu);
+    animator.AddState(std::string(levels::kLoadGameOpenState)).Show(loadView);
+    animator.AddState(std::string(levels::kLoadGameCloseState)).Hide(loadView);
+    parts.uiController = &ui;
+    return parts;
 }
 
 } // namespace dz::content

@@ -3,6 +3,7 @@
 #include "content/AdScenes.hpp"
 #include "content/Pictures.hpp"
 #include "content/Widgets.hpp"
+#include "shared/names/Persistent.hpp"
 #include "match/GameConfiguration.hpp"
 
 #include "platform/core/GameObject.hpp"
@@ -129,14 +130,14 @@ void AddPersistentManagers(World& world)
     BuildAchievementsManager(world);
     BuildAdsManager(world);
     // The game values' first-run defaults are written from launch, before any menu or level reads them.
-    world.CreateGameObject("GameConfiguration").AddComponent<GameConfiguration>();
+    world.CreateGameObject(std::string(names::persistent::kGameConfiguration)).AddComponent<GameConfiguration>();
 }
 
 AchievementsManager& BuildAchievementsManager(World& world)
 {
-    GameObject& root = world.CreateGameObject("AchievementsManager");
+    GameObject& root = world.CreateGameObject(std::string(names::persistent::kAchievementsManager));
     auto& manager = root.AddComponent<AchievementsManager>();
-    GameObject& canvas = world.CreateGameObject("AchievementsCanvas", &root);
+    GameObject& canvas = world.CreateGameObject(std::string(names::persistent::kAchievementsCanvas), &root);
     canvas.AddComponent<Canvas>().sortingOrder = kNoticeSortingOrder;
     manager.canvasObj = canvas;
     manager.fileName = "achievements.json";

@@ -2,6 +2,7 @@
 
 #include "content/Layers.hpp"
 #include "content/Widgets.hpp"
+#include "shared/names/BattleRoyale.hpp"
 #include "match/myGameManager.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/audio/AudioSource.hpp"
@@ -32,6 +33,8 @@
 namespace dz::content {
 
 namespace {
+
+namespace br = names::battle_royale;
 
 constexpr glm::vec3 kPad{-150.0f, 0.0f, -150.0f};
 
@@ -67,52 +70,52 @@ SkydiveRig BuildSkydiveRig(World& world, myGameManager& manager, GameObject& fir
 {
     SkydiveRig rig;
 
-    GameObject& pad = world.CreateGameObject("Helipad");
+    GameObject& pad = world.CreateGameObject(std::string(br::kHelipad));
     pad.SetLayer(layers::kGround);
     pad.transform().SetPosition(kPad + glm::vec3(0, 0.1f, 0));
     pad.AddComponent<BoxCollider>().size = {20, 0.2f, 20};
     pad.AddComponent<ShapeRenderer>().color = {0.30f, 0.30f, 0.32f, 1.0f};
 
-    GameObject& camera = world.CreateGameObject("FollowCamera");
-    camera.SetTag("MainCamera");
+    GameObject& camera = world.CreateGameObject(std::string(br::kFollowCamera));
+    camera.SetTag(Camera::kMainCameraTag);
     camera.transform().SetPosition(kPad + glm::vec3(-10, 4, -10));
     camera.AddComponent<FollowCamera>();
     camera.AddComponent<Camera>();
 
-    GameObject& target = world.CreateGameObject("HeliTarget");
+    GameObject& target = world.CreateGameObject(std::string(br::kHeliTarget));
     target.transform().SetPosition({-110, 140, -60});
     int n = 1;
     for (const glm::vec3& p : kDropPoints) {
-        GameObject& drop = world.CreateGameObject("DropPoint" + std::to_string(n++));
+        GameObject& drop = world.CreateGameObject(std::string(br::kDropPoint) + std::to_string(n++));
         drop.transform().SetPosition(p);
         drop.transform().SetEulerAngles({0.0f, glm::degrees(std::atan2(-p.x, -p.z)) - kSeatYaw, 0.0f});
         manager.pos_AvailableHeliCopter.emplace_back(drop);
     }
 
-    GameObject& h = world.CreateGameObject("Helicopter");
+    GameObject& h = world.CreateGameObject(std::string(br::kHelicopter));
     h.transform().SetPosition(kPad + glm::vec3(0, 0.2f, 0));
     // The helicopter turns its +z towards where it flies: the nose is that way, the tail boom behind.
     Shape(h, ShapeRenderer::Shape::Box, {3.0f, 2.4f, 7.0f}, kHelicopterColor, {0, 1.6f, 0.5f});
     GameObject& tail = world.CreateGameObject("TailBoom", &h);
     Shape(tail, ShapeRenderer::Shape::Box, {0.6f, 0.6f, 4.0f}, kHelicopterColor, {0, 2.0f, -4.5f});
-    GameObject& stairs = world.CreateGameObject("Stairs", &h);
+    GameObject& stairs = world.CreateGameObject(std::string(br::kStairs), &h);
     // Low enough that the skydiver's forward ray, cast from its feet, meets it.
     stairs.transform().SetLocalPosition({0, 0.3f, -3});
     stairs.SetLayer(layers::kStairs);
     stairs.AddComponent<BoxCollider>().size = {2, 1, 1};
     stairs.AddComponent<ShapeRenderer>().color = {0.50f, 0.50f, 0.50f, 1.0f};
-    GameObject& seat = world.CreateGameObject("PlayerHoldingPoint", &h);
+    GameObject& seat = world.CreateGameObject(std::string(br::kPlayerHoldingPoint), &h);
     seat.transform().SetLocalPosition({1.5f, 1.2f, 0});
     seat.transform().SetLocalEulerAngles({0, kSeatYaw, 0});
-    GameObject& mainRotor = world.CreateGameObject("MainRotor", &h);
+    GameObject& mainRotor = world.CreateGameObject(std::string(br::kMainRotor), &h);
     mainRotor.transform().SetLocalPosition({0, 3, 0});
     // Blades: a long thin bar turned by the helicopter, so that it is seen to turn.
     Shape(mainRotor, ShapeRenderer::Shape::Box, {10.0f, 0.1f, 0.4f}, kRotorColor);
-    GameObject& tailRotor = world.CreateGameObject("TailRotor", &h);
+    GameObject& tailRotor = world.CreateGameObject(std::string(br::kTailRotor), &h);
     tailRotor.transform().SetLocalPosition({0, 2, -6});
     Shape(tailRotor, ShapeRenderer::Shape::Box, {0.1f, 2.0f, 0.3f}, kRotorColor, {0.4f, 0, 0});
-    GameObject& leftDoor = world.CreateGameObject("LeftDoor", &h);
-    GameObject& rightDoor = world.CreateGameObject("RightDoor", &h);
+    GameObject& leftDoor = world.CreateGameObject(std::string(br::kLeftDoor), &h);
+    GameObject& rightDoor = world.CreateGameObject(std::string(br::kRightDoor), &h);
     // Hinged at the front edge of each side opening, so that turning them opens them outwards.
     leftDoor.transform().SetLocalPosition({-1.55f, 1.5f, -1.0f});
     Shape(leftDoor, ShapeRenderer::Shape::Box, {0.1f, 1.8f, 1.6f}, {0.22f, 0.27f, 0.20f, 1.0f}, {0, 0, 0.8f});
@@ -129,12 +132,12 @@ SkydiveRig BuildSkydiveRig(World& world, myGameManager& manager, GameObject& fir
     heli.ladder = stairs;
     // Above and behind, high enough to look down past the helicopter onto the map below it.
     heli.flightCameraOffset = glm::vec3(-20.0f, 45.0f, -20.0f);
-    heli.wings.push_back({"MainRotor", mainRotor, {0, 720, 0}});
-    heli.wings.push_back({"TailRotor", tailRotor, {720, 0, 0}});
-    heli.doors.push_back({"LeftDoor", leftDoor, {0, 90, 0}, {0, 0, 0}});
-    heli.doors.push_back({"RightDoor", rightDoor, {0, 270, 0}, {0, 0, 0}});
+    heli.wings.push_back({std::string(br::kMainRotor), mainRotor, {0, 720, 0}});
+    heli.wings.push_back({std::string(br::kTailRotor), tailRotor, {720, 0, 0}});
+    heli.doors.push_back({std::string(br::kLeftDoor), leftDoor, {0, 90, 0}, {0, 0, 0}});
+    heli.doors.push_back({std::string(br::kRightDoor), rightDoor, {0, 270, 0}, {0, 0, 0}});
 
-    GameObject& d = world.CreateGameObject("SkyDiver");
+    GameObject& d = world.CreateGameObject(std::string(br::kSkyDiver));
     d.SetLayer(layers::kPlayer);
     d.transform().SetPosition(kPad + glm::vec3(-6, 0.2f, -8));
     auto& animator = d.AddComponent<Animator>();
@@ -165,7 +168,7 @@ SkydiveRig BuildSkydiveRig(World& world, myGameManager& manager, GameObject& fir
         diver.cameraFollowTransform.emplace_back(p);
     }
     diver.cameraFollowTransform[3]->transform().SetLocalEulerAngles({15, 0, 0});
-    GameObject& parachute = world.CreateGameObject("Parachute", &d);
+    GameObject& parachute = world.CreateGameObject(std::string(br::kParachute), &d);
     parachute.transform().SetLocalPosition({0, 3, 0});
     parachute.transform().SetLocalScale({3, 1, 2});
     Shape(parachute, ShapeRenderer::Shape::Sphere, {2.0f, 0.8f, 2.0f}, {0.85f, 0.15f, 0.20f, 1.0f});
@@ -179,14 +182,14 @@ SkydiveRig BuildSkydiveRig(World& world, myGameManager& manager, GameObject& fir
     diver.PostionObjects = {Ref<GameObject>(firstPersonPlayer)};
     diver.RotationObjects = {Ref<GameObject>(firstPersonPlayer)};
 
-    GameObject& controls = world.CreateGameObject("SkyDiverUI");
+    GameObject& controls = world.CreateGameObject(std::string(br::kSkyDiverUI));
     controls.AddComponent<Canvas>();
     auto& ui = controls.AddComponent<SkyDiverUI>();
-    GameObject& jump = world.CreateGameObject("JumpButton", &controls);
+    GameObject& jump = world.CreateGameObject(std::string(br::kJumpButton), &controls);
     auto& jumpButton = jump.AddComponent<Button>();
     jumpButton.onClick.AddPersistentListener(BindRef(ui, &SkyDiverUI::OnJumpButtonClick));
     // Shown together with the jump button, so the parachute can be pulled from the jump on.
-    GameObject& chute = world.CreateGameObject("ParachuteButton", &jump);
+    GameObject& chute = world.CreateGameObject(std::string(br::kParachuteButton), &jump);
     chute.AddComponent<Button>().onClick.AddPersistentListener(BindRef(ui, &SkyDiverUI::OnParachuteButtonClick));
     Ref<GameObject> chuteRef(chute);
     jumpButton.onClick.AddPersistentListener([chuteRef] {
@@ -198,7 +201,7 @@ SkydiveRig BuildSkydiveRig(World& world, myGameManager& manager, GameObject& fir
     PlaceInCorner(jump, kBottomRight, {-40, 40}, {180, 90});
     // Above the jump button it belongs to, in the jump button's own space.
     PlaceInCorner(chute, kTop, {0, 110}, {180, 90});
-    GameObject& updown = world.CreateGameObject("UpDownSlider", &controls);
+    GameObject& updown = world.CreateGameObject(std::string(br::kUpDownSlider), &controls);
     auto& slider = updown.AddComponent<Slider>();
     slider.onValueChanged.AddPersistentListener(BindRef(ui, &SkyDiverUI::OnSliderValueChange));
     updown.SetActive(false);

@@ -4,6 +4,7 @@
 #include "ads/BannerManager.hpp"
 #include "shared/GameSounds.hpp"
 #include "shared/PrefKeys.hpp"
+#include "shared/names/Levels.hpp"
 #include "hud/PauseMenuOptions.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/audio/SoundPlayer.hpp"
@@ -20,8 +21,10 @@
 namespace dz {
 
 namespace {
-constexpr std::string_view kFaderCanvas = "Fader";
-constexpr std::string_view kAdLoaderCanvas = "AdLoader";
+namespace levels = names::levels;
+// The canvases that opening a view leaves on: the fade cover and the ad overlay.
+constexpr std::string_view kFaderCanvas = levels::kFader;
+constexpr std::string_view kAdLoaderCanvas = levels::kAdLoader;
 } // namespace
 
 void UIController::Awake()
@@ -81,7 +84,7 @@ void UIController::OnDestroy()
     allUI.clear();
 }
 
-void UIController::OpenView(View view, const char* state)
+void UIController::OpenView(View view, std::string_view state)
 {
     if (view == View::GameOver) {
         if (BannerManager* banners = BannerManager::instance(GetWorld()).Get()) {
@@ -139,7 +142,7 @@ void UIController::OpenView(View view, const char* state)
     }
 }
 
-void UIController::CloseView(const char* state)
+void UIController::CloseView(std::string_view state)
 {
     for (const Ref<Canvas>& canvas : allUI) {
         if (Canvas* c = canvas.Get()) {
@@ -175,18 +178,39 @@ void UIController::SetActiveBehindViews(World& world, GameObject& object, bool a
     }
 }
 
-void UIController::openPauseMenu() { OpenView(View::Pause, "OpenPauseMenu"); }
-void UIController::closePauseMenu() { CloseView("ClosePauseMenu"); }
-void UIController::openGameOver() { OpenView(View::GameOver, "GameOverOpen"); }
-void UIController::closeGameOver() { CloseView("GameOverClose"); }
-void UIController::openObjective() { OpenView(View::Objective, "OpenObjective"); }
-void UIController::closeObjective() { CloseView("CloseObjective"); }
-void UIController::SaveGame() { OpenView(View::Save, "saveGameUI_open"); }
+void UIController::openPauseMenu()
+{
+    OpenView(View::Pause, levels::kOpenPauseMenuState);
+}
+void UIController::closePauseMenu()
+{
+    CloseView(levels::kClosePauseMenuState);
+}
+void UIController::openGameOver()
+{
+    OpenView(View::GameOver, levels::kGameOverOpenState);
+}
+void UIController::closeGameOver()
+{
+    CloseView(levels::kGameOverCloseState);
+}
+void UIController::openObjective()
+{
+    OpenView(View::Objective, levels::kOpenObjectiveState);
+}
+void UIController::closeObjective()
+{
+    CloseView(levels::kCloseObjectiveState);
+}
+void UIController::SaveGame()
+{
+    OpenView(View::Save, levels::kSaveGameOpenState);
+}
 
 void UIController::openLoadGame()
 {
     if (auto* animator = GetComponent<Animator>()) {
-        animator->Play("loadGameOpen");
+        animator->Play(levels::kLoadGameOpenState);
     }
     for (const Ref<LoadSlot>& row : loadSlots) {
         if (LoadSlot* slot = row.Get()) {
@@ -198,7 +222,7 @@ void UIController::openLoadGame()
 void UIController::closeLoadGame()
 {
     if (auto* animator = GetComponent<Animator>()) {
-        animator->Play("loadGameClose");
+        animator->Play(levels::kLoadGameCloseState);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "platform/core/Ref.hpp"
 #include "platform/ui/SceneEvent.hpp"
 
+#include <string_view>
 #include <vector>
 
 namespace dz {
@@ -71,8 +72,8 @@ class UIController : public Component {
     // screen is what tells them apart.
     bool EscapeCloses() const { return openView_ == View::Pause || openView_ == View::Save; }
     bool EndCloses() const { return openView_ == View::GameOver; }
-    void OpenView(View view, const char* state);
-    void CloseView(const char* state);
+    void OpenView(View view, std::string_view state);
+    void CloseView(std::string_view state);
     void BlurOff();
     void PlaySound(const char* name);
 

@@ -1,5 +1,6 @@
 #include "match/AreaDetection.hpp"
 
+#include "shared/names/BattleRoyale.hpp"
 #include "shared/PrefKeys.hpp"
 #include "match/myGameManager.hpp"
 #include "platform/core/World.hpp"
@@ -84,13 +85,13 @@ void AreaDetection::StopEnemy()
 void AreaDetection::OnTriggerEnter(Collider& other)
 {
     const GameObject& volume = other.gameObject();
-    if (volume.CompareTag("DangerZone")) {
+    if (volume.CompareTag(names::battle_royale::kDangerZoneTag)) {
         inDangerZone = true;
         StopAllSequences();
         if (!IsPlayer()) {
             Invoke(&AreaDetection::StopEnemy, kReleaseDelay);
         }
-    } else if (volume.CompareTag("SafeZone")) {
+    } else if (volume.CompareTag(names::battle_royale::kSafeZoneTag)) {
         inSafeZone = true;
         if (!IsPlayer()) {
             StopEnemy();
@@ -101,7 +102,7 @@ void AreaDetection::OnTriggerEnter(Collider& other)
 void AreaDetection::OnTriggerExit(Collider& other)
 {
     const GameObject& volume = other.gameObject();
-    if (volume.CompareTag("DangerZone")) {
+    if (volume.CompareTag(names::battle_royale::kDangerZoneTag)) {
         isplayedOnce = false;
         if (IsPlayer()) {
             StartSequence(&AreaDetection::decreasePlayerHealth, zoneDamage);
@@ -111,7 +112,7 @@ void AreaDetection::OnTriggerExit(Collider& other)
             inDangerZone = false;
             updateTarget();
         }
-    } else if (volume.CompareTag("SafeZone")) {
+    } else if (volume.CompareTag(names::battle_royale::kSafeZoneTag)) {
         inSafeZone = false;
     }
 }

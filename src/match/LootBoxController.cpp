@@ -1,5 +1,6 @@
 #include "match/LootBoxController.hpp"
 
+#include "shared/names/Levels.hpp"
 #include "match/GameConfiguration.hpp"
 #include "match/LootBoxScreen.hpp"
 #include "platform/anim/Animator.hpp"
@@ -74,7 +75,7 @@ void LootBoxController::SetGiftAttributes(std::string key, int val)
 
 void LootBoxController::OnTriggerEnter(Collider& other)
 {
-    if (isOpened || !other.gameObject().CompareTag("Player")) {
+    if (isOpened || !other.gameObject().CompareTag(names::levels::kPlayerTag)) {
         return;
     }
     if (LootBoxScreen* screen = looBoxScreen.Get()) {
@@ -84,7 +85,7 @@ void LootBoxController::OnTriggerEnter(Collider& other)
 
 void LootBoxController::OnTriggerExit(Collider& other)
 {
-    if (!other.gameObject().CompareTag("Player")) {
+    if (!other.gameObject().CompareTag(names::levels::kPlayerTag)) {
         return;
     }
     if (LootBoxScreen* screen = looBoxScreen.Get()) {

@@ -1,5 +1,6 @@
 #include "match/ObjectiveTrigger.hpp"
 
+#include "shared/names/Levels.hpp"
 #include "hud/UIController.hpp"
 #include "match/StatusBar.hpp"
 #include "match/myGameManager.hpp"
@@ -36,7 +37,7 @@ void ObjectiveTrigger::OfferButton(bool enable)
 
 void ObjectiveTrigger::OnTriggerEnter(Collider& other)
 {
-    if (!other.gameObject().CompareTag("Player")) {
+    if (!other.gameObject().CompareTag(names::levels::kPlayerTag)) {
         return;
     }
     OfferButton(true);
@@ -47,7 +48,7 @@ void ObjectiveTrigger::OnTriggerEnter(Collider& other)
 
 void ObjectiveTrigger::OnTriggerExit(Collider& other)
 {
-    if (other.gameObject().CompareTag("Player")) {
+    if (other.gameObject().CompareTag(names::levels::kPlayerTag)) {
         OfferButton(false);
     }
 }

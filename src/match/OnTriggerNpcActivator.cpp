@@ -1,5 +1,6 @@
 #include "match/OnTriggerNpcActivator.hpp"
 
+#include "shared/names/Levels.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/physics/Collider.hpp"
 
@@ -8,7 +9,7 @@ namespace dz {
 void OnTriggerNpcActivator::SetFirstChild(Collider& other, bool active)
 {
     GameObject& group = other.gameObject();
-    if (!group.CompareTag("npcSpawn") || group.Children().empty()) {
+    if (!group.CompareTag(names::levels::kNpcSpawnTag) || group.Children().empty()) {
         return;
     }
     group.Children().front()->SetActive(active);

@@ -1,5 +1,6 @@
 #include "match/ZoneChanger.hpp"
 
+#include "shared/names/Levels.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/physics/Collider.hpp"
 
@@ -7,14 +8,14 @@ namespace dz {
 
 void ZoneChanger::OnTriggerEnter(Collider& other)
 {
-    if (other.gameObject().CompareTag("Player")) {
+    if (other.gameObject().CompareTag(names::levels::kPlayerTag)) {
         OnEnter.Invoke();
     }
 }
 
 void ZoneChanger::OnTriggerExit(Collider& other)
 {
-    if (other.gameObject().CompareTag("Player")) {
+    if (other.gameObject().CompareTag(names::levels::kPlayerTag)) {
         OnExit.Invoke();
     }
 }

@@ -81,5 +81,7 @@ inline constexpr std::string_view kCampaign = "Campaign";
 inline constexpr std::string_view kConsent = "Consent";
 inline constexpr std::string_view kAdDemo = "AdDemo";
 inline constexpr int kMainMenuIndex = 1;
+// Where the ad manager goes after its start-up when it is set to load a scene.
+inline constexpr int kLoadingScreenIndex = 2;
 
 } // namespace dz::scenes

@@ -16,8 +16,8 @@ namespace dz {
 void Walker::Awake()
 {
     Input& input = Input::Of(GetWorld());
-    input.DeclareAxis("LookX");
-    input.DeclareAxis("LookY");
+    input.DeclareAxis(kLookX);
+    input.DeclareAxis(kLookY);
 }
 
 void Walker::Update()
@@ -30,11 +30,11 @@ void Walker::Update()
     }
 
     Input& input = Input::Of(GetWorld());
-    float look = input.GetAxisRaw("LookX");
+    float look = input.GetAxisRaw(kLookX);
     if (look != 0.0f) {
         transform().Rotate({0.0f, look * lookSpeed * dt, 0.0f});
     }
-    pitch = std::clamp(pitch + input.GetAxisRaw("LookY") * lookSpeed * dt, -maxPitch, maxPitch);
+    pitch = std::clamp(pitch + input.GetAxisRaw(kLookY) * lookSpeed * dt, -maxPitch, maxPitch);
     if (GameObject* eyes = view.Get()) {
         // A positive angle about x tips the view down; the pitch counts up as positive.
         eyes->transform().SetLocalEulerAngles({-pitch, 0.0f, 0.0f});

@@ -5,6 +5,7 @@
 #include "platform/physics/LayerMask.hpp"
 
 #include <string>
+#include <string_view>
 
 namespace dz {
 
@@ -15,6 +16,9 @@ class GameObject;
 // On the player's object, next to FirstPersonPlayer.
 class Walker : public Component {
   public:
+    // The look axes it declares, for whatever drives them.
+    static constexpr std::string_view kLookX = "LookX";
+    static constexpr std::string_view kLookY = "LookY";
     float walkSpeed = 5.0f;
     float sprintSpeed = 8.0f;
     float maxStamina = 100.0f;

@@ -15,13 +15,13 @@ namespace {
 float MeanLuminance(const RgbImage& p)
 {
     double sum = 0.0;
-    for (int y = 0; y < p.height; ++y) {
-        for (int x = 0; x < p.width; ++x) {
+    for (int y = 0; y < p.Height(); ++y) {
+        for (int x = 0; x < p.Width(); ++x) {
             glm::vec3 c = p.UnitAt(x, y);
             sum += 0.2126 * c.r + 0.7152 * c.g + 0.0722 * c.b;
         }
     }
-    return static_cast<float>(sum / (p.width * p.height));
+    return static_cast<float>(sum / (p.Width() * p.Height()));
 }
 
 // The main menu's brightness setting as the player sees it: through the camera's post pass.

@@ -47,7 +47,7 @@ class HudPictureTest : public test::RendererFixture<640, 360> {
         }
         content::PlayerParts parts = content::BuildPlayer(world, {0, 0, 0});
         player = parts.player;
-        hud = content::BuildHud(world, *player);
+        hud = content::BuildHud(world, parts);
         Step(2);
     }
 

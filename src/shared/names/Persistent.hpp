@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string_view>
+
+// The managers every scene adds and that survive scene loads, as each scene publishes them.
+namespace dz::names::persistent {
+
+inline constexpr std::string_view kAchievementsManager = "AchievementsManager";
+inline constexpr std::string_view kAchievementsCanvas = "AchievementsCanvas";
+inline constexpr std::string_view kAdsManager = "AdsManager";
+inline constexpr std::string_view kGameConfiguration = "GameConfiguration";
+
+inline constexpr std::string_view kObjects[] = {kAchievementsManager, kAchievementsCanvas, kAdsManager,
+                                                kGameConfiguration};
+
+} // namespace dz::names::persistent
