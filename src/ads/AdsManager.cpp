@@ -14,7 +14,7 @@
 
 namespace dz {
 
-void AdsManager::MainHop::operator()(std::function<void(AdsManager&)> fn) const
+void AdsManagerHop::operator()(std::function<void(AdsManager&)> fn) const
 {
     queue->RunOrPost([self = self, fn = std::move(fn)] {
         if (AdsManager* manager = self.Get()) {
@@ -23,18 +23,9 @@ void AdsManager::MainHop::operator()(std::function<void(AdsManager&)> fn) const
     });
 }
 
-AdsManager::MainHop AdsManager::Hop()
+AdsManagerHop AdsManager::Hop()
 {
-    return MainHop{Ref<AdsManager>(this), &Ads().MainThread()};
-}
-
-void AdsManager::QueueOnPrimary(std::function<void(AdsManager&)> fn)
-{
-    Ads().Primary().PostToMainThread([self = Ref<AdsManager>(this), fn = std::move(fn)] {
-        if (AdsManager* manager = self.Get()) {
-            fn(*manager);
-        }
-    });
+    return AdsManagerHop{Ref<AdsManager>(this), &Ads().MainThread()};
 }
 
 AdRuntime& AdsManager::Ads() const
@@ -88,10 +79,10 @@ void AdsManager::InitializeSDKs()
         ads.Primary().SetRequestConfiguration(RequestConfiguration{"G"});
     }
     ads.Analytics().Initialize();
-    MainHop hop = Hop();
+    AdsManagerHop hop = Hop();
     ads.Primary().SubscribeAppStateChanged(
         [hop](AppState state) { hop([state](AdsManager& m) { m.OnAppStateChanged(state); }); });
-    ads.Second().Initialize(secondGameId, isTestMode, SecondInitHandler());
+    second_.Initialize();
     Invoke(&AdsManager::LoadAllAds, 2.0f);
     Invoke(&AdsManager::LoadScene, 6.0f);
 }
@@ -152,17 +143,22 @@ void AdsManager::Update()
     if (loadsHeldForConsent_ && !Ads().Consent().Deciding()) {
         LoadAllAds();
     }
+}
+
+void AdsManager::RetryBanners()
+{
     double now = Time().UnscaledTime();
-    for (BannerSlot slot : {BannerSlot::Low, BannerSlot::Medium, BannerSlot::Large}) {
-        BannerRetry& retry = bannerRetries_[static_cast<int>(slot)];
-        if (retry.due >= 0.0 && now >= retry.due) {
-            retry.due = -1.0;
+    for (BannerSlot slot : kBannerSlots) {
+        if (bannerRetries_.TakeDue(slot, now)) {
             switch (slot) {
             case BannerSlot::Low: RequestBannerLow(); break;
             case BannerSlot::Medium: RequestBannerMedium(); break;
             case BannerSlot::Large: RequestLargeBanner(); break;
             }
         }
+    }
+    if (bannerRetries_.NearlyDue(now)) {
+        InvokeRealtime(&AdsManager::RetryBanners, 0.0f);
     }
 }
 
@@ -179,17 +175,11 @@ void AdsManager::ShowInterstitial()
         return;
     }
     if (interstitial != nullptr && interstitial->CanShow()) {
-        QueueOnPrimary([](AdsManager& m) {
-            if (m.interstitial != nullptr && m.interstitial->CanShow()) {
-                m.RaiseFullScreenMarker();
-                m.interstitial->Show();
-            }
-            m.LoadPrimaryInterstitial();
-        });
+        primary_.ShowInterstitial();
         return;
     }
     if (isReadyInter) {
-        Ads().Second().Show(secondInterId, SecondShowHandler(0));
+        second_.Show(secondInterId);
         LoadSecondInterstital();
         return;
     }
@@ -209,7 +199,7 @@ void AdsManager::ShowRewarded(RewardAction action)
         return;
     }
     if (isPrimaryRewardedVideoAvailable() || adAvailable) {
-        QueueOnPrimary([action = std::move(action)](AdsManager& m) {
+        primary_.Queue([action = std::move(action)](AdsManager& m) {
             if (m.adAvailable) {
                 m.ShowRewardedInterstitialAd(action);
                 m.LoadRewardedInterstitialAd();
@@ -270,32 +260,211 @@ void AdsManager::HideBanner()
     }
 }
 
-// ---- Reward actions ------------------------------------------------------------------------------------------
+// ---- Rewards ------------------------------------------------------------------------------------------------
 
-std::uint64_t AdsManager::HoldReward(RewardSource source, std::uint64_t show, RewardAction action)
+void AdsManager::PayReward(RewardLedger::Source source, std::uint64_t show)
 {
-    if (action) {
-        successCallBack.push_back(HeldReward{source, show, std::move(action)});
-    }
-    return show;
+    successCallBack.Pay(source, show, GetWorld());
 }
 
-void AdsManager::PayReward(RewardSource source, std::uint64_t show)
+// ---- Primary network formats ---------------------------------------------------------------------------------
+
+void AdsManager::RequestBannerLow() { primary_.RequestBanner(BannerSlot::Low); }
+void AdsManager::RequestBannerMedium() { primary_.RequestBanner(BannerSlot::Medium); }
+void AdsManager::RequestLargeBanner() { primary_.RequestBanner(BannerSlot::Large); }
+void AdsManager::ListenToBannerLowAdEvents() { primary_.ListenToBanner(BannerSlot::Low); }
+void AdsManager::ListenToBannerMediumAdEvents() { primary_.ListenToBanner(BannerSlot::Medium); }
+void AdsManager::ListenToLargeBannerAdEvents() { primary_.ListenToBanner(BannerSlot::Large); }
+void AdsManager::ShowBannerLow() { primary_.ShowBanner(BannerSlot::Low); }
+void AdsManager::ShowBannerMedium() { primary_.ShowBanner(BannerSlot::Medium); }
+void AdsManager::HideBannerLow() { primary_.HideBanner(BannerSlot::Low); }
+void AdsManager::HideBannerMedium() { primary_.HideBanner(BannerSlot::Medium); }
+void AdsManager::HideLargeBanner() { primary_.HideBanner(BannerSlot::Large); }
+void AdsManager::ShowLargeBanner(AdPosition position) { primary_.ShowLargeBanner(position); }
+
+void AdsManager::LoadPrimaryInterstitial() { primary_.Load(FullScreenFormat::Interstitial); }
+void AdsManager::LoadPrimaryRewardedVideo() { primary_.Load(FullScreenFormat::Rewarded); }
+void AdsManager::LoadRewardedInterstitialAd() { primary_.Load(FullScreenFormat::RewardedInterstitial); }
+void AdsManager::LoadAppOpenAd() { primary_.Load(FullScreenFormat::AppOpen); }
+
+void AdsManager::RegisterInterstitalEventHandlers(std::shared_ptr<FullScreenAd> ad)
 {
-    auto held = std::find_if(successCallBack.begin(), successCallBack.end(),
-                             [&](const HeldReward& r) { return r.source == source && r.show == show; });
-    if (held == successCallBack.end()) {
+    primary_.RegisterEvents(ad, "Interstitial ad", false);
+}
+
+void AdsManager::RegisterRewardedEventHandlers(std::shared_ptr<FullScreenAd> ad)
+{
+    primary_.RegisterEvents(ad, "Rewarded ad", false);
+}
+
+void AdsManager::RegisterRewardedInterEventHandlers(std::shared_ptr<FullScreenAd> ad)
+{
+    primary_.RegisterEvents(ad, "Rewarded interstitial ad", false);
+}
+
+void AdsManager::RegisterAppOpenEventHandlers(std::shared_ptr<FullScreenAd> ad)
+{
+    primary_.RegisterEvents(ad, "App open ad", true);
+}
+
+void AdsManager::showPrimaryRewardedVideo(RewardAction action) { primary_.ShowRewardedVideo(std::move(action)); }
+void AdsManager::ShowRewardedInterstitialAd(RewardAction action)
+{
+    primary_.ShowRewardedInterstitial(std::move(action));
+}
+void AdsManager::ShowAppOpenAd() { primary_.ShowAppOpen(); }
+
+void AdsManager::OnAppStateChanged(AppState state)
+{
+    if (state == AppState::Foreground) {
+        GetLog().Info("Here");
+        ShowAppOpenAd();
+    }
+}
+
+void AdsManager::LowerFullScreenMarker() { primary_.LowerFullScreenMarker(); }
+
+// ---- Second network ------------------------------------------------------------------------------------------
+
+void AdsManager::LoadSecondInterstital() { second_.Load(secondInterId); }
+void AdsManager::LoadSecondRewarded() { second_.Load(secondRewardedId); }
+
+void AdsManager::ShowSecondRewarded(RewardAction action)
+{
+    if (!isReadyRewarded) {
         return;
     }
-    RewardAction action = std::move(held->action);
-    successCallBack.erase(held);
-    // The action may show another ad, or destroy this manager's scene objects; it runs last.
-    action(GetWorld());
+    second_.ShowRewarded(secondRewardedId, std::move(action));
 }
 
-void AdsManager::DropReward(RewardSource source, std::uint64_t show)
+void AdsManager::ShowSecondInterstitalDefault()
 {
-    std::erase_if(successCallBack, [&](const HeldReward& r) { return r.source == source && r.show == show; });
+    GetLog().Info("Showing Ad: " + secondInterId);
+    if (isReadyInter) {
+        second_.Show(secondInterId);
+    } else {
+        LoadSecondInterstital();
+    }
 }
+
+void AdsManager::OnInitializationComplete()
+{
+    GetLog().Info("Second ad network initialization complete.");
+}
+
+void AdsManager::OnInitializationFailed(SecondErrorKind kind, const std::string& message)
+{
+    GetLog().Info("Second ad network initialization failed: " + std::string(SecondErrorKindName(kind)) + " - " +
+                  message);
+}
+
+void AdsManager::OnSecondAdLoaded(const std::string& placement)
+{
+    if (placement == secondInterId) {
+        isReadyInter = true;
+    }
+    if (placement == secondRewardedId) {
+        isReadyRewarded = true;
+    }
+}
+
+void AdsManager::OnSecondAdFailedToLoad(const std::string& placement, SecondErrorKind /*kind*/,
+                                        const std::string& /*message*/)
+{
+    if (placement == secondInterId) {
+        isReadyInter = false;
+    }
+    if (placement == secondRewardedId) {
+        isReadyRewarded = false;
+    }
+}
+
+void AdsManager::OnSecondShowFailure(const std::string& placement, SecondErrorKind kind, const std::string& message,
+                                     std::uint64_t show)
+{
+    GetLog().Error("Error showing Ad Unit " + placement + ": " + std::string(SecondErrorKindName(kind)) + " - " +
+                   message);
+    successCallBack.Drop(RewardLedger::Source::Second, show);
+}
+
+void AdsManager::OnSecondShowStart(const std::string& /*placement*/) {}
+
+void AdsManager::OnSecondShowClick(const std::string& /*placement*/) {}
+
+void AdsManager::OnSecondShowComplete(const std::string& placement, SecondShowCompletionState state,
+                                      std::uint64_t show)
+{
+    if (placement == secondInterId &&
+        (state == SecondShowCompletionState::Skipped || state == SecondShowCompletionState::Completed)) {
+        isReadyInter = false;
+    }
+    if (placement == secondRewardedId && state == SecondShowCompletionState::Completed) {
+        PayReward(RewardLedger::Source::Second, show);
+        LoadSecondRewarded();
+        isReadyRewarded = false;
+    }
+    // A show that ended without its reward takes its action with it.
+    successCallBack.Drop(RewardLedger::Source::Second, show);
+}
+
+// ---- Mediation network ---------------------------------------------------------------------------------------
+
+void AdsManager::LoadMediationBanner()
+{
+    Ads().Mediation().LoadBanner(AdSize::Banner(), mediationBannerPosition);
+    Ads().Mediation().HideBanner();
+}
+
+void AdsManager::ShowMediationBanner() { Ads().Mediation().DisplayBanner(); }
+void AdsManager::HideMediationBanner() { Ads().Mediation().HideBanner(); }
+void AdsManager::LoadMediationInterstitial() { Ads().Mediation().LoadInterstitial(); }
+void AdsManager::ShowMediationInterstitial() { Ads().Mediation().ShowInterstitial(); }
+void AdsManager::LoadMediationRewarded() { Ads().Mediation().LoadRewardedVideo(); }
+void AdsManager::ShowMediationRewarded(RewardAction action) { mediation_.ShowRewarded(std::move(action)); }
+void AdsManager::AddMediationListerners() { mediation_.Subscribe(); }
+
+void AdsManager::RewardedVideoOnAdOpenedEvent(const MediationEventArgs& /*args*/) {}
+
+void AdsManager::RewardedVideoOnAdClosedEvent(const MediationEventArgs& args)
+{
+    successCallBack.Drop(RewardLedger::Source::Mediation, args.showId);
+}
+
+void AdsManager::RewardedVideoOnAdAvailable(const MediationEventArgs& /*args*/) {}
+void AdsManager::RewardedVideoOnAdUnavailable(const MediationEventArgs& /*args*/) {}
+
+void AdsManager::RewardedVideoOnAdShowFailedEvent(const MediationEventArgs& args)
+{
+    successCallBack.Drop(RewardLedger::Source::Mediation, args.showId);
+}
+
+void AdsManager::RewardedVideoOnAdRewardedEvent(const MediationEventArgs& args)
+{
+    PayReward(RewardLedger::Source::Mediation, args.showId);
+}
+
+void AdsManager::RewardedVideoOnAdClickedEvent(const MediationEventArgs& /*args*/) {}
+
+void AdsManager::BannerOnAdLoadedEvent(const MediationEventArgs& /*args*/)
+{
+    isMediationBannerAvailable = true;
+}
+
+void AdsManager::BannerOnAdLoadFailedEvent(const MediationEventArgs& /*args*/)
+{
+    isMediationBannerAvailable = false;
+}
+
+void AdsManager::BannerOnAdClickedEvent(const MediationEventArgs& /*args*/) {}
+void AdsManager::BannerOnAdScreenPresentedEvent(const MediationEventArgs& /*args*/) {}
+void AdsManager::BannerOnAdScreenDismissedEvent(const MediationEventArgs& /*args*/) {}
+void AdsManager::BannerOnAdLeftApplicationEvent(const MediationEventArgs& /*args*/) {}
+void AdsManager::InterstitialOnAdReadyEvent(const MediationEventArgs& /*args*/) {}
+void AdsManager::InterstitialOnAdLoadFailed(const MediationEventArgs& /*args*/) {}
+void AdsManager::InterstitialOnAdOpenedEvent(const MediationEventArgs& /*args*/) {}
+void AdsManager::InterstitialOnAdClickedEvent(const MediationEventArgs& /*args*/) {}
+void AdsManager::InterstitialOnAdShowSucceededEvent(const MediationEventArgs& /*args*/) {}
+void AdsManager::InterstitialOnAdShowFailedEvent(const MediationEventArgs& /*args*/) {}
+void AdsManager::InterstitialOnAdClosedEvent(const MediationEventArgs& /*args*/) {}
 
 } // namespace dz

@@ -1,5 +1,11 @@
 #pragma once
 
+#include "ads/AdsManagerHop.hpp"
+#include "ads/BannerRetries.hpp"
+#include "ads/MediationNetworkAdapter.hpp"
+#include "ads/PrimaryNetworkAdapter.hpp"
+#include "ads/RewardLedger.hpp"
+#include "ads/SecondNetworkAdapter.hpp"
 #include "platform/ads/AdTypes.hpp"
 #include "platform/ads/FullScreenAd.hpp"
 #include "platform/ads/MediationNetwork.hpp"
@@ -19,7 +25,6 @@ namespace dz {
 
 class AdRuntime;
 class BannerView;
-class MainThreadQueue;
 class World;
 
 // The one component through which the game asks for ads: interstitials, rewarded ads with their reward, banners
@@ -30,12 +35,15 @@ class World;
 // Threads: network notifications may come on network threads; every handler here only hands its work to the
 // main thread, where it runs at the frame's ad delivery point (AdRuntime). Game state, reward actions included,
 // is touched on the main thread only.
+//
+// What follows is the design's face: its fields and operations. Behind it, one adapter per network does that
+// network's work (PrimaryNetworkAdapter, SecondNetworkAdapter, MediationNetworkAdapter), successCallBack is the
+// ledger of who gets which reward after which ad, and failed primary banners are asked for again from a delayed
+// call on the unscaled clock (BannerRetries).
 class AdsManager : public Component {
   public:
     // Runs when the show it was given to reports the reward, with the World the manager lives in.
-    using RewardAction = std::function<void(World&)>;
-    // Whose show a held reward action belongs to.
-    enum class RewardSource { Primary, Second, Mediation };
+    using RewardAction = RewardLedger::Action;
 
     static constexpr PerWorld<Ref<AdsManager>> Instance{};
 
@@ -76,18 +84,9 @@ class AdsManager : public Component {
     bool showAd = false;
     bool canShow = false;
     bool isShownAd = false;
-    // Raised while the manager shows a primary full-screen ad, lowered one second after it closed. Nothing
-    // reads it: the foreground handler does not tell the game's own ads from the player leaving.
-    bool fullScreenAdMarker = true;
-
     // Each rewarded show holds its own action until that show reports its reward (the action runs) or ends
     // without one (the action is dropped).
-    struct HeldReward {
-        RewardSource source;
-        std::uint64_t show;
-        RewardAction action;
-    };
-    std::vector<HeldReward> successCallBack;
+    RewardLedger successCallBack;
     std::mutex threadLock;
     std::mutex threadLock1;
 
@@ -183,68 +182,28 @@ class AdsManager : public Component {
     void Start() override;
     void Update() override;
 
-    // Banner retries after a failed load wait this long, doubling up to the cap, and start again from the first
-    // delay after a load succeeds (seconds of unscaled time).
-    static constexpr double kBannerRetryFirst = 1.0;
-    static constexpr double kBannerRetryCap = 64.0;
     bool StandingDown() const { return standingDown_; }
 
-  public:
-    // The way back to this manager on the main thread, made on the main thread and carried by network
-    // callbacks: called on a network thread it only posts; the manager is looked up on the main thread and a
-    // destroyed one is skipped.
-    struct MainHop {
-        Ref<AdsManager> self;
-        MainThreadQueue* queue = nullptr;
-        void operator()(std::function<void(AdsManager&)> fn) const;
-    };
-
   private:
-    enum class BannerSlot { Low, Medium, Large };
-    struct BannerRetry {
-        double delay = kBannerRetryFirst;
-        double due = -1.0;
-    };
+    friend class PrimaryNetworkAdapter;
+    friend class SecondNetworkAdapter;
+    friend class MediationNetworkAdapter;
 
     AdRuntime& Ads() const;
     bool AdsRemoved() const;
     bool Online() const;
-    MainHop Hop();
-    // Places fn on the primary network's main-thread queue: it runs on this manager during a later frame.
-    void QueueOnPrimary(std::function<void(AdsManager&)> fn);
-
-    std::shared_ptr<BannerView>& BannerField(BannerSlot slot);
-    void RequestBanner(BannerSlot slot);
-    void ListenToBanner(BannerSlot slot);
-    void OnBannerLoaded(BannerSlot slot, const std::shared_ptr<BannerView>& view);
-    void OnBannerFailed(BannerSlot slot, const std::shared_ptr<BannerView>& view, const AdError& error);
-    void ShowBannerView(BannerSlot slot);
-    void HideBannerView(BannerSlot slot);
-
-    using LoadedAdField = std::shared_ptr<FullScreenAd> AdsManager::*;
-    void LoadFullScreen(FullScreenFormat format, LoadedAdField field, const std::string& unit);
-    void OnFullScreenLoaded(FullScreenFormat format, LoadedAdField field, std::shared_ptr<FullScreenAd> ad,
-                            std::optional<AdError> error);
-    void RegisterFullScreenEvents(const std::shared_ptr<FullScreenAd>& ad, const char* prefix, bool reloadOnEnd);
-    void RefreshAdAvailable();
-    void RaiseFullScreenMarker();
+    AdsManagerHop Hop();
+    void PayReward(RewardLedger::Source source, std::uint64_t show);
+    // Asks again for the banners whose pause after a failed load is over, in the order low, medium, large.
+    void RetryBanners();
     void LowerFullScreenMarker();
-    void OnFullScreenEnded();
 
-    std::uint64_t HoldReward(RewardSource source, std::uint64_t show, RewardAction action);
-    void PayReward(RewardSource source, std::uint64_t show);
-    void DropReward(RewardSource source, std::uint64_t show);
-
-    std::shared_ptr<SecondInitListener> SecondInitHandler();
-    std::shared_ptr<SecondLoadListener> SecondLoadHandler();
-    std::shared_ptr<SecondShowListener> SecondShowHandler(std::uint64_t show);
-
-    BannerRetry bannerRetries_[3];
-
+    PrimaryNetworkAdapter primary_{*this};
+    SecondNetworkAdapter second_{*this};
+    MediationNetworkAdapter mediation_{*this};
+    BannerRetries bannerRetries_;
     // LoadAllAds came while the consent step was still going on: it runs once the step ends.
     bool loadsHeldForConsent_ = false;
-    std::uint64_t nextShow_ = 1;
-    int openFullScreenAds_ = 0;
     bool standingDown_ = false;
 };
 

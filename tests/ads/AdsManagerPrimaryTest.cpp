@@ -200,6 +200,44 @@ TEST_F(AdsPrimaryTest, AFailingBannerIsRetriedWithGrowingPauses)
     EXPECT_EQ(AdCount("primary", "banner", "request", "low-unit"), afterSuccess);
 }
 
+// The pauses are unscaled time, so a banner over a paused match keeps trying; each retry is asked for on the first
+// frame at which its whole pause has passed, never a frame early, also at a frame time that does not add up to
+// whole seconds (50 fps). The new request reaches the network at the next frame's delivery point.
+TEST_F(AdsPrimaryTest, ARetryComesOnTheFrameItsPauseEndsWhileTheGameIsSlowed)
+{
+    frameSeconds = 0.02f;
+    sim.fill = 1.0;
+    sim.fillOf["primary/low-unit"] = 0.0;
+    StartManager();
+    world.Clock().SetTimeScale(0.0001f);
+    int failures = AdCount("primary", "banner", "load-failed", "low-unit");
+    int requests = AdCount("primary", "banner", "request", "low-unit");
+    ASSERT_EQ(failures, 1) << "the start-up request failed; its time is not known here";
+    std::vector<double> unscaledAt;
+    double due = -1.0;
+    int retries = 0;
+    while (world.Clock().UnscaledTime() < 90.0) {
+        Step();
+        unscaledAt.push_back(world.Clock().UnscaledTime());
+        if (int now = AdCount("primary", "banner", "request", "low-unit"); now > requests) {
+            requests = now;
+            if (due >= 0.0) {
+                SCOPED_TRACE("retry " + std::to_string(retries + 1));
+                ASSERT_GE(unscaledAt.size(), 3u);
+                EXPECT_GE(unscaledAt[unscaledAt.size() - 2], due) << "asked for on this frame";
+                EXPECT_LT(unscaledAt[unscaledAt.size() - 3], due) << "and not on the one before";
+                ++retries;
+            }
+        }
+        if (int now = AdCount("primary", "banner", "load-failed", "low-unit"); now > failures) {
+            failures = now;
+            // The pause of the n-th failure in a row is 2^(n-1) s.
+            due = world.Clock().UnscaledTime() + static_cast<double>(1 << (failures - 1));
+        }
+    }
+    EXPECT_EQ(retries, 5) << "pauses of 2, 4, 8, 16 and 32 s, each after a second's load, fit in 90 s";
+}
+
 TEST_F(AdsPrimaryTest, AReplacedBannerViewIsDestroyedAndSpeaksNoMore)
 {
     AdsManager& m = StartManager();

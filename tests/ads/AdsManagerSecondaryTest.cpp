@@ -30,14 +30,14 @@ TEST_F(AdsSecondaryTest, CompletionStatesOfTheTwoPlacements)
         m.isReadyInter = true;
         m.isReadyRewarded = true;
         int runs = 0;
-        m.successCallBack.push_back({AdsManager::RewardSource::Second, 900, Counter(runs)});
+        m.successCallBack.Hold(RewardLedger::Source::Second, 900, Counter(runs));
         int loadsBefore = LogCount("Loading Ad: second-rewarded");
         m.OnSecondShowComplete(c.placement, c.state, 900);
         EXPECT_EQ(m.isReadyInter, c.interAfter);
         EXPECT_EQ(m.isReadyRewarded, c.rewardedAfter);
         EXPECT_EQ(runs, c.runs);
         EXPECT_EQ(LogCount("Loading Ad: second-rewarded") - loadsBefore, c.reloads);
-        EXPECT_TRUE(m.successCallBack.empty()) << "the show is over: its action is paid or dropped";
+        EXPECT_TRUE(m.successCallBack.Empty()) << "the show is over: its action is paid or dropped";
     }
 }
 
@@ -90,7 +90,7 @@ TEST_F(AdsSecondaryTest, FailuresAreLoggedAndChangeNoFlag)
     m.ShowRewarded(Counter(runs));
     Advance(0.2);
     EXPECT_TRUE(GetLog().Contains("Error showing Ad Unit second-rewarded: INTERNAL_ERROR - The video player failed."));
-    EXPECT_TRUE(m.successCallBack.empty());
+    EXPECT_TRUE(m.successCallBack.Empty());
     Advance(adtiming::kFullScreenAd);
     EXPECT_EQ(runs, 0);
 }

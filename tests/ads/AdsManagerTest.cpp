@@ -76,7 +76,7 @@ TEST_P(RewardedPolicy, GoesToTheFirstReadyNetworkAndPaysOnce)
     EXPECT_EQ(runs, 0) << "the reward comes at the end of the ad";
     Advance(adtiming::kFullScreenAd + 2.0);
     EXPECT_EQ(runs, none ? 0 : 1);
-    EXPECT_TRUE(m.successCallBack.empty());
+    EXPECT_TRUE(m.successCallBack.Empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryReadiness, RewardedPolicy, ::testing::Range(0, 16));
@@ -168,7 +168,7 @@ TEST_P(RewardContract, AnUnrewardedShowDropsItsAction)
     // Closed after a second; the reload the show started has come back two seconds later.
     Advance(adtiming::kCloseAfter + adtiming::kMediationLoad + 0.5);
     EXPECT_EQ(first, 0);
-    EXPECT_TRUE(m.successCallBack.empty());
+    EXPECT_TRUE(m.successCallBack.Empty());
     sim.outcome = AdShowOutcome::Completed;
     ApplySimulation();
     ASSERT_TRUE(m.IsRewardedAvailable() || m.adAvailable);
@@ -176,7 +176,7 @@ TEST_P(RewardContract, AnUnrewardedShowDropsItsAction)
     Advance(adtiming::kFullScreenAd + 1.0);
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 1);
-    EXPECT_TRUE(m.successCallBack.empty());
+    EXPECT_TRUE(m.successCallBack.Empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(EachNetwork, RewardContract,
@@ -248,16 +248,16 @@ TEST_F(AdsManagerTest, ARewardForAnotherShowNeitherRunsNorDropsAHeldAction)
     m.ShowRewarded(Counter(runs));
     Advance(0.1);
     ASSERT_EQ(AdCount("mediation", "rewarded", "show"), 1);
-    ASSERT_EQ(m.successCallBack.size(), 1u);
+    ASSERT_EQ(m.successCallBack.Size(), 1u);
     MediationEventArgs other;
-    other.showId = m.successCallBack.front().show + 1;
+    other.showId = m.successCallBack.All().front().show + 1;
     m.RewardedVideoOnAdRewardedEvent(other);
     m.OnSecondShowComplete("second-rewarded", SecondShowCompletionState::Completed, 5);
     EXPECT_EQ(runs, 0);
-    EXPECT_EQ(m.successCallBack.size(), 1u) << "still held for its own show";
+    EXPECT_EQ(m.successCallBack.Size(), 1u) << "still held for its own show";
     Advance(adtiming::kFullScreenAd + 1.0);
     EXPECT_EQ(runs, 1);
-    EXPECT_TRUE(m.successCallBack.empty());
+    EXPECT_TRUE(m.successCallBack.Empty());
 }
 
 TEST_F(AdsManagerTest, ARewardWithNoActionHeldDoesNothing)
@@ -267,7 +267,7 @@ TEST_F(AdsManagerTest, ARewardWithNoActionHeldDoesNothing)
     reward.showId = 77;
     m.RewardedVideoOnAdRewardedEvent(reward);
     m.OnSecondShowComplete("second-rewarded", SecondShowCompletionState::Completed, 5);
-    EXPECT_TRUE(m.successCallBack.empty());
+    EXPECT_TRUE(m.successCallBack.Empty());
 }
 
 // The rewarded interstitial counts as available while one is held that can show, not for ever after its first

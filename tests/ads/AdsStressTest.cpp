@@ -95,7 +95,7 @@ TEST(AdsStress, FreeRunningNetworksNeitherLoseNorDoubleAnAction)
         ASSERT_LE(r, 1) << "an action ran twice";
         paid += r;
     }
-    for (const AdsManager::HeldReward& held : ads.successCallBack) {
+    for (const RewardLedger::Held& held : ads.successCallBack.All()) {
         ADD_FAILURE() << "still held after its show ended: network " << static_cast<int>(held.source) << " show "
                       << held.show;
     }

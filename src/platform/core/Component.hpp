@@ -77,6 +77,15 @@ class Component : public Object {
         }
         Sched().Invoke(*this, MemberKey::Of(fn), &CallThunk<T>, seconds);
     }
+    // The same after seconds of unscaled time, for what keeps its pace while the game clock is slowed down.
+    template <class T> void InvokeRealtime(void (T::*fn)(), float seconds)
+    {
+        static_assert(std::is_base_of_v<Component, T>, "delayed calls belong to components");
+        if (destroyed_) {
+            return;
+        }
+        Sched().Invoke(*this, MemberKey::Of(fn), &CallThunk<T>, seconds, true);
+    }
     template <class T> void CancelInvoke(void (T::*fn)()) { Sched().CancelInvoke(*this, MemberKey::Of(fn)); }
     void CancelInvoke();
     template <class T> bool IsInvoking(void (T::*fn)()) const { return Sched().IsInvoking(*this, MemberKey::Of(fn)); }

@@ -238,6 +238,7 @@ void Scheduler::ResumeDue()
 
     DrainTimers(sleeping_, clock_->Time(), false);
     DrainTimers(sleepingUnscaled_, clock_->UnscaledTime(), false);
+    DrainTimers(callTimersUnscaled_, clock_->UnscaledTime(), true);
     DrainTimers(callTimers_, clock_->Time(), true);
 }
 
@@ -272,7 +273,7 @@ void Scheduler::DrainTimers(TimerHeap& heap, double now, bool calls)
     deferred_.clear();
 }
 
-void Scheduler::Invoke(Component& owner, const MemberKey& key, InvokeThunk thunk, float seconds)
+void Scheduler::Invoke(Component& owner, const MemberKey& key, InvokeThunk thunk, float seconds, bool unscaled)
 {
     std::uint32_t index;
     if (!freeCalls_.empty()) {
@@ -289,8 +290,10 @@ void Scheduler::Invoke(Component& owner, const MemberKey& key, InvokeThunk thunk
     c.ticket = nextTicket_++;
     c.live = true;
     ++owner.pendingCalls_;
-    callTimers_.push(Timer{DueAt(clock_->Time(), static_cast<double>(std::max(seconds, 0.0f))), nextOrder_++, index,
-                           c.ticket, clock_->FrameCount()});
+    double now = unscaled ? clock_->UnscaledTime() : clock_->Time();
+    (unscaled ? callTimersUnscaled_ : callTimers_)
+        .push(Timer{DueAt(now, static_cast<double>(std::max(seconds, 0.0f))), nextOrder_++, index, c.ticket,
+                    clock_->FrameCount()});
 }
 
 void Scheduler::ResumeCall(std::uint32_t index)

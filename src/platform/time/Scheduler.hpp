@@ -31,13 +31,15 @@ class Scheduler {
     void StopAll(Component& owner);
     bool IsRunning(const Component& owner, const MemberKey& key) const;
 
-    void Invoke(Component& owner, const MemberKey& key, InvokeThunk thunk, float seconds);
+    // A call on the unscaled clock (unscaled) runs regardless of the time scale.
+    void Invoke(Component& owner, const MemberKey& key, InvokeThunk thunk, float seconds, bool unscaled = false);
     void CancelInvoke(Component& owner, const MemberKey& key);
     void CancelInvokes(Component& owner);
     bool IsInvoking(const Component& owner, const MemberKey& key) const;
     bool IsInvoking(const Component& owner) const;
 
-    // Frame phase: sequences whose wait is over, then delayed calls that are due.
+    // Frame phase: sequences whose wait is over, then delayed calls that are due (those on the unscaled clock
+    // first).
     void ResumeDue();
 
     std::size_t LiveSequences() const { return liveTasks_; }
@@ -99,6 +101,7 @@ class Scheduler {
     TimerHeap sleeping_;
     TimerHeap sleepingUnscaled_;
     TimerHeap callTimers_;
+    TimerHeap callTimersUnscaled_;
     std::vector<FrameWait> frameWaits_;
     std::vector<FrameWait> frameWaitsDue_;
     std::vector<Timer> deferred_;

@@ -83,6 +83,7 @@ class Waiter : public Component {
         }
     }
     void Other() { notes.push_back("other"); }
+    void Noted() { notes.push_back("noted"); }
 };
 
 // Destroys its target's object (or only the target) in Update of one given frame.
@@ -301,6 +302,38 @@ TEST_F(SchedulerTest, InvokeFiresOnceOnTimeAndNeverAfterItsOwnerDied)
     world.Destroy(w.gameObject());
     Advance(2.0);
     EXPECT_EQ(world.ObjectCount(), 0u); // freed; a stray call would have touched freed memory
+}
+
+// A call on the unscaled clock keeps its pace while the game clock is slowed down, and goes before the game-clock
+// calls that fall due in the same frame.
+TEST_F(SchedulerTest, ARealtimeCallIgnoresTheTimeScaleAndGoesFirst)
+{
+    Waiter& w = MakeWaiter();
+    std::int64_t start = world.Clock().FrameCount();
+    world.Clock().SetTimeScale(0.0001f);
+    w.InvokeRealtime(&Waiter::Fire, 1.0f);
+    w.Invoke(&Waiter::Other, 0.0f);
+    EXPECT_TRUE(w.IsInvoking(&Waiter::Fire));
+    Advance(2.0);
+    ASSERT_EQ(w.resumeFrames.size(), 1u);
+    EXPECT_EQ(w.resumeFrames[0] - start, 60);
+    EXPECT_EQ(w.notes, (std::vector<std::string>{"other"}));
+
+    world.Clock().SetTimeScale(1.0f);
+    w.notes.clear();
+    w.Invoke(&Waiter::Other, 1.0f);
+    w.InvokeRealtime(&Waiter::Fire, 1.0f);
+    w.InvokeRealtime(&Waiter::Fire, 5.0f);
+    w.CancelInvoke(&Waiter::Fire);
+    Advance(6.0);
+    EXPECT_EQ(w.calls, 1) << "cancelled by name like any other call";
+
+    // Both due on the same frame: the realtime call runs first although it was asked for second.
+    w.notes.clear();
+    w.Invoke(&Waiter::Other, 1.0f);
+    w.InvokeRealtime(&Waiter::Noted, 1.0f);
+    Advance(1.5);
+    EXPECT_EQ(w.notes, (std::vector<std::string>{"noted", "other"}));
 }
 
 TEST_F(SchedulerTest, NothingOfAnOwnerDestroyedEarlierInTheFrameRunsWhenItFallsDue)
