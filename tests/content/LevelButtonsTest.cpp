@@ -10,6 +10,7 @@
 #include "platform/ui/Button.hpp"
 #include "support/LevelFixture.hpp"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -188,6 +189,37 @@ TEST_F(LevelButtonsTest, TheBattleRoyalesButtonsAreTappableWhereverTheyAreShown)
     Step();
     EXPECT_FALSE(Active("btn_CollectReward"));
     ExpectViewsTappable();
+}
+
+// The ad demo's own column and its banner strip each hold their buttons apart, so each is pressed by a finger.
+TEST_F(LevelButtonsTest, TheAdDemosButtonsAreTappable)
+{
+    content::RegisterScenes(world);
+    world.Scenes().LoadScene(scenes::kAdDemo);
+    Step();
+    Step();
+    const std::vector<std::string> buttons = {"OnClickInter",     "OnClickRewarded", "ShowBannerLow",
+                                              "ShowBannerMedium", "ShowLargeBanner", "HideLargeBanner"};
+    ExpectShownButtonsTappable(buttons);
+    // A finger still finds a sliver of a covered button, so the drawn rectangles are held apart too.
+    UiView view = BuildUi(world, 640, 360, nullptr);
+    std::vector<const UiElement*> drawn;
+    for (const UiElement& e : view.elements) {
+        if (std::find(buttons.begin(), buttons.end(), e.name) != buttons.end()) {
+            drawn.push_back(&e);
+        }
+    }
+    ASSERT_EQ(drawn.size(), buttons.size());
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        for (std::size_t j = i + 1; j < drawn.size(); ++j) {
+            const UiElement& a = *drawn[i];
+            const UiElement& b = *drawn[j];
+            bool apart = a.max.x <= b.min.x || b.max.x <= a.min.x || a.max.y <= b.min.y || b.max.y <= a.min.y;
+            EXPECT_TRUE(apart) << a.name << " overlaps " << b.name;
+        }
+    }
+    Tap("ShowLargeBanner");
+    Tap("HideLargeBanner");
 }
 
 } // namespace
