@@ -9,7 +9,7 @@
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Transform.hpp"
 #include "platform/core/World.hpp"
-#include "platform/ui/EventSystem.hpp"
+#include "platform/render/EventSystem.hpp"
 #include "progression/DynamicMissionScreen.hpp"
 #include "shared/names/MainMenu.hpp"
 

@@ -1,7 +1,7 @@
 #include "menus/MainMenu_KeyboardController.hpp"
 
 #include "platform/core/GameObject.hpp"
-#include "platform/ui/EventSystem.hpp"
+#include "platform/render/EventSystem.hpp"
 
 namespace dz {
 

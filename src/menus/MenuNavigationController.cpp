@@ -10,7 +10,7 @@
 #include "platform/core/World.hpp"
 #include "platform/prefs/PreferenceStore.hpp"
 #include "platform/ui/Button.hpp"
-#include "platform/ui/EventSystem.hpp"
+#include "platform/render/EventSystem.hpp"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 #include "platform/core/GameObject.hpp"
 #include "platform/prefs/PreferenceStore.hpp"
 #include "platform/ui/Button.hpp"
-#include "platform/ui/EventSystem.hpp"
+#include "platform/render/EventSystem.hpp"
 #include "platform/ui/Text.hpp"
 #include "support/WorldFixture.hpp"
 

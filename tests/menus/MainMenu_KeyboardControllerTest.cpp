@@ -6,7 +6,7 @@
 #include "platform/input/Input.hpp"
 #include "platform/prefs/PreferenceStore.hpp"
 #include "platform/ui/Button.hpp"
-#include "platform/ui/EventSystem.hpp"
+#include "platform/render/EventSystem.hpp"
 #include "support/WorldFixture.hpp"
 
 #include <functional>

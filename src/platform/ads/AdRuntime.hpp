@@ -27,6 +27,9 @@ class SecondAdNetwork;
 // not wait: the threads raise events on their own and step 3 takes what has arrived.
 class AdRuntime : public WorldService {
   public:
+    // The simulated networks run after the web replies they may wait on.
+    static constexpr ServiceOrder kServiceOrder{50};
+
     static AdRuntime& Of(World& world);
     explicit AdRuntime(World& world);
     ~AdRuntime() override;

@@ -27,6 +27,9 @@ struct SoundRequest {
 // timeline is the same with or without one.
 class AudioSystem : public WorldService {
   public:
+    // The sound player and sources.
+    static constexpr ServiceOrder kServiceOrder{60};
+
     static AudioSystem& Of(World& world);
     explicit AudioSystem(World& world);
     ~AudioSystem() override;

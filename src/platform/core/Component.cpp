@@ -51,6 +51,11 @@ PreferenceStore& Component::Prefs() const
 {
     return world_->Prefs();
 }
+std::string Component::SequenceOwnerName() const
+{
+    return gameObject_->Name();
+}
+
 Scheduler& Component::Sched() const
 {
     return world_->GetScheduler();

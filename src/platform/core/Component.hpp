@@ -6,6 +6,7 @@
 #include "platform/time/Sequence.hpp"
 
 #include <cstdint>
+#include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -24,7 +25,7 @@ class Transform;
 // the object is first active, OnEnable/OnDisable as it becomes active and enabled or stops being so, Start
 // before its first Update, then FixedUpdate, Update and LateUpdate each frame, OnDestroy when it goes.
 // A component owns its timed sequences and delayed calls: they end when it is disabled or destroyed.
-class Component : public Object {
+class Component : public Object, public SequenceOwner {
   public:
     Component() = default;
     ~Component() override = default;
@@ -109,14 +110,15 @@ class Component : public Object {
   private:
     friend class World;
     friend class GameObject;
-    friend class Scheduler;
 
-    template <class T> static void CallThunk(Component& c, const MemberKey& key)
+    template <class T> static void CallThunk(SequenceOwner& c, const MemberKey& key)
     {
         void (T::*fn)();
         std::memcpy(&fn, key.bytes.data(), sizeof fn);
         (static_cast<T&>(c).*fn)();
     }
+    // The scheduler's error lines name a sequence's owner by its object.
+    std::string SequenceOwnerName() const final;
     Scheduler& Sched() const;
     bool CanStartSequence();
 
@@ -131,11 +133,9 @@ class Component : public Object {
     bool usesLateUpdate_ = true;
     // Which of the World's lists hold this component (World::kList* bits); nothing may be freed while listed.
     std::uint8_t listed_ = 0;
-    std::uint32_t pendingCalls_ = 0;
     // Its place in the order the World registered its components, which the World's list keeps: the index by
     // kind takes in only the components registered since it last looked.
     std::uint64_t serial_ = 0;
-    std::vector<std::uint32_t> sequenceTasks_;
 };
 
 // True when T leaves a phase callback as the base's empty one. A redeclared callback, accessible or not,

@@ -135,12 +135,12 @@ class World {
         }
     }
 
-    // Services take their place in the fixed order of ServiceOrder.hpp, not the order they are made in.
+    // Services take the place in the order that each states (ServiceOrder.hpp), not the order they are made in.
     template <class T, class... A> T& AddService(A&&... args)
     {
         auto service = std::make_unique<T>(std::forward<A>(args)...);
         T& ref = *service;
-        InsertService(ServiceEntry{&kServiceKey<T>, kServiceOrderOf<T>, std::move(service)});
+        InsertService(ServiceEntry{&kServiceKey<T>, ServiceOrderOf<T>(), std::move(service)});
         return ref;
     }
     template <class T> T* GetService() const

@@ -27,6 +27,9 @@ class TouchControl;
 // the cursor flags, "hover" for a pointer entering an element.
 class Input : public WorldService {
   public:
+    // This frame's keys and touch axes, before anything reads them.
+    static constexpr ServiceOrder kServiceOrder{10};
+
     static constexpr std::string_view kHorizontal = "Horizontal";
     static constexpr std::string_view kVertical = "Vertical";
 

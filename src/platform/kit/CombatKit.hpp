@@ -18,6 +18,9 @@ class FirstPersonPlayer;
 // left empty is skipped.
 class CombatKit : public WorldService {
   public:
+    // After the engine's services: the kit's hooks into the game.
+    static constexpr ServiceOrder kServiceOrder{90};
+
     static CombatKit& Of(World& world);
 
     // The first-person player that started last; enemies hunt and hit it.

@@ -11,6 +11,9 @@ namespace dz {
 // from the six placement keys as soon as the level has been built.
 class SaveGameSystem : public WorldService {
   public:
+    // Last: restores a placement once the scene and its navmesh are built.
+    static constexpr ServiceOrder kServiceOrder{100};
+
     enum class Placement { PosX, PosY, PosZ, RotX, RotY, RotZ };
     // "saveTriggerId_" + slot + "_posX" and its five siblings; the slot in plain decimal.
     static std::string PlacementKey(int slot, Placement field);

@@ -25,6 +25,9 @@ class NavMeshAgent;
 // than the agent's slope limit are walkable. Enabled agents are moved at the start of every frame, before any Update.
 class Navigation final : public WorldService {
   public:
+    // After physics: agents step on the frame's time, and the mesh is rebuilt from the loaded scene's colliders.
+    static constexpr ServiceOrder kServiceOrder{80};
+
     static constexpr std::uint32_t kAllLayers = 0xFFFFFFFFu;
 
     static Navigation& Of(World& world);

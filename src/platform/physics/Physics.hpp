@@ -46,6 +46,9 @@ struct TriggerEvent;
 // Same inputs, same results: one thread, one Bullet step per fixed step, records kept in a fixed order.
 class Physics final : public WorldService {
   public:
+    // Fixed steps and triggers.
+    static constexpr ServiceOrder kServiceOrder{70};
+
     static Physics& Of(World& world);
 
     explicit Physics(World& world);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/trace/TraceClock.hpp"
+
 #include <cstdint>
 
 namespace dz {
@@ -11,7 +13,7 @@ namespace dz {
 class Log;
 class Timeline;
 
-class GameClock {
+class GameClock final : public TraceClock {
   public:
     static constexpr float kDefaultFixedDeltaTime = 0.02f;
     // One long frame may not run more than this much scaled time through the fixed steps.
@@ -52,10 +54,10 @@ class GameClock {
     void SetMaximumDeltaTime(float seconds);
 
     // Game time in seconds since the World started (scaled), and unscaled time.
-    double Time() const { return time_; }
-    double UnscaledTime() const { return unscaledTime_; }
+    double Time() const override { return time_; }
+    double UnscaledTime() const override { return unscaledTime_; }
     double FixedTime() const { return fixedTime_; }
-    std::int64_t FrameCount() const { return frameCount_; }
+    std::int64_t FrameCount() const override { return frameCount_; }
     bool InFixedStep() const { return inFixedStep_; }
 
   private:

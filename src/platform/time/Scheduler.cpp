@@ -1,7 +1,5 @@
 #include "platform/time/Scheduler.hpp"
 
-#include "platform/core/Component.hpp"
-#include "platform/core/GameObject.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/time/GameClock.hpp"
 
@@ -59,7 +57,7 @@ Scheduler::~Scheduler()
     }
 }
 
-void Scheduler::Start(Component& owner, const MemberKey& key, Sequence sequence)
+void Scheduler::Start(SequenceOwner& owner, const MemberKey& key, Sequence sequence)
 {
     Stop(owner, key);
     Sequence::Handle root = sequence.Release();
@@ -91,7 +89,7 @@ void Scheduler::Start(Component& owner, const MemberKey& key, Sequence sequence)
     Resume(index);
 }
 
-void Scheduler::Stop(Component& owner, const MemberKey& key)
+void Scheduler::Stop(SequenceOwner& owner, const MemberKey& key)
 {
     for (std::uint32_t index : owner.sequenceTasks_) {
         Task& t = tasks_[index];
@@ -102,7 +100,7 @@ void Scheduler::Stop(Component& owner, const MemberKey& key)
     }
 }
 
-void Scheduler::StopAll(Component& owner)
+void Scheduler::StopAll(SequenceOwner& owner)
 {
     // RequestStop may remove entries from the owner's list; walk a copy of the indices.
     std::size_t count = owner.sequenceTasks_.size();
@@ -113,7 +111,7 @@ void Scheduler::StopAll(Component& owner)
     }
 }
 
-bool Scheduler::IsRunning(const Component& owner, const MemberKey& key) const
+bool Scheduler::IsRunning(const SequenceOwner& owner, const MemberKey& key) const
 {
     return std::any_of(owner.sequenceTasks_.begin(), owner.sequenceTasks_.end(), [&](std::uint32_t index) {
         const Task& t = tasks_[index];
@@ -139,7 +137,7 @@ void Scheduler::Dispose(std::uint32_t index)
 {
     Task& t = tasks_[index];
     Sequence::Handle root = t.root;
-    Component* owner = t.owner;
+    SequenceOwner* owner = t.owner;
     t.root = {};
     t.resumePoint = {};
     t.owner = nullptr;
@@ -208,7 +206,7 @@ void Scheduler::Failed(std::uint32_t task)
     t.finished = true;
     std::string text = "Sequence ended by an exception";
     if (t.owner != nullptr) {
-        text += " on " + t.owner->gameObject().Name();
+        text += " on " + t.owner->SequenceOwnerName();
     }
     try {
         std::rethrow_exception(std::current_exception());
@@ -273,7 +271,7 @@ void Scheduler::DrainTimers(TimerHeap& heap, double now, bool calls)
     deferred_.clear();
 }
 
-void Scheduler::Invoke(Component& owner, const MemberKey& key, InvokeThunk thunk, float seconds, bool unscaled)
+void Scheduler::Invoke(SequenceOwner& owner, const MemberKey& key, InvokeThunk thunk, float seconds, bool unscaled)
 {
     std::uint32_t index;
     if (!freeCalls_.empty()) {
@@ -306,7 +304,7 @@ void Scheduler::ResumeCall(std::uint32_t index)
     c.thunk(*c.owner, c.key);
 }
 
-void Scheduler::CancelInvoke(Component& owner, const MemberKey& key)
+void Scheduler::CancelInvoke(SequenceOwner& owner, const MemberKey& key)
 {
     if (owner.pendingCalls_ == 0) {
         return;
@@ -322,7 +320,7 @@ void Scheduler::CancelInvoke(Component& owner, const MemberKey& key)
     }
 }
 
-void Scheduler::CancelInvokes(Component& owner)
+void Scheduler::CancelInvokes(SequenceOwner& owner)
 {
     if (owner.pendingCalls_ == 0) {
         return;
@@ -338,7 +336,7 @@ void Scheduler::CancelInvokes(Component& owner)
     owner.pendingCalls_ = 0;
 }
 
-bool Scheduler::IsInvoking(const Component& owner, const MemberKey& key) const
+bool Scheduler::IsInvoking(const SequenceOwner& owner, const MemberKey& key) const
 {
     if (owner.pendingCalls_ == 0) {
         return false;
@@ -347,7 +345,7 @@ bool Scheduler::IsInvoking(const Component& owner, const MemberKey& key) const
                        [&](const Call& c) { return c.live && c.owner == &owner && c.key == key; });
 }
 
-bool Scheduler::IsInvoking(const Component& owner) const
+bool Scheduler::IsInvoking(const SequenceOwner& owner) const
 {
     return owner.pendingCalls_ > 0;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/time/MemberKey.hpp"
 #include "platform/time/Sequence.hpp"
+#include "platform/time/SequenceOwner.hpp"
 
 #include <coroutine>
 #include <cstdint>
@@ -10,7 +11,6 @@
 
 namespace dz {
 
-class Component;
 class GameClock;
 class Log;
 
@@ -18,7 +18,7 @@ class Log;
 // min-heaps keyed on game time, so a frame costs nothing for those not yet due. Owned by the World.
 class Scheduler {
   public:
-    using InvokeThunk = void (*)(Component&, const MemberKey&);
+    using InvokeThunk = void (*)(SequenceOwner&, const MemberKey&);
 
     Scheduler(const GameClock& clock, Log& log);
     ~Scheduler();
@@ -26,17 +26,17 @@ class Scheduler {
     Scheduler& operator=(const Scheduler&) = delete;
 
     // Replaces a running sequence of the same owner and key, then runs the new one up to its first wait.
-    void Start(Component& owner, const MemberKey& key, Sequence sequence);
-    void Stop(Component& owner, const MemberKey& key);
-    void StopAll(Component& owner);
-    bool IsRunning(const Component& owner, const MemberKey& key) const;
+    void Start(SequenceOwner& owner, const MemberKey& key, Sequence sequence);
+    void Stop(SequenceOwner& owner, const MemberKey& key);
+    void StopAll(SequenceOwner& owner);
+    bool IsRunning(const SequenceOwner& owner, const MemberKey& key) const;
 
     // A call on the unscaled clock (unscaled) runs regardless of the time scale.
-    void Invoke(Component& owner, const MemberKey& key, InvokeThunk thunk, float seconds, bool unscaled = false);
-    void CancelInvoke(Component& owner, const MemberKey& key);
-    void CancelInvokes(Component& owner);
-    bool IsInvoking(const Component& owner, const MemberKey& key) const;
-    bool IsInvoking(const Component& owner) const;
+    void Invoke(SequenceOwner& owner, const MemberKey& key, InvokeThunk thunk, float seconds, bool unscaled = false);
+    void CancelInvoke(SequenceOwner& owner, const MemberKey& key);
+    void CancelInvokes(SequenceOwner& owner);
+    bool IsInvoking(const SequenceOwner& owner, const MemberKey& key) const;
+    bool IsInvoking(const SequenceOwner& owner) const;
 
     // Frame phase: sequences whose wait is over, then delayed calls that are due (those on the unscaled clock
     // first).
@@ -55,7 +55,7 @@ class Scheduler {
     struct Task {
         Sequence::Handle root;
         std::coroutine_handle<> resumePoint;
-        Component* owner = nullptr;
+        SequenceOwner* owner = nullptr;
         MemberKey key;
         std::uint64_t ticket = 0;
         bool live = false;
@@ -77,7 +77,7 @@ class Scheduler {
         std::int64_t frame;
     };
     struct Call {
-        Component* owner = nullptr;
+        SequenceOwner* owner = nullptr;
         MemberKey key;
         InvokeThunk thunk = nullptr;
         std::uint64_t ticket = 0;

@@ -1,7 +1,5 @@
 #include "platform/trace/Timeline.hpp"
 
-#include "platform/time/GameClock.hpp"
-
 #include <array>
 #include <charconv>
 #include <cmath>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/trace/TraceClock.hpp"
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -10,8 +12,6 @@
 
 namespace dz {
 
-class GameClock;
-
 // The timeline of observable events: one JSON object a line, keys "t", "rt", "f", "ev" first, then the
 // event's own fields in the order they are added. Owned by the World; the program's output and the tests'
 // window. With no sink attached recording costs one branch.
@@ -19,7 +19,7 @@ class Timeline {
   public:
     class Event;
 
-    explicit Timeline(const GameClock& clock) : clock_(&clock) {}
+    explicit Timeline(const TraceClock& clock) : clock_(&clock) {}
     Timeline(const Timeline&) = delete;
     Timeline& operator=(const Timeline&) = delete;
 
@@ -44,7 +44,7 @@ class Timeline {
     enum class Sink { None, Memory, Stream, File };
     void Commit(std::string& line);
 
-    const GameClock* clock_;
+    const TraceClock* clock_;
     Sink sink_ = Sink::None;
     std::ostream* stream_ = nullptr;
     std::ofstream file_;

@@ -3,7 +3,7 @@
 #include "platform/core/GameObject.hpp"
 #include "platform/core/World.hpp"
 #include "platform/ui/CanvasGroup.hpp"
-#include "platform/ui/EventSystem.hpp"
+#include "platform/ui/UiFocus.hpp"
 
 namespace dz {
 
@@ -24,8 +24,8 @@ bool Button::Click()
 
 void Button::Select()
 {
-    if (EventSystem* events = EventSystem::Current(GetWorld())) {
-        events->SetSelectedGameObject(&gameObject());
+    if (UiFocus* focus = UiFocus::Current(GetWorld())) {
+        focus->SetSelectedGameObject(&gameObject());
     }
 }
 

@@ -8,6 +8,9 @@ namespace dz {
 // (Reachability::Of); headless the program sets it (`dropzone simulate --offline`). Read on the main thread.
 class Reachability : public WorldService {
   public:
+    // The network's state as the web layer last saw it.
+    static constexpr ServiceOrder kServiceOrder{30};
+
     static Reachability& Of(World& world);
     explicit Reachability(World& world) : world_(&world) {}
 

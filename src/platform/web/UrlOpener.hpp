@@ -18,6 +18,9 @@ namespace dz {
 // argument and no shell in between.
 class UrlOpener : public WorldService {
   public:
+    // Reaps the opener programs of earlier frames.
+    static constexpr ServiceOrder kServiceOrder{40};
+
     // Given the address; returns false when it could not hand it on.
     using Handler = std::function<bool(const std::string&)>;
 

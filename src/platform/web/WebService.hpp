@@ -28,6 +28,9 @@ class WebTransfers;
 // (Reachability) nothing is sent: every request fails at its delivery with the error "offline".
 class WebService : public WorldService {
   public:
+    // The background downloads' replies are handed over at the start of the frame, after the input.
+    static constexpr ServiceOrder kServiceOrder{20};
+
     enum class Delivery { NextFrame, WhenReady };
 
     // Enough to fill a screen of pictures quickly without holding a socket for every entry of a long list.

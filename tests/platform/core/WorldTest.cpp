@@ -9,13 +9,6 @@
 
 namespace dz {
 namespace {
-struct EarlyService;
-struct LateService;
-} // namespace
-template <> inline constexpr ServiceOrder kServiceOrderOf<EarlyService> = ServiceOrder::Input;
-template <> inline constexpr ServiceOrder kServiceOrderOf<LateService> = ServiceOrder::SaveGames;
-
-namespace {
 
 using Journal = std::vector<std::string>;
 
@@ -528,9 +521,11 @@ struct NotingService : WorldService {
 };
 struct EarlyService : NotingService {
     using NotingService::NotingService;
+    static constexpr ServiceOrder kServiceOrder{10};
 };
 struct LateService : NotingService {
     using NotingService::NotingService;
+    static constexpr ServiceOrder kServiceOrder{100};
 };
 struct OtherService : NotingService {
     using NotingService::NotingService;

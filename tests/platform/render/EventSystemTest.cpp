@@ -1,4 +1,4 @@
-#include "platform/ui/EventSystem.hpp"
+#include "platform/render/EventSystem.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/ui/Button.hpp"

@@ -1,4 +1,4 @@
-#include "platform/ui/EventSystem.hpp"
+#include "platform/render/EventSystem.hpp"
 
 #include "platform/core/GameObject.hpp"
 #include "platform/core/World.hpp"
@@ -47,26 +47,9 @@ EventSystem* EventSystem::Current(World& world)
     return nullptr;
 }
 
-void EventSystem::SetSelectedGameObject(GameObject* object)
-{
-    if (object != nullptr && object->IsDestroyed()) {
-        object = nullptr;
-    }
-    if (selected_.Get() == object) {
-        return;
-    }
-    selected_ = Ref<GameObject>(object);
-    auto ev = GetWorld().GetTimeline().Record("select");
-    if (object != nullptr) {
-        ev.Str("obj", object->Name());
-    } else {
-        ev.Null("obj");
-    }
-}
-
 bool EventSystem::Navigate(const UiView& view, glm::vec2 direction)
 {
-    GameObject* current = selected_.Get();
+    GameObject* current = CurrentSelectedGameObject();
     glm::vec2 from(0.0f);
     const UiElement* focused = current != nullptr ? view.ElementOf(*current) : nullptr;
     bool onScreen = focused != nullptr && SelectableAt(view, *focused, from);
@@ -125,7 +108,7 @@ bool EventSystem::Navigate(const UiView& view, glm::vec2 direction)
 
 bool EventSystem::Submit(const UiView& view)
 {
-    GameObject* current = selected_.Get();
+    GameObject* current = CurrentSelectedGameObject();
     const UiElement* focused = current != nullptr ? view.ElementOf(*current) : nullptr;
     glm::vec2 at(0.0f);
     if (focused == nullptr || !SelectableAt(view, *focused, at)) {
@@ -158,7 +141,7 @@ void EventSystem::Update()
         Submit(view);
         return;
     }
-    GameObject* current = selected_.Get();
+    GameObject* current = CurrentSelectedGameObject();
     Slider* slider = current != nullptr ? current->GetComponent<Slider>() : nullptr;
     const UiElement* focused = current != nullptr ? view.ElementOf(*current) : nullptr;
     glm::vec2 at(0.0f);

@@ -1,13 +1,11 @@
 #pragma once
 
-#include "platform/core/Component.hpp"
-#include "platform/core/Ref.hpp"
+#include "platform/ui/UiFocus.hpp"
 
 #include <glm/vec2.hpp>
 
 namespace dz {
 
-class GameObject;
 struct UiView;
 class World;
 
@@ -17,15 +15,12 @@ class World;
 // with nothing focused on the shown screen they focus the one nearest its middle. A focused slider takes Left and Right
 // as a tenth of its range. Return and Space press the focused button. The layout is the window's (UiScreen), worked out
 // on the CPU, so a headless run navigates exactly as the window does. One per scene, on its own object; focus on a
-// destroyed element reads as none. Focus changes are timeline events ("select").
-class EventSystem : public Component {
+// destroyed element reads as none. Focus changes are timeline events ("select"). It lives with the layout it
+// navigates; what it keeps, the focus, is the interface's (UiFocus), where a button takes it.
+class EventSystem : public UiFocus {
   public:
     // The first active and enabled event system of the World, or nullptr.
     static EventSystem* Current(World& world);
-
-    GameObject* CurrentSelectedGameObject() const { return selected_.Get(); }
-    // nullptr clears the focus.
-    void SetSelectedGameObject(GameObject* object);
 
     // Moves the focus one step in direction (picture pixels, y down) on the given layout; false when nothing
     // there can take it.
@@ -34,9 +29,6 @@ class EventSystem : public Component {
     bool Submit(const UiView& view);
 
     void Update() override;
-
-  private:
-    Ref<GameObject> selected_;
 };
 
 } // namespace dz
