@@ -7,6 +7,7 @@
 #include "content/MenuScenes.hpp"
 #include "content/Pictures.hpp"
 #include "content/Progression.hpp"
+#include "platform/core/Application.hpp"
 #include "platform/core/World.hpp"
 #include "platform/kit/LoadingScreen.hpp"
 #include "platform/ui/Canvas.hpp"
@@ -34,6 +35,8 @@ void Stretch(GameObject& o) { Place(o, glm::vec2(0.0f), glm::vec2(1.0f), glm::ve
 
 void RegisterScenes(World& world)
 {
+    // The identifier a store knows the game by: a setting of the game's build (DZ_APP_IDENTIFIER).
+    SetApplicationIdentifier(world, DZ_APP_IDENTIFIER);
     SceneManager& scenes = world.Scenes();
     // Every scene's buttons are worded once it is built.
     auto worded = [](void (*build)(World&)) {

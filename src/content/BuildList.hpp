@@ -6,7 +6,7 @@ class World;
 
 // The scenes of the game in build order. Indices never move: 0 "Boot", 1 "MainMenu", 2 "LoadingScreen",
 // 3 "BattleRoyale", 4 "Campaign", 5 "Consent", 6 "AdDemo". Scenes not built yet keep their place and a load of
-// one logs an error.
+// one logs an error. The World is told the game's application identifier too.
 namespace dz::content {
 
 void RegisterScenes(World& world);
