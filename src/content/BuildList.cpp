@@ -54,12 +54,23 @@ void RegisterScenes(World& world)
     scenes.AddScene(std::string(scenes::kAdDemo), worded(BuildAdDemo));
 }
 
+LoadingHandoff GameLoadingHandoff()
+{
+    LoadingHandoff handoff;
+    handoff.sceneToLoadKey = keys::kSceneToLoad;
+    handoff.slotLoadedKey = keys::kSlotLoaded;
+    handoff.fallbackScene = scenes::kMainMenu;
+    handoff.freshStartSlot = keys::kFreshSlot;
+    return handoff;
+}
+
 void BuildLoadingScreen(World& world)
 {
     AddPersistentManagers(world);
     GameObject& screen = world.CreateGameObject("LoadingScreen");
     screen.AddComponent<Canvas>();
     auto& loader = screen.AddComponent<LoadingScreen>();
+    loader.handoff = GameLoadingHandoff();
     loader.sceneImages = {
         {std::string(scenes::kBattleRoyale), LoadingPicture("loading_battle_royale", 1920, 1080, Sky::Day)},
         {std::string(scenes::kCampaign), LoadingPicture("loading_campaign", 1920, 1080, Sky::Harbour)}};

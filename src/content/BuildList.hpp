@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/kit/LoadingHandoff.hpp"
+
 namespace dz {
 class World;
 }
@@ -10,6 +12,9 @@ class World;
 namespace dz::content {
 
 void RegisterScenes(World& world);
+
+// What the kit's loading screen and load slots read, from the game's key list and build list.
+LoadingHandoff GameLoadingHandoff();
 
 void BuildLoadingScreen(World& world);
 void BuildBattleRoyale(World& world);

@@ -1,5 +1,6 @@
 #include "content/MatchViews.hpp"
 
+#include "content/BuildList.hpp"
 #include "content/LevelParts.hpp"
 
 #include "shared/PrefKeys.hpp"
@@ -183,6 +184,7 @@ void BuildSaveAndLoad(World& world, UIController& ui, GameObject& saveMenu, Game
         loadSlot.slotID = slot;
         loadSlot.label = Label(world, "SlotText", row);
         loadSlot.loadingScene = scenes::kLoadingScreen;
+        loadSlot.handoff = GameLoadingHandoff();
         row.AddComponent<Button>().onClick.AddPersistentListener(BindRef(Ref<LoadSlot>(loadSlot), &LoadSlot::Load));
         ui.loadSlots.emplace_back(loadSlot);
     }
