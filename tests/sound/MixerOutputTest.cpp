@@ -1,12 +1,12 @@
 #include "platform/audio/mixer/MixerOutput.hpp"
 #include "app/Simulate.hpp"
 #include "app/SoundOutput.hpp"
+#include "content/Voices.hpp"
 #include "shared/PrefKeys.hpp"
 #include "platform/audio/AudioSink.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/audio/SoundPlayer.hpp"
-#include "platform/audio/SoundSynth.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/prefs/PreferenceStore.hpp"
 #include "support/WorldFixture.hpp"
@@ -30,7 +30,7 @@ class MixerOutputTest : public test::WorldFixture {
     MixerOutput& Attach()
     {
         std::string problem;
-        std::unique_ptr<MixerOutput> opened = MixerOutput::Open(problem);
+        std::unique_ptr<MixerOutput> opened = MixerOutput::Open(content::GameVoices(), problem);
         EXPECT_TRUE(opened) << problem;
         if (!opened) {
             throw std::runtime_error("no mixer: " + problem);
@@ -54,12 +54,13 @@ TEST_F(MixerOutputTest, EveryVoiceIsMadeAtStartInTheDevicesFormat)
 {
     MixerOutput& output = Attach();
     EXPECT_EQ(output.Rate(), 44100);
-    for (std::string_view name : VoicedSoundNames()) {
+    const VoiceTable voices = content::GameVoices();
+    for (std::string_view name : voices.Names()) {
         SCOPED_TRACE(std::string(name));
         const Mix_Chunk* chunk = output.ChunkOf(name);
         ASSERT_NE(chunk, nullptr);
         // Stereo 16-bit: the synthesised length, sample for sample, and not silent.
-        SynthesisedSound made = SynthesiseSound(name, output.Rate());
+        SynthesisedSound made = voices.Synthesise(name, output.Rate());
         EXPECT_EQ(chunk->alen, made.samples.size() * 2 * sizeof(std::int16_t));
         EXPECT_NEAR(output.SecondsOf(name), static_cast<double>(made.samples.size()) / output.Rate(), 1e-9);
         const auto* pcm = reinterpret_cast<const std::int16_t*>(chunk->abuf);
@@ -143,7 +144,7 @@ TEST_F(MixerOutputTest, OneOutputAtATimeAndNoDeviceMeansSilentPlay)
 {
     Attach();
     std::string problem;
-    EXPECT_EQ(MixerOutput::Open(problem), nullptr);
+    EXPECT_EQ(MixerOutput::Open(content::GameVoices(), problem), nullptr);
     EXPECT_EQ(problem, "another sound output is open");
     AudioSystem::Of(world).SetSink(nullptr);
 
@@ -170,7 +171,7 @@ class NameSink : public AudioSink {
     {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         std::string problem;
-        mixer_ = MixerOutput::Open(problem);
+        mixer_ = MixerOutput::Open(content::GameVoices(), problem);
         EXPECT_TRUE(mixer_) << problem;
     }
     void Play(std::uint64_t voice, std::string_view name, float volume, bool loop, bool worldSound) override
@@ -240,7 +241,7 @@ TEST(GameSoundsTest, EverySoundTheGamePlaysHasAVoiceAndTheTimelineIsTheSameHeard
         EXPECT_TRUE(names.count(expected)) << expected;
     }
     for (const std::string& name : names) {
-        EXPECT_TRUE(HasVoice(name)) << name << " is played but has no voice of its own";
+        EXPECT_TRUE(content::GameVoices().Has(name)) << name << " is played but has no voice of its own";
     }
     EXPECT_EQ(loops, std::set<std::string>{"Helicopter"});
 }
