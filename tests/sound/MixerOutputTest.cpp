@@ -237,7 +237,7 @@ TEST(GameSoundsTest, EverySoundTheGamePlaysHasAVoiceAndTheTimelineIsTheSameHeard
         std::ostringstream err;
         app::RunSimulate(options, out, err);
     }
-    for (const char* expected : {"Helicopter", "Shot", "Footstep", "MenuStart"}) {
+    for (const char* expected : {"Helicopter", "Shot", "Footstep", "MenuStart", "EnemyShot"}) {
         EXPECT_TRUE(names.count(expected)) << expected;
     }
     for (const std::string& name : names) {
