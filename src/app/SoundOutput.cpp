@@ -11,6 +11,7 @@
 #include <utility>
 
 #ifdef DZ_HAVE_SOUND
+#include "content/Voices.hpp"
 #include "platform/audio/mixer/MixerOutput.hpp"
 #endif
 
@@ -20,7 +21,7 @@ bool AttachMixerOutput(World& world, std::ostream& err)
 {
 #ifdef DZ_HAVE_SOUND
     std::string problem;
-    std::unique_ptr<MixerOutput> output = MixerOutput::Open(problem);
+    std::unique_ptr<MixerOutput> output = MixerOutput::Open(content::GameVoices(), problem);
     if (!output) {
         err << "dropzone play: no sound (" << problem << "); playing on silent\n";
         return false;

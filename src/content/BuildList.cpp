@@ -8,6 +8,7 @@
 #include "content/MenuScenes.hpp"
 #include "content/Pictures.hpp"
 #include "content/Progression.hpp"
+#include "platform/core/Application.hpp"
 #include "content/Widgets.hpp"
 #include "platform/core/World.hpp"
 #include "platform/kit/LoadingScreen.hpp"
@@ -24,6 +25,8 @@ namespace loading = names::loading_screen;
 
 void RegisterScenes(World& world)
 {
+    // The identifier a store knows the game by: a setting of the game's build (DZ_APP_IDENTIFIER).
+    SetApplicationIdentifier(world, DZ_APP_IDENTIFIER);
     SceneManager& scenes = world.Scenes();
     // Every scene's buttons are worded once it is built.
     auto worded = [](void (*build)(World&)) {
@@ -41,12 +44,23 @@ void RegisterScenes(World& world)
     scenes.AddScene(std::string(scenes::kAdDemo), worded(BuildAdDemo));
 }
 
+LoadingHandoff GameLoadingHandoff()
+{
+    LoadingHandoff handoff;
+    handoff.sceneToLoadKey = keys::kSceneToLoad;
+    handoff.slotLoadedKey = keys::kSlotLoaded;
+    handoff.fallbackScene = scenes::kMainMenu;
+    handoff.freshStartSlot = keys::kFreshSlot;
+    return handoff;
+}
+
 void BuildLoadingScreen(World& world)
 {
     AddPersistentManagers(world);
     GameObject& screen = world.CreateGameObject(std::string(loading::kLoadingScreen));
     screen.AddComponent<Canvas>();
     auto& loader = screen.AddComponent<LoadingScreen>();
+    loader.handoff = GameLoadingHandoff();
     loader.sceneImages = {
         {std::string(scenes::kBattleRoyale), LoadingPicture("loading_battle_royale", 1920, 1080, Sky::Day)},
         {std::string(scenes::kCampaign), LoadingPicture("loading_campaign", 1920, 1080, Sky::Harbour)}};

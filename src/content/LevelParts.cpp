@@ -5,6 +5,7 @@
 #include "shared/names/Levels.hpp"
 #include "content/Layers.hpp"
 #include "content/MatchViews.hpp"
+#include "content/Voices.hpp"
 #include "content/TunableTables.hpp"
 #include "content/Tunables.hpp"
 #include "content/Widgets.hpp"
@@ -222,6 +223,7 @@ Weapon& AddWeapon(World& world, GameObject& player, const WeaponSpec& entry)
     w.damage = tuned.Get(Key("weapon", entry.name, "damage"), entry.damage);
     w.fireInterval = tuned.Get(Key("weapon", entry.name, "fire_interval"), entry.fireInterval);
     w.isGrenade = entry.isGrenade;
+    w.fireSound = entry.isGrenade ? voices::kExplosion : voices::kShot;
     return w;
 }
 
@@ -320,6 +322,7 @@ GameObject& EnemyTemplate(World& world, const EnemySpec& entry)
     attack.accuracy = tuned.Get(Key("enemy", entry.name, "accuracy"), entry.accuracy);
     attack.attackInterval = tuned.Get(Key("enemy", entry.name, "attack_interval"), entry.attackInterval);
     attack.sightBlockers = LayerMask::Of(layers::kGround);
+    attack.attackSound = entry.type == EnemyType::Dog ? voices::kBite : voices::kEnemyShot;
     // The zone detection sits on a body part two levels below the agent, as the hit zones do.
     GameObject& bodyParts = world.CreateGameObject("Body", &root);
     GameObject& chest = world.CreateGameObject("Chest", &bodyParts);
@@ -444,6 +447,7 @@ PlayerParts BuildPlayer(World& world, const glm::vec3& at)
     body.isKinematic = true;
     auto& walker = root.AddComponent<Walker>();
     walker.groundMask = layers::kGroundMask;
+    walker.stepSound = voices::kFootstep;
     auto& player = root.AddComponent<FirstPersonPlayer>();
     // Up to the full health only: the loot box's health gift and the checks on a match take 100 as full.
     player.hitPoints = LevelSettings::Of(world).Get(kPlayerHealthKey, kPlayerHealth);

@@ -1,5 +1,6 @@
 #include "content/MatchViews.hpp"
 
+#include "content/BuildList.hpp"
 #include "content/LevelParts.hpp"
 #include "content/Widgets.hpp"
 
@@ -165,6 +166,7 @@ void BuildSaveAndLoad(World& world, UIController& ui, GameObject& saveMenu, Game
         loadSlot.slotID = slot;
         loadSlot.label = AddText(world, "SlotText", row);
         loadSlot.loadingScene = scenes::kLoadingScreen;
+        loadSlot.handoff = GameLoadingHandoff();
         row.AddComponent<Button>().onClick.AddPersistentListener(BindRef(Ref<LoadSlot>(loadSlot), &LoadSlot::Load));
         ui.loadSlots.emplace_back(loadSlot);
     }

@@ -121,7 +121,7 @@ void MainMenuController::RateUs()
 {
     World* world = &GetWorld();
     ShowPopUp("We value your feedback, please rate your experience! Thank you!", [world] {
-        UrlOpener::Of(*world).Open(store::AppDetailsPage(ApplicationIdentifier()));
+        UrlOpener::Of(*world).Open(store::AppDetailsPage(ApplicationIdentifier(*world)));
         world->Prefs().SetInt(keys::kRate, 1);
     });
 }

@@ -16,7 +16,6 @@ namespace dz {
 namespace {
 
 constexpr const char* kUnlockCaption = "Achievement Unlocked";
-constexpr const char* kSetAsideSuffix = ".unreadable";
 constexpr const char* kLockSuffix = ".lock";
 
 // What the file holds now plus what this run changed since base: counts add up, a flag this run changed is
@@ -91,7 +90,7 @@ void AchievementsManager::Load()
     }
     if (!records) {
         std::string moveWhy;
-        std::optional<std::filesystem::path> aside = SetFileAside(path, kSetAsideSuffix, moveWhy);
+        std::optional<std::filesystem::path> aside = SetFileAside(path, moveWhy);
         if (aside) {
             GetLog().Error("The achievements file " + path + " is unreadable (" + why + "); set aside as " +
                            aside->string() + ", starting from the designer's records");
@@ -169,7 +168,7 @@ std::optional<std::vector<ItemValue>> AchievementsManager::ReadForMerge(const st
         return records;
     }
     std::string moveWhy;
-    std::optional<std::filesystem::path> aside = SetFileAside(path, kSetAsideSuffix, moveWhy);
+    std::optional<std::filesystem::path> aside = SetFileAside(path, moveWhy);
     if (!aside) {
         saveBlocked_ = true;
         GetLog().Error("The achievements file " + path + " is unreadable (" + why + ") and cannot be set aside (" +

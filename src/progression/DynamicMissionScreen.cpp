@@ -36,12 +36,13 @@ Sequence DynamicMissionScreen::DownloadData(std::string url)
 void DynamicMissionScreen::PopulateData(const std::vector<MissionStats>& list)
 {
     std::int32_t counter = 0;
-    std::string_view self = ApplicationIdentifier();
+    // A World that was never named lists every game; an entry without an identifier is not this one.
+    std::string_view self = ApplicationIdentifier(GetWorld());
     for (const MissionStats& stats : list) {
         if (counter == kMaxListed) {
             break;
         }
-        if (stats.status != "True" || stats.bundle_id == self || !itemTemplate) {
+        if (stats.status != "True" || (!self.empty() && stats.bundle_id == self) || !itemTemplate) {
             continue;
         }
         GameObject& entry = GetWorld().Instantiate(itemTemplate, pnl_MissionItemsContainer.Get());

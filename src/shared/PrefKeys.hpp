@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/kit/LoadingKeys.hpp"
-
 #include <string>
 #include <string_view>
 
@@ -12,8 +10,8 @@ namespace dz::keys {
 inline constexpr std::string_view kGameMode = "GameMode";
 inline constexpr std::string_view kBattleRoyaleMode = "Battle Royale Mode";
 inline constexpr std::string_view kCampaignMode = "Campaign Mode";
-inline constexpr std::string_view kSceneToLoad = loading::kSceneToLoadKey;
-inline constexpr std::string_view kSlotLoaded = loading::kSlotLoadedKey;
+inline constexpr std::string_view kSceneToLoad = "sceneToLoad";
+inline constexpr std::string_view kSlotLoaded = "slotLoaded_";
 inline constexpr std::string_view kQuickSaveSlot = "quickSaveSlot";
 inline constexpr std::string_view kBrightnessValue = "_BrightnessValue";
 inline constexpr std::string_view kContrastValue = "_ContrastValue";
@@ -53,7 +51,8 @@ inline constexpr float kDefaultBrightness = 1.0f;
 inline constexpr float kDefaultContrast = 1.0f;
 inline constexpr float kDefaultSounds = 1.0f;
 inline constexpr int kDefaultAdsLeftRemoveAds = 5;
-inline constexpr int kFreshSlot = loading::kFreshStartSlot;
+// The value of kSlotLoaded that means a fresh start rather than a saved slot.
+inline constexpr int kFreshSlot = -1;
 
 // Only this exact value selects the battle royale; anything else, letter case aside, is the campaign.
 bool IsBattleRoyale(std::string_view gameMode);
@@ -74,7 +73,7 @@ namespace dz::scenes {
 
 // The build list; indices never move.
 inline constexpr std::string_view kBoot = "Boot";
-inline constexpr std::string_view kMainMenu = loading::kMainMenuScene;
+inline constexpr std::string_view kMainMenu = "MainMenu";
 inline constexpr std::string_view kLoadingScreen = "LoadingScreen";
 inline constexpr std::string_view kBattleRoyale = "BattleRoyale";
 inline constexpr std::string_view kCampaign = "Campaign";

@@ -191,7 +191,7 @@ TEST(PrefsCommand, ProgramLogsToStderrOnly)
     EXPECT_EQ(list.code, 0);
     EXPECT_EQ(list.out, "");
     EXPECT_NE(list.err.find("[error] "), std::string::npos) << list.err;
-    EXPECT_NE(list.err.find("set aside as " + (folder / kPreferencesFileName).string() + ".corrupt-"),
+    EXPECT_NE(list.err.find("set aside as " + (folder / kPreferencesFileName).string() + ".unreadable"),
               std::string::npos)
         << list.err;
 

@@ -3,6 +3,7 @@
 #include "content/BuildList.hpp"
 #include "menus/LevelSelectManager.hpp"
 #include "platform/anim/Animator.hpp"
+#include "platform/core/Application.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/prefs/PreferenceStore.hpp"
 #include "platform/ui/Button.hpp"
@@ -58,13 +59,17 @@ class MainMenuTest : public test::WorldFixture {
 TEST_F(MainMenuTest, EachPopupsAcceptRunsOnlyItsOwnActionAndDeclineRunsNone)
 {
     Load();
+    // The game named itself to the engine as its scenes were registered; the store page is this game's.
+    const std::string self(ApplicationIdentifier(world));
+    ASSERT_FALSE(self.empty());
+    const std::string ratePage = "/store/apps/details?id=" + self;
     struct Case {
         const char* button;
         const char* message;
         const char* urlFragment; // nullptr: quits instead
     };
     const Case cases[] = {
-        {"RateUs", "We value your feedback, please rate your experience! Thank you!", "/store/apps/details?id="},
+        {"RateUs", "We value your feedback, please rate your experience! Thank you!", ratePage.c_str()},
         {"PrivacyPolicy", "Would you like to read our privacy policy?", "/view/vantrel/home"},
         {"MoreGames", "Would you like to try more games from our store?", "/store/apps/developer?id=Quillmoor"},
         {"Quit", "Are you sure you want to quit?", nullptr},

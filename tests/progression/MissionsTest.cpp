@@ -34,6 +34,8 @@ class MissionsTest : public test::WorldFixture {
   protected:
     MissionsTest()
     {
+        // As the game names itself when it registers its scenes: the panel leaves this game out of the list.
+        SetApplicationIdentifier(world, "com.dropzone.self");
         WebService::Of(world).Defaults().totalTimeoutMs = 700;
         server.Route("/pic.png", 200, test::TinyPng(), "image/png");
     }
@@ -64,7 +66,7 @@ class MissionsTest : public test::WorldFixture {
 
 TEST_F(MissionsTest, OnlyEntriesWithStatusTrueOfOtherGamesAreListedAndNumberedInDocumentOrder)
 {
-    std::string self(ApplicationIdentifier());
+    std::string self(ApplicationIdentifier(world));
     ServeList("[" + Entry("First", "True", "com.other.one", Pic(), "https://store.example.com/one") + "," +
               Entry("Second", "False", "com.other.two", Pic(), "https://store.example.com/two") + "," +
               Entry("Third", "true", "com.other.three", Pic(), "https://store.example.com/three") + "," +

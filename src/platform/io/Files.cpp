@@ -428,24 +428,51 @@ int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::pa
     return ec.value();
 }
 
-std::optional<std::filesystem::path> SetFileAside(const std::filesystem::path& file, std::string_view suffix,
-                                                  std::string& why)
+std::optional<std::filesystem::path> SetFileAside(const std::filesystem::path& file, std::string& why,
+                                                  std::span<const std::string_view> companions)
 {
+    auto withSuffix = [](const std::filesystem::path& path, std::string_view suffix) {
+        std::filesystem::path result = path;
+        result += suffix;
+        return result;
+    };
     for (int attempt = 0; attempt < kMaxSetAsideAttempts; ++attempt) {
-        std::filesystem::path target = file;
-        target += suffix;
+        std::filesystem::path target = withSuffix(file, kSetAsideSuffix);
         if (attempt > 0) {
             target += "-" + std::to_string(attempt);
         }
-        int error = RenameNoReplace(file, target);
-        if (error == 0) {
-            SyncFolder(file.parent_path());
-            return target;
+        bool taken = false;
+        for (std::string_view companion : companions) {
+            taken = taken || PathExists(withSuffix(target, companion));
         }
-        if (error != EEXIST) {
+        if (taken) {
+            continue;
+        }
+        int error = RenameNoReplace(file, target);
+        if (error == EEXIST) {
+            continue;
+        }
+        if (error != 0) {
             why = ErrnoText(error);
             return std::nullopt;
         }
+        bool together = true;
+        for (std::string_view suffix : companions) {
+            std::filesystem::path companion = withSuffix(file, suffix);
+            if (together && PathExists(companion)) {
+                error = RenameNoReplace(companion, withSuffix(target, suffix));
+                if (error != 0) {
+                    why = "set aside as " + target.string() + " but cannot move " + companion.string() + ": " +
+                          ErrnoText(error);
+                    together = false;
+                }
+            }
+        }
+        SyncFolder(file.parent_path());
+        if (!together) {
+            return std::nullopt;
+        }
+        return target;
     }
     why = "no free name";
     return std::nullopt;

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -54,9 +55,16 @@ bool WriteOutputFile(const std::filesystem::path& file, std::string_view bytes, 
 // 0 or an errno. Never replaces an existing target, even one that appeared after the caller looked.
 int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
 
-// Renames file to file + suffix, or file + suffix + "-N" for the first free N, never over an existing file.
-// Returns the new path, or nothing (with why) when the file could not be moved.
-std::optional<std::filesystem::path> SetFileAside(const std::filesystem::path& file, std::string_view suffix,
-                                                  std::string& why);
+// A broken file of the player's is set aside as file + kSetAsideSuffix, or that + "-N" for the first free N. The
+// name comes from the names alone (no clock, no process id): a player or a test knows it in advance, and two
+// runs that meet the same broken file name it alike.
+inline constexpr std::string_view kSetAsideSuffix = ".unreadable";
+
+// Renames file to its set-aside name, never over an existing file. companions are the suffixes of files that
+// belong with file (a database's "-wal" and "-shm"): a name is free only when it is free with each of them too,
+// and each companion that exists moves along, to the new name + its suffix, so the pair stays one. Returns the
+// new path, or nothing (with why) when file could not be moved or a companion could not follow it.
+std::optional<std::filesystem::path> SetFileAside(const std::filesystem::path& file, std::string& why,
+                                                  std::span<const std::string_view> companions = {});
 
 } // namespace dz

@@ -46,8 +46,8 @@ void EnemyAttack::Update()
             return;
         }
     }
-    if (std::string_view sound = AttackSound(); !sound.empty()) {
-        AudioSystem::Of(GetWorld()).Output(SoundRequest{sound, 0.7f, false, true});
+    if (!attackSound.empty()) {
+        AudioSystem::Of(GetWorld()).Output(SoundRequest{attackSound, 0.7f, false, true});
     }
     if (accuracy < 1.0f && Rand().Value() > accuracy) {
         return;

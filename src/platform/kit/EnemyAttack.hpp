@@ -25,21 +25,13 @@ class EnemyAttack : public Component {
     // What stands between it and the player and spoils the attack (walls); nothing by default.
     LayerMask sightBlockers = LayerMask::Nothing();
     float eyeHeight = 1.5f;
-    // The sound of one attack, hit or miss (a world sound); empty for the kind's own: a bite for a dog, a shot
-    // for a soldier.
+    // The sound of one attack, hit or miss (a world sound), named by the game; empty attacks silently.
     std::string attackSound;
 
     void Start() override;
     void Update() override;
 
   private:
-    std::string_view AttackSound() const
-    {
-        if (!attackSound.empty()) {
-            return attackSound;
-        }
-        return enemyType == EnemyType::Dog ? "Bite" : "EnemyShot";
-    }
     // Looked up once: every enemy asks every frame.
     Ref<EnemyAgent> agent_;
     Ref<EnemyDamage> health_;

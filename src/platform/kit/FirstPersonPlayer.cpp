@@ -113,11 +113,9 @@ bool FirstPersonPlayer::Fire()
     if (IsDead() || switching_ || weapon == nullptr || !weapon->TryFire()) {
         return false;
     }
-    std::string_view sound = weapon->fireSound;
-    if (sound.empty()) {
-        sound = weapon->isGrenade ? "Explosion" : "Shot";
+    if (!weapon->fireSound.empty()) {
+        AudioSystem::Of(GetWorld()).Output(SoundRequest{weapon->fireSound, 1.0f, false, true});
     }
-    AudioSystem::Of(GetWorld()).Output(SoundRequest{sound, 1.0f, false, true});
     RaycastHit hit;
     if (Physics::Of(GetWorld()).Raycast(Eye(), Aim(), weapon->range, shootMask, hit)) {
         if (GameObject* struck = hit.gameObject()) {

@@ -1,7 +1,6 @@
 #include "platform/kit/LoadSlot.hpp"
 
 #include "platform/core/World.hpp"
-#include "platform/kit/LoadingKeys.hpp"
 #include "platform/kit/SaveGameSystem.hpp"
 #include "platform/prefs/PreferenceStore.hpp"
 #include "platform/ui/Text.hpp"
@@ -37,13 +36,17 @@ void LoadSlot::Load()
         return;
     }
     World& world = GetWorld();
+    if (handoff.sceneToLoadKey.empty() || handoff.slotLoadedKey.empty()) {
+        GetLog().Error("Load slot: the game set no loading keys (scene key, slot key); nothing is loaded");
+        return;
+    }
     if (world.Scenes().IndexOf(loadingScene) < 0) {
         GetLog().Error("Load slot: no loading scene named '" + loadingScene + "'");
         return;
     }
     PreferenceStore& prefs = Prefs();
-    prefs.SetInt(loading::kSlotLoadedKey, slotID);
-    prefs.SetString(loading::kSceneToLoadKey, world.Scenes().ActiveSceneName());
+    prefs.SetInt(handoff.slotLoadedKey, slotID);
+    prefs.SetString(handoff.sceneToLoadKey, world.Scenes().ActiveSceneName());
     // The load view is open over a slowed clock; the level it reloads starts at normal speed.
     world.SetTimeScale(1.0f);
     world.Scenes().LoadScene(loadingScene);

@@ -2,6 +2,7 @@
 
 #include "platform/core/Component.hpp"
 #include "platform/core/Ref.hpp"
+#include "platform/kit/LoadingHandoff.hpp"
 
 #include <string>
 
@@ -17,6 +18,8 @@ class LoadSlot : public Component {
     Ref<Text> label;
     // The kit's loading scene, which restores the slot into the level it loads.
     std::string loadingScene;
+    // The keys the loading scene reads, set by the game; without them the row loads nothing.
+    LoadingHandoff handoff;
 
     // Writes "Slot N: P%" for a slot that was saved, "Slot N: empty" for one that never was.
     void Init();

@@ -1,7 +1,6 @@
 #include "platform/kit/LoadingScreen.hpp"
 
 #include "platform/core/World.hpp"
-#include "platform/kit/LoadingKeys.hpp"
 #include "platform/kit/SaveGameSystem.hpp"
 #include "platform/prefs/PreferenceStore.hpp"
 #include "platform/ui/Image.hpp"
@@ -22,9 +21,15 @@ Sequence LoadingScreen::Load()
 {
     World& world = GetWorld();
     PreferenceStore& prefs = world.Prefs();
-    const std::string mainMenu(loading::kMainMenuScene);
-    sceneName_ = prefs.GetString(loading::kSceneToLoadKey);
-    prefs.DeleteKey(loading::kSceneToLoadKey);
+    if (handoff.sceneToLoadKey.empty() || handoff.slotLoadedKey.empty() || handoff.fallbackScene.empty() ||
+        !handoff.freshStartSlot) {
+        GetLog().Error("Loading screen: the game set no loading keys (scene key, slot key, fallback scene, "
+                       "fresh-start slot); nothing is loaded");
+        co_return;
+    }
+    const std::string& mainMenu = handoff.fallbackScene;
+    sceneName_ = prefs.GetString(handoff.sceneToLoadKey);
+    prefs.DeleteKey(handoff.sceneToLoadKey);
     if (sceneName_.empty()) {
         sceneName_ = mainMenu;
     } else if (world.Scenes().IndexOf(sceneName_) < 0) {
@@ -44,8 +49,8 @@ Sequence LoadingScreen::Load()
     load_ = world.Scenes().LoadSceneAsync(sceneName_);
     load_->allowSceneActivation = false;
     if (sceneName_ != mainMenu) {
-        int slot = prefs.GetInt(loading::kSlotLoadedKey, 0);
-        if (slot != loading::kFreshStartSlot) {
+        int slot = prefs.GetInt(handoff.slotLoadedKey, 0);
+        if (slot != *handoff.freshStartSlot) {
             SaveGameSystem::Of(world).RequestRestore(slot);
         }
     }

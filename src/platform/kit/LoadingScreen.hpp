@@ -3,6 +3,7 @@
 #include "platform/core/Component.hpp"
 #include "platform/core/Ref.hpp"
 #include "platform/core/SceneManager.hpp"
+#include "platform/kit/LoadingHandoff.hpp"
 #include "platform/ui/Sprite.hpp"
 
 #include <memory>
@@ -13,11 +14,14 @@ namespace dz {
 
 class Image;
 
-// The scene between the menus and a level: reads and deletes "sceneToLoad" (the main menu when it is empty or
-// names no scene), asks the saved-game system to restore the slot in "slotLoaded_" unless it is -1, and loads the
-// level in the background, showing its progress, until it can be activated.
+// The scene between the menus and a level: reads and deletes the scene a menu left under the handoff's key (the
+// fallback scene when it is empty or names no scene), asks the saved-game system to restore the slot under the
+// slot key unless it is the fresh-start value, and loads the level in the background, showing its progress,
+// until it can be activated. Without a complete handoff it loads nothing and logs an error.
 class LoadingScreen : public Component {
   public:
+    // Set by the game.
+    LoadingHandoff handoff;
     // A picture per scene; the first record for a scene wins, else the screen's own.
     struct SceneSpecificLoading {
         std::string sceneName;

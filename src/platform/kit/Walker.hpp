@@ -35,9 +35,10 @@ class Walker : public Component {
     // The view's pitch in degrees, up positive, turned by the "LookY" axis; shots follow it.
     float pitch = 0.0f;
     float maxPitch = 60.0f;
-    // A footstep sound every stepLength metres walked (a world sound); an empty name walks silently.
+    // A footstep sound every stepLength metres walked (a world sound), named by the game; an empty name walks
+    // silently.
     float stepLength = 1.6f;
-    std::string stepSound = "Footstep";
+    std::string stepSound;
     // The eyes (the first-person camera's object): tilted to the pitch, so the view looks where shots go.
     Ref<GameObject> view;
 

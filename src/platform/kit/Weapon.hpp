@@ -24,8 +24,7 @@ class Weapon : public Component {
     // Seconds between two shots, and for a reload.
     float fireInterval = 0.1f;
     float reloadTime = 1.5f;
-    // The sound of one shot (a world sound: heard, not on the timeline); empty for the kind's own: "Explosion"
-    // for a grenade, "Shot" for a gun.
+    // The sound of one shot (a world sound: heard, not on the timeline), named by the game; empty fires silently.
     std::string fireSound;
 
     bool CanFire() const;

@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <fstream>
 #include <sqlite3.h>
 #include <utility>
@@ -26,8 +25,7 @@ constexpr const char* kSelectAll = "SELECT key, type, value FROM prefs";
 
 // SQLite's own companions of a database file; a set-aside file takes them along, or a fresh file at the old
 // path would replay a stale log into itself.
-constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
-constexpr int kMaxSetAsideAttempts = 1000;
+constexpr std::string_view kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
 
 // A view's data may be null when it is empty, and SQLite binds a null pointer as SQL NULL.
 const char* TextData(std::string_view text)
@@ -55,16 +53,6 @@ bool MeansUnusable(int rc)
     case SQLITE_CANTOPEN: return true;
     default: return false;
     }
-}
-
-std::string UtcStamp(std::chrono::system_clock::time_point when)
-{
-    std::time_t seconds = std::chrono::system_clock::to_time_t(when);
-    std::tm utc{};
-    gmtime_r(&seconds, &utc);
-    char text[32];
-    std::size_t n = std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-    return {text, n};
 }
 
 // SQLite opens a file's -wal and rebuilds its -shm before it reads the header that would have said the file is
@@ -140,7 +128,7 @@ bool Exec(sqlite3* db, const char* sql, std::string* firstRow, int& rc)
 
 } // namespace
 
-PreferenceFile::PreferenceFile(Log& log) : log_(&log), wallClock_(&std::chrono::system_clock::now) {}
+PreferenceFile::PreferenceFile(Log& log) : log_(&log) {}
 
 PreferenceFile::~PreferenceFile()
 {
@@ -426,45 +414,16 @@ bool PreferenceFile::LoadRows(std::vector<Row>& rows, std::string& why)
 
 bool PreferenceFile::SetAside(const std::filesystem::path& file, const std::string& why)
 {
-    std::string stamp = ".corrupt-" + UtcStamp(wallClock_());
-    for (int attempt = 0; attempt < kMaxSetAsideAttempts; ++attempt) {
-        auto target = WithSuffix(file, attempt == 0 ? stamp : stamp + "-" + std::to_string(attempt));
-        bool taken = PathExists(target);
-        for (const char* suffix : kCompanionSuffixes) {
-            taken = taken || PathExists(WithSuffix(target, suffix));
-        }
-        if (taken) {
-            continue;
-        }
-        int error = RenameNoReplace(file, target);
-        if (error == EEXIST) {
-            continue;
-        }
-        if (error != 0) {
-            log_->Error("Cannot set aside the broken preferences file " + file.string() + " (" + why +
-                        "): " + std::strerror(error) + "; preferences are kept in memory only");
-            return false;
-        }
-        for (const char* suffix : kCompanionSuffixes) {
-            auto companion = WithSuffix(file, suffix);
-            if (!PathExists(companion)) {
-                continue;
-            }
-            error = RenameNoReplace(companion, WithSuffix(target, suffix));
-            if (error != 0) {
-                log_->Error("Set aside the broken preferences file " + file.string() + " as " + target.string() +
-                            " but cannot move " + companion.string() + ": " + std::strerror(error) +
-                            "; preferences are kept in memory only");
-                return false;
-            }
-        }
-        log_->Error("The preferences file " + file.string() + " is unusable (" + why + "); set aside as " +
-                    target.string() + ", starting from defaults");
-        return true;
+    std::string moveWhy;
+    std::optional<std::filesystem::path> target = SetFileAside(file, moveWhy, kCompanionSuffixes);
+    if (!target) {
+        log_->Error("Cannot set aside the broken preferences file " + file.string() + " (" + why + "): " + moveWhy +
+                    "; preferences are kept in memory only");
+        return false;
     }
-    log_->Error("Cannot set aside the broken preferences file " + file.string() + " (" + why +
-                "): no free name; preferences are kept in memory only");
-    return false;
+    log_->Error("The preferences file " + file.string() + " is unusable (" + why + "); set aside as " +
+                target->string() + ", starting from defaults");
+    return true;
 }
 
 void PreferenceFile::SetBusyTimeout(int milliseconds)

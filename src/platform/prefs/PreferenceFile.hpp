@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -35,8 +34,6 @@ class PreferenceFile {
     // wait is only ever long when the other process is stuck; a few seconds bound what a frame can lose then.
     static constexpr int kDefaultBusyTimeoutMs = 2000;
     static constexpr int kAttempts = 3;
-
-    using WallClock = std::chrono::system_clock::time_point (*)();
 
     // A row as stored: its key, its type column, and its value as an integer or as text.
     struct Row {
@@ -75,9 +72,6 @@ class PreferenceFile {
     // How long an attempt waits for a lock, from now on; tests that hold a lock on purpose shorten it.
     void SetBusyTimeout(int milliseconds);
 
-    // The set-aside name of a broken file is the one thing here that reads the wall clock; tests pin it.
-    void SetWallClock(WallClock clock) { wallClock_ = clock; }
-
   private:
     // Makes the folder the file goes in (an existing one is left as it is); false, with an error line, when it cannot.
     bool MakeFolderFor(const std::filesystem::path& file);
@@ -95,7 +89,6 @@ class PreferenceFile {
     void CloseDatabase();
 
     Log* log_;
-    WallClock wallClock_;
     int busyTimeoutMs_ = kDefaultBusyTimeoutMs;
     std::filesystem::path file_;
     sqlite3* db_ = nullptr;

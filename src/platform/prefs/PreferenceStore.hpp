@@ -35,8 +35,6 @@ class PreferenceStore {
     using SyncLevel = PreferenceFile::SyncLevel;
     static constexpr SyncLevel kDefaultSyncLevel = PreferenceFile::kDefaultSyncLevel;
 
-    using WallClock = PreferenceFile::WallClock;
-
     struct Entry {
         std::string key;
         PreferenceType type;
@@ -82,8 +80,6 @@ class PreferenceStore {
     // Every entry in key order, values as text (floats in the shortest form that reads back exactly).
     std::vector<Entry> Entries() const;
 
-    // The set-aside name of a broken file is the one thing here that reads the wall clock; tests pin it.
-    void SetWallClock(WallClock clock) { file_.SetWallClock(clock); }
     // How long a commit waits for another process's lock (PreferenceFile::kDefaultBusyTimeoutMs unless set).
     void SetBusyTimeout(int milliseconds) { file_.SetBusyTimeout(milliseconds); }
 

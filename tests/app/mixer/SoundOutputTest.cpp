@@ -3,7 +3,7 @@
 #include "shared/PrefKeys.hpp"
 #include "platform/audio/AudioSink.hpp"
 #include "platform/audio/AudioSystem.hpp"
-#include "platform/audio/SoundSynth.hpp"
+#include "content/Voices.hpp"
 #include "platform/audio/mixer/MixerOutput.hpp"
 #include "platform/core/World.hpp"
 
@@ -44,7 +44,7 @@ class NameSink : public AudioSink {
     {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         std::string problem;
-        mixer_ = MixerOutput::Open(problem);
+        mixer_ = MixerOutput::Open(content::GameVoices(), problem);
         EXPECT_TRUE(mixer_) << problem;
     }
     void Play(std::uint64_t voice, std::string_view name, float volume, bool loop, bool worldSound) override
@@ -110,11 +110,11 @@ TEST(GameSoundsTest, EverySoundTheGamePlaysHasAVoiceAndTheTimelineIsTheSameHeard
         std::ostringstream err;
         app::RunSimulate(options, out, err);
     }
-    for (const char* expected : {"Helicopter", "Shot", "Footstep", "MenuStart"}) {
+    for (const char* expected : {"Helicopter", "Shot", "Footstep", "MenuStart", "EnemyShot"}) {
         EXPECT_TRUE(names.count(expected)) << expected;
     }
     for (const std::string& name : names) {
-        EXPECT_TRUE(HasVoice(name)) << name << " is played but has no voice of its own";
+        EXPECT_TRUE(content::GameVoices().Has(name)) << name << " is played but has no voice of its own";
     }
     EXPECT_EQ(loops, std::set<std::string>{"Helicopter"});
 }

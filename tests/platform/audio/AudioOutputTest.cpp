@@ -1,7 +1,6 @@
 #include "platform/audio/AudioSink.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/audio/AudioSystem.hpp"
-#include "platform/audio/SoundSynth.hpp"
 #include "platform/core/GameObject.hpp"
 #include "support/WorldFixture.hpp"
 
@@ -153,70 +152,6 @@ TEST_F(AudioOutputTest, ALoopPlaysUntilItsSourceStops)
     ASSERT_EQ(calls.size(), 4u);
     EXPECT_EQ(calls[3].what, "stop");
     EXPECT_EQ(calls[3].voice, calls[2].voice);
-}
-
-double Peak(const std::vector<std::int16_t>& samples)
-{
-    int peak = 0;
-    for (std::int16_t s : samples) {
-        peak = std::max(peak, std::abs(static_cast<int>(s)));
-    }
-    return peak / 32767.0;
-}
-
-TEST(SoundSynthTest, EveryVoiceIsHeardAndOfItsLength)
-{
-    struct Case {
-        const char* name;
-        double minSeconds;
-        double maxSeconds;
-    };
-    // Interface sounds short enough not to blur one press into the next, shots and steps a beat, the rotor a loop.
-    const Case cases[] = {
-        {"Click", 0.01, 0.1},    {"ButtonClick", 0.01, 0.1}, {"Hover", 0.02, 0.1},    {"MenuStart", 0.3, 1.0},
-        {"Shot", 0.1, 0.5},      {"EnemyShot", 0.1, 0.5},    {"Explosion", 0.5, 1.5}, {"Bite", 0.1, 0.5},
-        {"Footstep", 0.05, 0.3}, {"Helicopter", 0.5, 2.0},
-    };
-    ASSERT_EQ(std::size(cases), VoicedSoundNames().size());
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_TRUE(HasVoice(c.name));
-        SynthesisedSound sound = SynthesiseSound(c.name, 44100);
-        EXPECT_TRUE(sound.voiced);
-        double seconds = static_cast<double>(sound.samples.size()) / 44100.0;
-        EXPECT_GE(seconds, c.minSeconds);
-        EXPECT_LE(seconds, c.maxSeconds);
-        EXPECT_GT(Peak(sound.samples), 0.2);
-        EXPECT_LE(Peak(sound.samples), 0.61);
-        EXPECT_EQ(sound.loops, std::string_view(c.name) == "Helicopter");
-        // Made the same on every run.
-        EXPECT_EQ(SynthesiseSound(c.name, 44100).samples, sound.samples);
-        // At another rate: the same length in time.
-        double at22k = static_cast<double>(SynthesiseSound(c.name, 22050).samples.size()) / 22050.0;
-        EXPECT_NEAR(at22k, seconds, 1e-3);
-    }
-}
-
-TEST(SoundSynthTest, TheRotorLoopsWithoutASeamAndUnknownNamesBeep)
-{
-    SynthesisedSound rotor = SynthesiseSound("Helicopter", 44100);
-    ASSERT_FALSE(rotor.samples.empty());
-    // Across the seam the wave moves no more than it does between neighbouring samples elsewhere.
-    int seam = std::abs(rotor.samples.front() - rotor.samples.back());
-    int largest = 0;
-    for (std::size_t i = 1; i < rotor.samples.size(); ++i) {
-        largest = std::max(largest, std::abs(rotor.samples[i] - rotor.samples[i - 1]));
-    }
-    EXPECT_LE(seam, largest);
-    EXPECT_LT(seam, 1500);
-
-    SynthesisedSound beep = SynthesiseSound("Thunder", 44100);
-    EXPECT_FALSE(beep.voiced);
-    EXPECT_FALSE(HasVoice("Thunder"));
-    EXPECT_GT(Peak(beep.samples), 0.2);
-    // A rate out of range is held in it rather than making nothing or a huge buffer.
-    EXPECT_EQ(SynthesiseSound("Click", 0).samples.size(), SynthesiseSound("Click", 8000).samples.size());
-    EXPECT_EQ(SynthesiseSound("Click", 1 << 30).samples.size(), SynthesiseSound("Click", 192000).samples.size());
 }
 
 } // namespace

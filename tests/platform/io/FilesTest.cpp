@@ -76,6 +76,42 @@ TEST(Files, ConcurrentReplacementsNeverShowAReaderAPartialFile)
     EXPECT_EQ(left, std::vector<std::string>{"shared.json"});
 }
 
+// Every broken file goes the same way: to a name made from its own (no clock), the first that is free with its
+// companions too, never over anything, the companions alongside.
+TEST(Files, ABrokenFileIsSetAsideUnderTheFirstFreeNameWithItsCompanions)
+{
+    test::TempDir dir;
+    auto file = dir.Path() / "store.db";
+    auto write = [](const std::filesystem::path& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary) << bytes;
+    };
+    constexpr std::string_view kCompanions[] = {"-wal", "-shm"};
+    write(dir.Path() / "store.db.unreadable", "earlier");
+    // Free as a file, but its log's name is taken: the pair would no longer be one database.
+    write(dir.Path() / "store.db.unreadable-1-wal", "someone's log");
+    write(file, "broken");
+    write(dir.Path() / "store.db-wal", "its log");
+    std::string why;
+    std::optional<std::filesystem::path> aside = SetFileAside(file, why, kCompanions);
+    ASSERT_TRUE(aside) << why;
+    EXPECT_EQ(aside->filename(), "store.db.unreadable-2");
+    EXPECT_EQ(ReadAll(*aside), "broken");
+    EXPECT_EQ(ReadAll(dir.Path() / "store.db.unreadable-2-wal"), "its log");
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "store.db.unreadable-2-shm")) << "none to move";
+    EXPECT_EQ(ReadAll(dir.Path() / "store.db.unreadable"), "earlier");
+    EXPECT_EQ(ReadAll(dir.Path() / "store.db.unreadable-1-wal"), "someone's log");
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "store.db-wal"));
+
+    // Without companions the next one takes the first free name of its own; a file that is not there stays so.
+    write(file, "broken again");
+    aside = SetFileAside(file, why);
+    ASSERT_TRUE(aside) << why;
+    EXPECT_EQ(aside->filename(), "store.db.unreadable-1");
+    EXPECT_FALSE(SetFileAside(dir.Path() / "absent.db", why));
+    EXPECT_FALSE(why.empty());
+}
+
 TEST(Files, AnythingButARegularFileFailsAtOnceAndUnfinishedWritesAreRemoved)
 {
     test::TempDir dir;

@@ -1,5 +1,6 @@
 #include "platform/kit/CombatKit.hpp"
 #include "platform/kit/FirstPersonPlayer.hpp"
+#include "platform/kit/LoadSlot.hpp"
 #include "platform/kit/LoadingScreen.hpp"
 #include "platform/kit/SaveGameSystem.hpp"
 #include "platform/prefs/PreferenceStore.hpp"
@@ -18,6 +19,12 @@ class WakePosition : public Component {
     void Awake() override { atAwake = transform().Position(); }
 };
 
+// The keys and scenes a game hands the kit; the kit knows none of its own.
+LoadingHandoff Handoff()
+{
+    return {"sceneToLoad", "slotLoaded_", "MainMenu", -1};
+}
+
 class LoadingScreenTest : public test::WorldFixture {
   protected:
     void SetUp() override
@@ -25,7 +32,9 @@ class LoadingScreenTest : public test::WorldFixture {
         auto& scenes = world.Scenes();
         scenes.AddScene("LoadingScreen", [](World& w) {
             GameObject& o = w.CreateGameObject("Loader");
-            o.AddComponent<LoadingScreen>().progressBar = o.AddComponent<Image>();
+            auto& loader = o.AddComponent<LoadingScreen>();
+            loader.progressBar = o.AddComponent<Image>();
+            loader.handoff = Handoff();
         });
         scenes.AddScene("MainMenu", [](World& w) { w.CreateGameObject("Menu"); });
         scenes.AddScene("Level", [](World& w) {
@@ -61,6 +70,7 @@ TEST_F(LoadingScreenTest, ThePictureIsTheFirstRecordForTheSceneElseTheScreensOwn
 {
     world.Scenes().AddScene("PicturedLoading", [](World& w) {
         auto& loader = w.CreateGameObject("Loader").AddComponent<LoadingScreen>();
+        loader.handoff = Handoff();
         loader.sceneImages = {{"Level", Sprite::Create("level_first")},
                               {"MainMenu", Sprite::Create("menu")},
                               {"Level", Sprite::Create("level_second")}};
@@ -144,6 +154,43 @@ TEST_F(LoadingScreenTest, AnAbsentOrZeroSlotRestoresSlotZero)
         ASSERT_NE(wake, nullptr);
         EXPECT_EQ(wake->atAwake, glm::vec3(7.0f, 0.25f, -3.0f));
     }
+}
+
+// A screen or a row the game gave no keys acts on no key: it says so, reads, deletes and loads nothing.
+TEST_F(LoadingScreenTest, WithoutTheGamesKeysNothingIsReadWrittenOrLoaded)
+{
+    world.Scenes().AddScene("UnnamedLoading", [](World& w) {
+        auto& loader = w.CreateGameObject("Loader").AddComponent<LoadingScreen>();
+        loader.handoff = Handoff();
+        loader.handoff.freshStartSlot.reset();
+    });
+    prefs().SetString("sceneToLoad", "Level");
+    world.Scenes().LoadScene("UnnamedLoading");
+    Advance(2.0);
+    EXPECT_EQ(world.Scenes().ActiveSceneName(), "UnnamedLoading");
+    EXPECT_EQ(prefs().GetString("sceneToLoad"), "Level");
+    EXPECT_TRUE(GetLog().Contains("Loading screen: the game set no loading keys (scene key, slot key, fallback "
+                                  "scene, fresh-start slot); nothing is loaded"));
+
+    prefs().SetFloat("savePercent_2", 40.0f);
+    auto& row = world.CreateGameObject("LoadSlot2").AddComponent<LoadSlot>();
+    row.slotID = 2;
+    row.loadingScene = "LoadingScreen";
+    row.handoff.sceneToLoadKey = "sceneToLoad";
+    row.Load();
+    Step();
+    EXPECT_EQ(world.Scenes().ActiveSceneName(), "UnnamedLoading");
+    EXPECT_FALSE(prefs().HasKey("slotLoaded_"));
+    EXPECT_FALSE(prefs().HasKey(""));
+    EXPECT_TRUE(GetLog().Contains("Load slot: the game set no loading keys (scene key, slot key); nothing is loaded"));
+
+    // Handed the keys, the same row loads its slot through the loading screen.
+    row.handoff = Handoff();
+    row.Load();
+    EXPECT_EQ(prefs().GetInt("slotLoaded_"), 2);
+    EXPECT_EQ(prefs().GetString("sceneToLoad"), "UnnamedLoading");
+    Step();
+    EXPECT_EQ(world.Scenes().ActiveSceneName(), "LoadingScreen");
 }
 
 TEST_F(LoadingScreenTest, SavingASlotAsksTheGameForItsPercentage)

@@ -29,13 +29,6 @@ namespace {
 
 using namespace std::string_literals;
 
-// 2026-12-22 21:05:00 UTC.
-std::chrono::system_clock::time_point PinnedClock()
-{
-    return std::chrono::system_clock::from_time_t(1797973500);
-}
-constexpr const char* kPinnedStamp = "20261222T210500Z";
-
 std::string ReadBytes(const std::filesystem::path& file)
 {
     std::ifstream in(file, std::ios::binary);
@@ -71,7 +64,6 @@ class PreferenceStoreTest : public ::testing::Test {
     std::unique_ptr<PreferenceStore> Reopen()
     {
         auto store = std::make_unique<PreferenceStore>(log_, timeline_);
-        store->SetWallClock(&PinnedClock);
         EXPECT_TRUE(store->Open(File()));
         return store;
     }
@@ -419,9 +411,8 @@ TEST_F(PreferenceStoreTest, UnusableFileIsSetAsideAndAFreshStoreStarts)
         log_.Clear();
 
         PreferenceStore store(log_, timeline_);
-        store.SetWallClock(&PinnedClock);
         ASSERT_TRUE(store.Open(file));
-        auto aside = dir.Path() / (std::string(kPreferencesFileName) + ".corrupt-" + kPinnedStamp);
+        auto aside = dir.Path() / (std::string(kPreferencesFileName) + ".unreadable");
         EXPECT_EQ(ReadBytes(aside), c.bytes);
         auto errors = ErrorLines(log_);
         ASSERT_EQ(errors.size(), 1u);
@@ -440,7 +431,7 @@ TEST_F(PreferenceStoreTest, UnusableFileIsSetAsideAndAFreshStoreStarts)
 TEST_F(PreferenceStoreTest, SetAsideTakesCompanionsAndNeverReplacesAnEarlierOne)
 {
     const std::string name = kPreferencesFileName;
-    const std::string aside = name + ".corrupt-" + kPinnedStamp;
+    const std::string aside = name + ".unreadable";
     WriteBytes(dir_.Path() / aside, "an earlier broken file");
     {
         // Another program's WAL database, left with its last write only in the -wal.
@@ -524,7 +515,6 @@ TEST_F(PreferenceStoreTest, AFileAnotherConnectionHoldsLockedIsKeptAndReadOnceTh
     log_.Clear();
     {
         PreferenceStore store(log_, timeline_);
-        store.SetWallClock(&PinnedClock);
         // The lock is held past any wait; no need to wait the full time for it.
         store.SetBusyTimeout(5);
         EXPECT_FALSE(store.Open(File()));
@@ -538,7 +528,7 @@ TEST_F(PreferenceStoreTest, AFileAnotherConnectionHoldsLockedIsKeptAndReadOnceTh
         EXPECT_EQ(store.GetInt("lives"), 9);
     }
     for (const auto& entry : std::filesystem::directory_iterator(dir_.Path())) {
-        EXPECT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos) << entry.path();
+        EXPECT_EQ(entry.path().filename().string().find(".unreadable"), std::string::npos) << entry.path();
     }
     EXPECT_TRUE(ReadBytes(File()) == before) << "the file is untouched";
 

@@ -1,7 +1,5 @@
 #include "platform/audio/mixer/MixerOutput.hpp"
 
-#include "platform/audio/SoundSynth.hpp"
-
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -24,7 +22,7 @@ bool gOpen = false;
 
 } // namespace
 
-std::unique_ptr<MixerOutput> MixerOutput::Open(std::string& error)
+std::unique_ptr<MixerOutput> MixerOutput::Open(VoiceTable voices, std::string& error)
 {
     if (gOpen) {
         error = "another sound output is open";
@@ -51,15 +49,16 @@ std::unique_ptr<MixerOutput> MixerOutput::Open(std::string& error)
     }
     Mix_AllocateChannels(kChannels);
     gOpen = true;
-    std::unique_ptr<MixerOutput> output(new MixerOutput(rate, channels));
-    for (std::string_view name : VoicedSoundNames()) {
+    std::unique_ptr<MixerOutput> output(new MixerOutput(std::move(voices), rate, channels));
+    for (std::string_view name : output->voices_.Names()) {
         output->SoundFor(name);
     }
     return output;
 }
 
-MixerOutput::MixerOutput(int rate, int channels)
-    : rate_(rate), outChannels_(channels), channelVoice_(static_cast<std::size_t>(kChannels), 0)
+MixerOutput::MixerOutput(VoiceTable voices, int rate, int channels)
+    : voices_(std::move(voices)), rate_(rate), outChannels_(channels),
+      channelVoice_(static_cast<std::size_t>(kChannels), 0)
 {
 }
 
@@ -81,7 +80,7 @@ MixerOutput::Sound& MixerOutput::SoundFor(std::string_view name)
     if (found != sounds_.end()) {
         return found->second;
     }
-    SynthesisedSound made = SynthesiseSound(name, rate_);
+    SynthesisedSound made = voices_.Synthesise(name, rate_);
     Sound sound;
     sound.frames.reserve(made.samples.size() * static_cast<std::size_t>(outChannels_));
     for (std::int16_t sample : made.samples) {

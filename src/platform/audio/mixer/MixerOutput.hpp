@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/audio/AudioSink.hpp"
+#include "platform/audio/VoiceTable.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -14,17 +15,18 @@ struct Mix_Chunk;
 
 namespace dz {
 
-// The sound card of dropzone play, through SDL2_mixer: every sound the game names is made at start
-// (SynthesiseSound) into a chunk of its own, and each sound played starts that chunk on a free channel at the
-// sound's volume. One at a time in a process: the mixer has one device. Owned by the World's AudioSystem.
+// The sound card of dropzone play, through SDL2_mixer: every voice of the game's table is made at start into a
+// chunk of its own (a name the table lacks, as its beep, when first played), and each sound played starts that chunk on
+// a free channel at the sound's volume. One at a time in a process: the mixer has one device. Owned by the World's
+// AudioSystem.
 class MixerOutput : public AudioSink {
   public:
     // The number of channels sounds can play on at once; a sound that finds none free is dropped.
     static constexpr int kChannels = 32;
 
-    // Opens the audio device (SDL_AUDIODRIVER picks the driver; "dummy" plays to nothing) and makes the sounds.
-    // nullptr, with the reason in error, when no device opens or another output is open.
-    static std::unique_ptr<MixerOutput> Open(std::string& error);
+    // Opens the audio device (SDL_AUDIODRIVER picks the driver; "dummy" plays to nothing) and makes the sounds
+    // of voices. nullptr, with the reason in error, when no device opens or another output is open.
+    static std::unique_ptr<MixerOutput> Open(VoiceTable voices, std::string& error);
     ~MixerOutput() override;
     MixerOutput(const MixerOutput&) = delete;
     MixerOutput& operator=(const MixerOutput&) = delete;
@@ -55,9 +57,10 @@ class MixerOutput : public AudioSink {
         Mix_Chunk* chunk = nullptr;
     };
 
-    MixerOutput(int rate, int channels);
+    MixerOutput(VoiceTable voices, int rate, int channels);
     Sound& SoundFor(std::string_view name);
 
+    VoiceTable voices_;
     int rate_;
     int outChannels_;
     std::unordered_map<std::string, Sound> sounds_;

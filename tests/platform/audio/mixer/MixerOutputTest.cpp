@@ -3,11 +3,13 @@
 #include "platform/audio/AudioSource.hpp"
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/audio/SoundPlayer.hpp"
-#include "platform/audio/SoundSynth.hpp"
+#include "platform/audio/VoiceTable.hpp"
+#include "platform/audio/Waveforms.hpp"
 #include "platform/core/GameObject.hpp"
 #include "support/WorldFixture.hpp"
 
 #include <SDL_mixer.h>
+#include <cmath>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
@@ -15,6 +17,23 @@
 
 namespace dz {
 namespace {
+
+// Voices of the engine's own blocks under the names these tests play; the game's table is tested with the game.
+VoiceTable TestVoices()
+{
+    auto tone = [](double hz, double seconds) {
+        return [hz, seconds](int rate) {
+            return wave::Render(rate, seconds, [hz](double t) {
+                return 0.8 * wave::Attack(t, 0.005) * std::sin(wave::kTwoPi * hz * t);
+            });
+        };
+    };
+    VoiceTable voices;
+    voices.Add("MenuStart", tone(660.0, 0.3));
+    voices.Add("Hover", tone(990.0, 0.05));
+    voices.Add("Helicopter", tone(40.0, 0.5), true);
+    return voices;
+}
 
 // Every test here plays to SDL's "dummy" driver: no sound card, no sound, but the mixer runs as it would.
 class MixerOutputTest : public test::WorldFixture {
@@ -24,7 +43,7 @@ class MixerOutputTest : public test::WorldFixture {
     MixerOutput& Attach()
     {
         std::string problem;
-        std::unique_ptr<MixerOutput> opened = MixerOutput::Open(problem);
+        std::unique_ptr<MixerOutput> opened = MixerOutput::Open(TestVoices(), problem);
         EXPECT_TRUE(opened) << problem;
         if (!opened) {
             throw std::runtime_error("no mixer: " + problem);
@@ -48,12 +67,13 @@ TEST_F(MixerOutputTest, EveryVoiceIsMadeAtStartInTheDevicesFormat)
 {
     MixerOutput& output = Attach();
     EXPECT_EQ(output.Rate(), 44100);
-    for (std::string_view name : VoicedSoundNames()) {
+    const VoiceTable voices = TestVoices();
+    for (std::string_view name : voices.Names()) {
         SCOPED_TRACE(std::string(name));
         const Mix_Chunk* chunk = output.ChunkOf(name);
         ASSERT_NE(chunk, nullptr);
         // Stereo 16-bit: the synthesised length, sample for sample, and not silent.
-        SynthesisedSound made = SynthesiseSound(name, output.Rate());
+        SynthesisedSound made = voices.Synthesise(name, output.Rate());
         EXPECT_EQ(chunk->alen, made.samples.size() * 2 * sizeof(std::int16_t));
         EXPECT_NEAR(output.SecondsOf(name), static_cast<double>(made.samples.size()) / output.Rate(), 1e-9);
         const auto* pcm = reinterpret_cast<const std::int16_t*>(chunk->abuf);
@@ -138,7 +158,7 @@ TEST_F(MixerOutputTest, OneOutputAtATime)
 {
     Attach();
     std::string problem;
-    EXPECT_EQ(MixerOutput::Open(problem), nullptr);
+    EXPECT_EQ(MixerOutput::Open(TestVoices(), problem), nullptr);
     EXPECT_EQ(problem, "another sound output is open");
 }
 
