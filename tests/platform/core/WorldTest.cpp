@@ -204,7 +204,9 @@ TEST_F(WorldTest, LookUpsByKindAnswerAsAScanOfEveryComponentInOrder)
     check(static_cast<Kind*>(nullptr), "before anything");
     for (int step = 0; step < 400; ++step) {
         int what = rand.Range(0, 9);
-        GameObject* some = objects.empty() ? nullptr : objects[rand.Range(0, static_cast<int>(objects.size()))].Get();
+        GameObject* some =
+            objects.empty() ? nullptr
+                            : objects[static_cast<std::size_t>(rand.Range(0, static_cast<int>(objects.size())))].Get();
         if (what < 4 || some == nullptr) {
             GameObject& o = world.CreateGameObject("O", rand.Range(0, 2) == 0 ? some : nullptr);
             objects.emplace_back(o);
@@ -218,7 +220,7 @@ TEST_F(WorldTest, LookUpsByKindAnswerAsAScanOfEveryComponentInOrder)
         } else if (what == 5) {
             world.Destroy(*some);
         } else if (what == 6) {
-            if (Component* c = made[rand.Range(0, static_cast<int>(made.size()))].Get()) {
+            if (Component* c = made[static_cast<std::size_t>(rand.Range(0, static_cast<int>(made.size())))].Get()) {
                 world.Destroy(*c);
             }
         } else {

@@ -1,10 +1,10 @@
+#include "platform/render/gl/OffscreenRenderer.hpp"
 #include "platform/camera/Camera.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Transform.hpp"
 #include "platform/physics/BoxCollider.hpp"
 #include "platform/physics/CapsuleCollider.hpp"
 #include "platform/physics/SphereCollider.hpp"
-#include "platform/render/gl/OffscreenRenderer.hpp"
 #include "platform/ui/SpriteRenderer.hpp"
 #include "support/TempDir.hpp"
 #include "support/gl/RendererFixture.hpp"
@@ -224,7 +224,7 @@ TEST_F(OffscreenRendererTest, ASolidThingCastsTheSunsShadowOnTheGroundAwayFromTh
         glm::vec4 clip = view.projection * view.view * glm::vec4(p, 1.0f);
         glm::vec2 ndc = glm::vec2(clip) / clip.w;
         return shot.UnitAt(static_cast<int>((ndc.x * 0.5f + 0.5f) * kWidth),
-                       static_cast<int>((0.5f - ndc.y * 0.5f) * kHeight));
+                           static_cast<int>((0.5f - ndc.y * 0.5f) * kHeight));
     };
     ASSERT_TRUE(Reddish(at({0.0f, 6.0f, 0.0f}))) << "the box seen from above";
     // The sun is high towards +x and -z: the box's shadow lies on the ground beside it towards -x and +z.
@@ -274,7 +274,8 @@ TEST_F(OffscreenRendererTest, PngHoldsThePicture)
     bool same = true;
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            const unsigned char* at = read + (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + x) * 3;
+            const unsigned char* at =
+                read + (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 3;
             same = same && shot.At(x, y) == Rgb{at[0], at[1], at[2]};
         }
     }
