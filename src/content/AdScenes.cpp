@@ -67,7 +67,7 @@ void BuildAdDemo(World& world)
     AddButton(world, std::string(ad_demo::kShowBannerMedium), canvas, demo, &DemoScene::ShowBannerMedium);
     demo.rewardedTxt = AddText(world, std::string(ad_demo::kRewardedTxt), canvas, "No reward yet");
 
-    GameObject& banners = world.CreateGameObject(std::string(ad_demo::kBannerManager), &canvas);
+    GameObject& banners = AddWidget(world, std::string(ad_demo::kBannerManager), canvas);
     auto& banner = banners.AddComponent<BannerManager>();
     AddButton(world, std::string(ad_demo::kShowLargeBanner), banners, banner, &BannerManager::ShowLargeBanner);
     AddButton(world, std::string(ad_demo::kHideLargeBanner), banners, banner, &BannerManager::HideLargeBanner);
