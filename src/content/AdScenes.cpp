@@ -67,7 +67,7 @@ void BuildAdDemo(World& world)
     AddButton(world, std::string(ad_demo::kShowBannerMedium), canvas, demo, &DemoScene::ShowBannerMedium);
     demo.rewardedTxt = AddText(world, std::string(ad_demo::kRewardedTxt), canvas, "No reward yet");
 
-    GameObject& banners = world.CreateGameObject(std::string(ad_demo::kBannerManager), &canvas);
+    GameObject& banners = AddWidget(world, std::string(ad_demo::kBannerManager), canvas);
     // Its own strip under the demo's column: stacked in the middle of the whole canvas, its two buttons covered
     // the column's lower two.
     Place(banners, kBottom, {0.0f, 100.0f}, {420.0f, 130.0f});

@@ -66,24 +66,23 @@ void BuildLoadingScreen(World& world)
         {std::string(scenes::kCampaign), LoadingPicture("loading_campaign", 1920, 1080, Sky::Harbour)}};
     loader.defaultImage = Skyline("loading_default", 1920, 1080, Sky::Dusk);
     // The picture over the whole screen, the load's progress along its foot.
-    GameObject& picture = AddWidget(world, std::string(loading::kLoadingPicture), screen);
-    Stretch(picture);
-    loader.loadingPicture = picture.AddComponent<Image>();
-    GameObject& bar = AddWidget(world, std::string(loading::kLoadingBar), screen);
-    Span(bar, kBottomLeft, kBottomRight, {0.0f, 8.0f}, {0.0f, 16.0f});
-    Image& fill = bar.AddComponent<Image>();
+    Image& picture = AddImage(world, std::string(loading::kLoadingPicture), screen);
+    Stretch(picture.gameObject());
+    loader.loadingPicture = picture;
+    Image& fill = AddImage(world, std::string(loading::kLoadingBar), screen);
+    Span(fill.gameObject(), kBottomLeft, kBottomRight, {0.0f, 8.0f}, {0.0f, 16.0f});
     fill.color = {0.95f, 0.70f, 0.20f, 1.0f};
     fill.SetFillAmount(0.0f);
     loader.progressBar = fill;
     // The fake loading overlay, shown as the screen opens: its line over the bar while the large banner stands at
     // the bottom left, for 5 s or until the level takes the screen's place.
-    GameObject& overlay = AddWidget(world, std::string(loading::kDummyLoading), screen);
+    Image& shade = AddImage(world, std::string(loading::kDummyLoading), screen);
+    shade.color = {0.0f, 0.0f, 0.0f, 0.55f};
+    GameObject& overlay = shade.gameObject();
     Span(overlay, kBottomLeft, kBottomRight, {0.0f, 60.0f}, {0.0f, 72.0f});
-    overlay.AddComponent<Image>().color = {0.0f, 0.0f, 0.0f, 0.55f};
     overlay.AddComponent<DummyLoading>();
-    GameObject& line = AddWidget(world, std::string(loading::kDummyLoadingText), overlay);
-    Span(line, kBottomLeft, kTopRight, glm::vec2(0.0f), {0.0f, -20.0f});
-    line.AddComponent<Text>().SetText("Loading...");
+    Text& line = AddText(world, std::string(loading::kDummyLoadingText), overlay, "Loading...");
+    Span(line.gameObject(), kBottomLeft, kTopRight, glm::vec2(0.0f), {0.0f, -20.0f});
 }
 
 } // namespace dz::content

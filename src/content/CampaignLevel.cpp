@@ -147,7 +147,7 @@ void BuildCampaign(World& world)
         for (int corner = 0; corner < 4; ++corner) {
             float dx = (corner == 0 || corner == 3) ? -plan.routeRadius : plan.routeRadius;
             float dz = corner < 2 ? -plan.routeRadius : plan.routeRadius;
-            world.CreateGameObject("Waypoint" + std::to_string(corner + 1), &route)
+            world.CreateGameObject(std::string(campaign::kWaypointPrefix) + std::to_string(corner + 1), &route)
                 .transform()
                 .SetPosition(plan.at + glm::vec3(dx, 0, dz));
         }
@@ -158,7 +158,7 @@ void BuildCampaign(World& world)
         for (std::size_t s = 0; s < std::size(kGuards); ++s) {
             const GuardPlan& guard = kGuards[s];
             std::string number = std::to_string(s + 1);
-            GameObject& point = world.CreateGameObject("EnemySpawner" + number, &group);
+            GameObject& point = world.CreateGameObject(std::string(campaign::kEnemySpawnerPrefix) + number, &group);
             float across = kGuardSpacing * (static_cast<float>(s) - 1.0f);
             point.transform().SetPosition(plan.at + glm::vec3(across, 0, -plan.routeRadius));
             auto& spawner = point.AddComponent<EnemySpawner>();

@@ -533,27 +533,24 @@ HudParts BuildHud(World& world, const PlayerParts& playerParts)
     flash.glow = hud.AddComponent<EdgeGlow>();
 
     Ref<FirstPersonPlayer> playerRef(player);
-    GameObject& fire = world.CreateGameObject(std::string(names::levels::kFireButton), &hud);
-    fire.AddComponent<Button>().onClick.AddPersistentListener([playerRef] {
-        if (FirstPersonPlayer* p = playerRef.Get()) {
-            p->Fire();
-        }
-    });
-    GameObject& reload = world.CreateGameObject(std::string(names::levels::kReloadButton), &hud);
-    reload.AddComponent<Button>().onClick.AddPersistentListener([playerRef] {
-        if (FirstPersonPlayer* p = playerRef.Get()) {
-            if (Weapon* w = p->CurrentWeapon()) {
-                w->Reload();
-            }
-        }
-    });
-    GameObject& pickUp = world.CreateGameObject(std::string(names::levels::kPickUpButton), &hud);
+    GameObject& fire = AddButton(world, std::string(names::levels::kFireButton), hud, [playerRef] {
+                           if (FirstPersonPlayer* p = playerRef.Get()) {
+                               p->Fire();
+                           }
+                       }).gameObject();
+    GameObject& reload = AddButton(world, std::string(names::levels::kReloadButton), hud, [playerRef] {
+                             if (FirstPersonPlayer* p = playerRef.Get()) {
+                                 if (Weapon* w = p->CurrentWeapon()) {
+                                     w->Reload();
+                                 }
+                             }
+                         }).gameObject();
     // Shown by the kit's reticle while the view is on something to pick up.
-    pickUp.AddComponent<Button>().onClick.AddPersistentListener([playerRef] {
-        if (FirstPersonPlayer* p = playerRef.Get()) {
-            p->PickUp();
-        }
-    });
+    GameObject& pickUp = AddButton(world, std::string(names::levels::kPickUpButton), hud, [playerRef] {
+                             if (FirstPersonPlayer* p = playerRef.Get()) {
+                                 p->PickUp();
+                             }
+                         }).gameObject();
     pickUp.SetActive(false);
     bar.pickUpButton = pickUp;
     PlaceInCorner(fire, kBottomRight, {-40, 40}, {140, 140});
@@ -562,13 +559,13 @@ HudParts BuildHud(World& world, const PlayerParts& playerParts)
 
     // The objective button sits low in the middle, clear of the fire controls; the popup over the middle of the
     // picture, behind nothing.
-    GameObject& objective = world.CreateGameObject(std::string(names::levels::kObjectiveButton), &hud);
-    parts.objectiveButton = &objective.AddComponent<Button>();
+    parts.objectiveButton = &AddButton(world, std::string(names::levels::kObjectiveButton), hud);
+    GameObject& objective = parts.objectiveButton->gameObject();
     PlaceInCorner(objective, kBottom, {0, 60}, {260, 70});
     objective.SetActive(false);
-    GameObject& popup = world.CreateGameObject(std::string(names::levels::kPopup), &hud);
-    auto& popupBack = popup.AddComponent<Image>();
+    auto& popupBack = AddImage(world, std::string(names::levels::kPopup), hud);
     popupBack.color = {0.08f, 0.10f, 0.12f, 0.85f};
+    GameObject& popup = popupBack.gameObject();
     Place(popup, kCentre, {0, 0}, {560, 220});
     popup.SetActive(false);
     parts.popup = &popup;

@@ -67,20 +67,20 @@ GameGifts AmmoGift(int slot, int min, int max)
 // A worded button on a plate of its own, its words on a child named after it.
 Button& BoxButton(World& world, const std::string& name, GameObject& parent, std::string_view label)
 {
-    GameObject& o = AddWidget(world, name, parent);
+    Button& button = AddButton(world, name, parent);
+    GameObject& o = button.gameObject();
     o.AddComponent<Image>().color = {0.20f, 0.42f, 0.80f, 1.0f};
     AddText(world, name + "Text", o, label);
-    return o.AddComponent<Button>();
+    return button;
 }
 
 GameObject& Panel(World& world, const std::string& name, GameObject& parent, const char* heading)
 {
-    GameObject& o = AddWidget(world, name, parent);
+    GameObject& o = AddPanel(world, name, parent);
     // Clear: the frame behind it is the panel's look. The heading along its top says what the panel offers.
     auto& look = o.AddComponent<Image>();
     look.color = {0.0f, 0.0f, 0.0f, 0.0f};
     look.caption = heading;
-    o.SetActive(false);
     return o;
 }
 
@@ -201,10 +201,12 @@ LootBoxScreen& BuildLootBoxScreen(World& world)
 {
     GameObject& root = world.CreateGameObject(std::string(br::kLootBoxScreen));
     root.AddComponent<Canvas>().sortingOrder = 20;
-    GameObject& backdrop = world.CreateGameObject("Backdrop", &root);
-    backdrop.AddComponent<Image>().color = {0, 0, 0, 0.6f};
-    GameObject& frame = world.CreateGameObject("PanelFrame", &backdrop);
-    frame.AddComponent<Image>().color = {0.14f, 0.16f, 0.21f, 0.95f};
+    Image& backdropLook = AddImage(world, "Backdrop", root);
+    backdropLook.color = {0, 0, 0, 0.6f};
+    GameObject& backdrop = backdropLook.gameObject();
+    Image& frameLook = AddImage(world, "PanelFrame", backdrop);
+    frameLook.color = {0.14f, 0.16f, 0.21f, 0.95f};
+    GameObject& frame = frameLook.gameObject();
     // A panel in the middle of the screen over the darkened match.
     Place(frame, kCentre, glm::vec2(0.0f), {640.0f, 420.0f});
 

@@ -42,9 +42,8 @@ constexpr double kBriefingVideoLength = 4.0;
 // that opening a view switches off.
 GameObject& View(World& world, std::string_view name, GameObject& parent)
 {
-    GameObject& o = world.CreateGameObject(std::string(name), &parent);
+    GameObject& o = AddPanel(world, std::string(name), parent);
     o.AddComponent<Canvas>().sortingOrder = 50;
-    o.SetActive(false);
     return o;
 }
 
@@ -126,7 +125,7 @@ void BuildPauseMenu(World& world, UIController& ui, PauseMenuOptions& options, G
 
 void BuildEndPanel(World& world, GameObject& gameOver)
 {
-    GameObject& panel = world.CreateGameObject(std::string(levels::kEndPanel), &gameOver);
+    GameObject& panel = AddWidget(world, std::string(levels::kEndPanel), gameOver);
     auto& stats = panel.AddComponent<GameFinishStats>();
     stats.Title = AddText(world, "Title", panel);
     stats.SubTitle = AddText(world, "SubTitle", panel);
@@ -146,11 +145,12 @@ void BuildSaveAndLoad(World& world, UIController& ui, GameObject& saveMenu, Game
 {
     Ref<UIController> uiRef(ui);
     // The view's canvas covers the screen; its rows stand beside the pause menu it is opened from.
-    GameObject& loadView = world.CreateGameObject("LoadSlots", &loadViewCanvas);
+    GameObject& loadView = AddWidget(world, std::string(levels::kLoadSlots), loadViewCanvas);
     BesideTheMenu(loadView);
     for (int slot = 1; slot <= kSaveSlots; ++slot) {
         std::string n = std::to_string(slot);
-        Button& save = AddButton(world, "SaveSlot" + n, saveMenu);
+        Button& save = AddButton(world, std::string(levels::kSaveSlotPrefix) + n, saveMenu);
+        save.caption = "Save in slot " + n;
         World* w = &world;
         // The kit's save screen: it asks the game for the slot's content and closes the menus itself; the
         // player is then back at the pause menu, the one way on from a paused match.
@@ -161,13 +161,13 @@ void BuildSaveAndLoad(World& world, UIController& ui, GameObject& saveMenu, Game
             }
         });
 
-        GameObject& row = world.CreateGameObject("LoadSlot" + n, &loadView);
-        auto& loadSlot = row.AddComponent<LoadSlot>();
+        Button& load = AddButton(world, std::string(levels::kLoadSlotPrefix) + n, loadView);
+        auto& loadSlot = load.gameObject().AddComponent<LoadSlot>();
         loadSlot.slotID = slot;
-        loadSlot.label = AddText(world, "SlotText", row);
+        loadSlot.label = AddText(world, std::string(levels::kSlotText), load.gameObject());
         loadSlot.loadingScene = scenes::kLoadingScreen;
         loadSlot.handoff = GameLoadingHandoff();
-        row.AddComponent<Button>().onClick.AddPersistentListener(BindRef(Ref<LoadSlot>(loadSlot), &LoadSlot::Load));
+        load.onClick.AddPersistentListener(BindRef(Ref<LoadSlot>(loadSlot), &LoadSlot::Load));
         ui.loadSlots.emplace_back(loadSlot);
     }
     // The save screen's way back: it closes the kit's menus and returns to the pause menu it was opened from.
@@ -205,7 +205,7 @@ ViewParts BuildViews(World& world, GameObject& hud)
     ui.pauseMenu = pause;
     ui.saveMenu = saveMenu;
     // The large banner of the pause and game-over views.
-    world.CreateGameObject("BannerManager").AddComponent<BannerManager>();
+    world.CreateGameObject(std::string(levels::kBannerManager)).AddComponent<BannerManager>();
 
     BuildPauseMenu(world, ui, options, pause, loadView);
     BuildEndPanel(world, gameOver);

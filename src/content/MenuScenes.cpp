@@ -4,6 +4,7 @@
 #include "boot/InitialScene.hpp"
 #include "content/Pictures.hpp"
 #include "shared/PrefKeys.hpp"
+#include "shared/names/Boot.hpp"
 #include "shared/names/MainMenu.hpp"
 #include "content/Progression.hpp"
 #include "content/Widgets.hpp"
@@ -85,7 +86,7 @@ GameObject& LevelItemCard(World& world, int index, int count)
         BindRef(Ref<LevelSelectItem>(item), &LevelSelectItem::loadThisLevel));
     float x = (static_cast<float>(index) - static_cast<float>(count - 1) * 0.5f) * 360.0f;
     Place(entry, kCentre, {x, 0.0f}, {330.0f, 340.0f});
-    item.LevelImage = AddWidget(world, std::string(menu::kLevelImage), entry).AddComponent<Image>();
+    item.LevelImage = AddImage(world, std::string(menu::kLevelImage), entry);
     Place(item.LevelImage.Get()->gameObject(), kTop, {0.0f, -95.0f}, {300.0f, 170.0f});
     item.levelCount = AddText(world, std::string(menu::kLevelCount), entry);
     Place(item.levelCount.Get()->gameObject(), {0.0f, 1.0f}, {44.0f, -40.0f}, {60.0f, 60.0f});
@@ -263,8 +264,9 @@ BrowserParts BuildLevelBrowser(World& world, GameObject& root)
     Text& description = AddText(world, std::string(menu::kLevelDescriptionText), screen);
     parts.description = &description.gameObject();
     browser.LevelDescriptionText = description;
-    parts.image = &AddWidget(world, std::string(menu::kLevelImage), screen);
-    browser.LevelImage = parts.image->AddComponent<Image>();
+    Image& picture = AddImage(world, std::string(menu::kLevelImage), screen);
+    parts.image = &picture.gameObject();
+    browser.LevelImage = picture;
     browser.AllLevelsData = {
         {"Drop Zone", "Jump, land, and be the last one standing.", std::string(scenes::kBattleRoyale),
          MapCard("card_battle_royale", 512, 288, Sky::Day), std::string(keys::kBattleRoyaleMode)},
@@ -303,10 +305,10 @@ CharacterParts BuildCharacterSelect(World& world, GameObject& root)
                                {"Viper", {0.22f, 0.24f, 0.30f}, {0.85f, 0.20f, 0.20f}},
                                {"Nomad", {0.62f, 0.52f, 0.36f}, {0.25f, 0.55f, 0.85f}}};
     for (const Look& look : kLooks) {
-        GameObject& model = AddWidget(world, std::string(menu::kCharacterModelPrefix) + look.name, models);
         // The model as the player meets it on the screen: a picture of the soldier in the character's colours.
-        model.AddComponent<Image>().sprite =
-            CharacterPicture(std::string("character_") + look.name, look.uniform, look.band);
+        Image& picture = AddImage(world, std::string(menu::kCharacterModelPrefix) + look.name, models);
+        picture.sprite = CharacterPicture(std::string("character_") + look.name, look.uniform, look.band);
+        GameObject& model = picture.gameObject();
         characters.AllCharacters.push_back({look.name, model});
     }
     parts.selectNext = &AddButton(world, std::string(menu::kSelectNextCharacter), screen, characters,
@@ -632,9 +634,9 @@ void LayOutPopup(World& world, const MenuParts& parts, Animator& anim)
     GameObject& popup = *parts.popup;
     Stretch(popup);
     Backdrop(popup, {0.0f, 0.0f, 0.0f, 0.55f});
-    GameObject& box = AddWidget(world, std::string(menu::kPopUpBox), popup);
-    Place(box, kCentre, {0.0f, 0.0f}, {760.0f, 320.0f});
-    box.AddComponent<Image>().color = {0.16f, 0.19f, 0.27f, 1.0f};
+    Image& box = AddImage(world, std::string(menu::kPopUpBox), popup);
+    box.color = {0.16f, 0.19f, 0.27f, 1.0f};
+    Place(box.gameObject(), kCentre, {0.0f, 0.0f}, {760.0f, 320.0f});
     Place(*parts.detail, kCentre, {0.0f, 60.0f}, {700.0f, 60.0f});
     Worded(nullptr, *parts.accept, "YES", kCentre, {-150.0f, -90.0f}, {240.0f, 64.0f});
     // The deny button's words are the popup's ("NO", or the notice's own).
@@ -699,10 +701,10 @@ void LayOutMenu(World& world, const MenuParts& parts, Animator& anim)
 void BuildBoot(World& world)
 {
     AddPersistentManagers(world);
-    GameObject& screen = world.CreateGameObject("Boot");
+    GameObject& screen = world.CreateGameObject(std::string(names::boot::kBoot));
     screen.AddComponent<Canvas>();
     auto& boot = screen.AddComponent<InitialScene>();
-    Image& bar = AddWidget(world, "loader", screen).AddComponent<Image>();
+    Image& bar = AddImage(world, std::string(names::boot::kLoader), screen);
     bar.SetFillAmount(0.0f);
     boot.loader = bar;
 }
@@ -839,7 +841,7 @@ void BuildMainMenu(World& world)
     GameObject& fader = AddWidget(world, std::string(menu::kFader), root);
     parts.fader = &fader;
     fader.AddComponent<Fader>();
-    fader.AddComponent<Animator>().AddState("Fader In");
+    fader.AddComponent<Animator>().AddState(std::string(menu::kFaderInState));
 
     LayOutMenu(world, parts, anim);
 }

@@ -55,13 +55,14 @@ constexpr std::array kDefinitions{
 GameObject& UnlockNotice(World& world)
 {
     GameObject& root = world.CreateGameObject("UnlockMessage");
-    root.AddComponent<RectTransform>();
+    RectOf(root);
     auto& message = root.AddComponent<UnlockMessage>();
     // Slides in from above the top edge; the panel is the first child, found by the notice itself.
     message.startPosition = {0.0f, -120.0f, 0.0f};
-    GameObject& panel = AddWidget(world, "Panel", root);
+    Image& plate = AddImage(world, "Panel", root);
+    plate.color = {0.10f, 0.12f, 0.16f, 0.92f};
+    GameObject& panel = plate.gameObject();
     Place(panel, kCentre, glm::vec2(0.0f), {480.0f, 110.0f});
-    panel.AddComponent<Image>().color = {0.10f, 0.12f, 0.16f, 0.92f};
     // The badge on the left, and the words beside it on two lines: the achievement's title over what kind of
     // notice it is, so that nothing is drawn over the badge.
     message.title = AddText(world, "Title", panel);
@@ -91,11 +92,11 @@ GameObject& AchievementRow(World& world, int index)
     item.reward = AddText(world, "Reward", root);
     Place(item.reward->gameObject(), kRight, {-330.0f, 0.0f}, {120.0f, 40.0f});
     item.reward.Get()->color = kGold;
-    GameObject& button = AddWidget(world, "RewardButton", root);
+    GameObject& button =
+        AddButton(world, "RewardButton", root, item, &AchievementItem::OnRewardCollectButton).gameObject();
     Place(button, kRight, {-120.0f, 0.0f}, {200.0f, 44.0f});
     button.AddComponent<Image>().color = {0.20f, 0.55f, 0.30f, 1.0f};
     button.AddComponent<Text>().SetText("Collect");
-    button.AddComponent<Button>().onClick.AddPersistentListener(BindRef(item, &AchievementItem::OnRewardCollectButton));
     item.rewardButton = button;
     GameObject& collected = AddWidget(world, "CollectedObject", root);
     Place(collected, kRight, {-120.0f, 0.0f}, {200.0f, 44.0f});
@@ -178,9 +179,10 @@ AchievementsUI& BuildAchievementsScreen(World& world, GameObject* parent)
     screen.filler.Get()->color = kGold;
     screen.ratioText = AddText(world, "RatioText", root);
     Place(screen.ratioText->gameObject(), kTop, {330.0f, -160.0f}, {160.0f, 40.0f});
-    GameObject& badge = AddWidget(world, "CompletedCounter", root);
+    Image& badgeLook = AddImage(world, "CompletedCounter", root);
+    badgeLook.color = {0.80f, 0.20f, 0.18f, 1.0f};
+    GameObject& badge = badgeLook.gameObject();
     Place(badge, kTop, {250.0f, -90.0f}, {56.0f, 56.0f});
-    badge.AddComponent<Image>().color = {0.80f, 0.20f, 0.18f, 1.0f};
     // Left for the screen to find on first use, as a designer who forgot to set it would.
     Text& count = AddText(world, "CounterText", badge);
     Place(count.gameObject(), kCentre, glm::vec2(0.0f), {56.0f, 40.0f});

@@ -185,12 +185,11 @@ SkydiveRig BuildSkydiveRig(World& world, myGameManager& manager, GameObject& fir
     GameObject& controls = world.CreateGameObject(std::string(br::kSkyDiverUI));
     controls.AddComponent<Canvas>();
     auto& ui = controls.AddComponent<SkyDiverUI>();
-    GameObject& jump = world.CreateGameObject(std::string(br::kJumpButton), &controls);
-    auto& jumpButton = jump.AddComponent<Button>();
-    jumpButton.onClick.AddPersistentListener(BindRef(ui, &SkyDiverUI::OnJumpButtonClick));
+    Button& jumpButton = AddButton(world, std::string(br::kJumpButton), controls, ui, &SkyDiverUI::OnJumpButtonClick);
+    GameObject& jump = jumpButton.gameObject();
     // Shown together with the jump button, so the parachute can be pulled from the jump on.
-    GameObject& chute = world.CreateGameObject(std::string(br::kParachuteButton), &jump);
-    chute.AddComponent<Button>().onClick.AddPersistentListener(BindRef(ui, &SkyDiverUI::OnParachuteButtonClick));
+    GameObject& chute =
+        AddButton(world, std::string(br::kParachuteButton), jump, ui, &SkyDiverUI::OnParachuteButtonClick).gameObject();
     Ref<GameObject> chuteRef(chute);
     jumpButton.onClick.AddPersistentListener([chuteRef] {
         if (GameObject* c = chuteRef.Get()) {
@@ -201,19 +200,19 @@ SkydiveRig BuildSkydiveRig(World& world, myGameManager& manager, GameObject& fir
     PlaceInCorner(jump, kBottomRight, {-40, 40}, {180, 90});
     // Above the jump button it belongs to, in the jump button's own space.
     PlaceInCorner(chute, kTop, {0, 110}, {180, 90});
-    GameObject& updown = world.CreateGameObject(std::string(br::kUpDownSlider), &controls);
-    auto& slider = updown.AddComponent<Slider>();
+    auto& slider = AddSlider(world, std::string(br::kUpDownSlider), controls, 0.0f, 1.0f);
+    GameObject& updown = slider.gameObject();
     slider.onValueChanged.AddPersistentListener(BindRef(ui, &SkyDiverUI::OnSliderValueChange));
     updown.SetActive(false);
     PlaceInCorner(updown, kRight, {-40, 0}, {260, 40});
     ui.gravitySlider = slider;
     ui.uiElements = {updown, jump, chute};
-    GameObject& joystick = world.CreateGameObject("Joystick", &controls);
+    GameObject& joystick = AddWidget(world, "Joystick", controls);
     joystick.AddComponent<Joystick>();
     PlaceInCorner(joystick, kBottomLeft, {60, 60}, {200, 200});
-    GameObject& tilt = world.CreateGameObject("Tilt", &controls);
+    GameObject& tilt = AddWidget(world, "Tilt", controls);
     tilt.AddComponent<TiltControl>();
-    GameObject& touch = world.CreateGameObject("Touch", &controls);
+    GameObject& touch = AddWidget(world, "Touch", controls);
     touch.AddComponent<TouchPad>();
     ui.inputControls = {Ref<GameObject>(joystick), Ref<GameObject>(tilt), Ref<GameObject>(touch)};
 

@@ -2,6 +2,7 @@
 
 #include "platform/anim/Animator.hpp"
 #include "platform/core/World.hpp"
+#include "shared/names/MainMenu.hpp"
 
 namespace dz {
 
@@ -11,7 +12,7 @@ void Fader::FadeIntoLevel(std::string sceneName)
     load->allowSceneActivation = false;
     sceneToLoad = std::move(sceneName);
     if (auto* animator = GetComponent<Animator>()) {
-        animator->Play("Fader In");
+        animator->Play(names::main_menu::kFaderInState);
     }
     Invoke(&Fader::load, kLoadDelay);
 }

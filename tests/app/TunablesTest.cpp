@@ -21,6 +21,7 @@
 #include "platform/kit/Pickup.hpp"
 #include "platform/kit/Weapon.hpp"
 #include "platform/nav/NavMeshAgent.hpp"
+#include "shared/names/Campaign.hpp"
 #include "support/ChildProcess.hpp"
 #include "support/TempDir.hpp"
 
@@ -135,8 +136,8 @@ std::map<std::string, Reader> Readers()
     readers["lootbox.ammo.max"] = [box](World& w) { return box(w, GiftType::Ammo).ammo.max_LimitAmmo; };
     // The first and second objectives' guards: the first's strength, and the step to the next.
     auto guard = [](World& w, int objective) -> EnemySpawner& {
-        return *w.Find("EnemyGroup" + std::to_string(objective), true)
-                    ->FindChild("EnemySpawner1")
+        return *w.Find(std::string(names::campaign::kEnemyGroup) + std::to_string(objective), true)
+                    ->FindChild(std::string(names::campaign::kEnemySpawnerPrefix) + "1")
                     ->GetComponent<EnemySpawner>();
     };
     readers["campaign.guard.hit_points"] = [guard](World& w) { return guard(w, 1).hitPoints; };

@@ -9,6 +9,7 @@
 #include "platform/core/GameObject.hpp"
 #include "platform/kit/LoadingScreen.hpp"
 #include "platform/ui/Image.hpp"
+#include "shared/names/Boot.hpp"
 #include "support/WorldFixture.hpp"
 
 #include <gtest/gtest.h>
@@ -34,7 +35,7 @@ class BootScreensTest : public test::WorldFixture {
 TEST_F(BootScreensTest, TheBarFillsInFixedStepsNeverFullThenTheMenuOpens)
 {
     Load(scenes::kBoot);
-    Image* bar = world.Find("loader")->GetComponent<Image>();
+    Image* bar = world.Find(names::boot::kLoader)->GetComponent<Image>();
     struct Step {
         double at;
         float fill;

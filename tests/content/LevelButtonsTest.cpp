@@ -8,6 +8,7 @@
 #include "platform/kit/FirstPersonPlayer.hpp"
 #include "platform/render/UiView.hpp"
 #include "platform/ui/Button.hpp"
+#include "shared/names/Levels.hpp"
 #include "support/LevelFixture.hpp"
 
 #include <algorithm>
@@ -42,13 +43,15 @@ class LevelButtonsTest : public test::LevelFixture {
         {
             SCOPED_TRACE("save view");
             Tap("Save Game");
-            ExpectShownButtonsTappable({"SaveSlot1", "SaveSlot2", "SaveSlot3", "hideMenus"});
+            std::string slot(names::levels::kSaveSlotPrefix);
+            ExpectShownButtonsTappable({slot + "1", slot + "2", slot + "3", std::string(names::levels::kHideMenus)});
             Tap("hideMenus");
         }
         {
             SCOPED_TRACE("load view");
             Tap("Load Game");
-            ExpectShownButtonsTappable({"LoadSlot1", "closeLoadGame"});
+            ExpectShownButtonsTappable(
+                {std::string(names::levels::kLoadSlotPrefix) + "1", std::string(names::levels::kCloseLoadGame)});
             Tap("closeLoadGame");
         }
         Tap("Resume");

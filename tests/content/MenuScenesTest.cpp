@@ -44,6 +44,12 @@ TEST_F(MenuScenesTest, EveryPublishedStateIsOnTheMenusAnimator)
     for (std::string_view state : menu::kStates) {
         EXPECT_NE(animator->FindState(state), nullptr) << "the menu's animator has no state \"" << state << "\"";
     }
+    // The fader plays its own, on its own animator.
+    GameObject* fader = world.Find(menu::kFader, true);
+    ASSERT_NE(fader, nullptr);
+    const auto* fade = fader->GetComponent<Animator>();
+    ASSERT_NE(fade, nullptr);
+    EXPECT_NE(fade->FindState(menu::kFaderInState), nullptr);
 }
 
 } // namespace

@@ -30,6 +30,8 @@ struct PublishingScene {
     int index;
     std::string_view gameMode;
     std::vector<std::span<const std::string_view>> tables;
+    // Names made of a prefix and a number from 1: the first of each must be there.
+    std::vector<std::span<const std::string_view>> numbered = {};
 };
 
 std::vector<PublishingScene> Scenes()
@@ -41,8 +43,13 @@ std::vector<PublishingScene> Scenes()
         {scenes::kBattleRoyale,
          3,
          keys::kBattleRoyaleMode,
-         {n::levels::kObjects, n::battle_royale::kObjects, n::persistent::kObjects}},
-        {scenes::kCampaign, 4, keys::kCampaignMode, {n::levels::kObjects, n::campaign::kObjects}},
+         {n::levels::kObjects, n::battle_royale::kObjects, n::persistent::kObjects},
+         {n::levels::kNumbered, n::battle_royale::kNumbered}},
+        {scenes::kCampaign,
+         4,
+         keys::kCampaignMode,
+         {n::levels::kObjects, n::campaign::kObjects},
+         {n::levels::kNumbered, n::campaign::kNumbered}},
         {scenes::kConsent, 5, {}, {n::consent::kObjects, n::persistent::kObjects}},
         {scenes::kAdDemo, 6, {}, {n::ad_demo::kObjects}},
     };
@@ -93,6 +100,12 @@ TEST_F(PublishedNamesTest, EveryNameASceneTablePublishesIsFoundOnceTheSceneIsBui
         for (std::span<const std::string_view> table : s.tables) {
             for (std::string_view name : table) {
                 EXPECT_NE(names::Lookup(world, s.scene, name), nullptr) << name;
+            }
+        }
+        for (std::span<const std::string_view> prefixes : s.numbered) {
+            for (std::string_view prefix : prefixes) {
+                std::string first = std::string(prefix) + "1";
+                EXPECT_NE(names::Lookup(world, s.scene, first), nullptr) << first;
             }
         }
     }

@@ -11,6 +11,7 @@
 #include "platform/ui/Slider.hpp"
 #include "progression/AchievementsManager.hpp"
 #include "skydive/SkyDiver.hpp"
+#include "shared/names/Levels.hpp"
 #include "support/LevelFixture.hpp"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,18 @@
 
 namespace dz {
 namespace {
+
+namespace levels = names::levels;
+
+// The save view's button or the load view's row of a slot.
+std::string SaveSlotButton(int slot)
+{
+    return std::string(levels::kSaveSlotPrefix) + std::to_string(slot);
+}
+std::string LoadSlotRow(int slot)
+{
+    return std::string(levels::kLoadSlotPrefix) + std::to_string(slot);
+}
 
 class UIControllerTest : public test::LevelFixture {
   protected:
@@ -187,8 +200,9 @@ TEST_F(UIControllerTest, TheLoadViewListsTheSavedSlotsWithoutPausing)
     world.Prefs().SetFloat("savePercent_2", 37.4f);
     ui->openLoadGame();
     EXPECT_TRUE(Active("LoadGameView"));
-    EXPECT_EQ(world.Find("LoadSlot1")->FindChild("SlotText")->GetComponent<Text>()->GetText(), "Slot 1: empty");
-    EXPECT_EQ(world.Find("LoadSlot2")->FindChild("SlotText")->GetComponent<Text>()->GetText(), "Slot 2: 37%");
+    EXPECT_EQ(world.Find(LoadSlotRow(1))->FindChild(levels::kSlotText)->GetComponent<Text>()->GetText(),
+              "Slot 1: empty");
+    EXPECT_EQ(world.Find(LoadSlotRow(2))->FindChild(levels::kSlotText)->GetComponent<Text>()->GetText(), "Slot 2: 37%");
     EXPECT_FALSE(ui->isOpen);
     EXPECT_EQ(TimeScale(), 1.0f);
     Click("closeLoadGame");
@@ -204,7 +218,7 @@ TEST_F(UIControllerTest, SavingFromThePauseMenuThenResumingGivesTheMatchBackAndA
     Tap("Save Game");
     EXPECT_TRUE(Active("SaveMenu"));
     EXPECT_FALSE(Active("PauseMenu"));
-    Tap("SaveSlot1");
+    Tap(SaveSlotButton(1));
     Step();
     EXPECT_TRUE(world.Prefs().HasKey("savePercent_1"));
     EXPECT_FALSE(Active("SaveMenu"));
@@ -297,15 +311,15 @@ TEST_F(UIControllerTest, ALoadSlotRowLoadsItsSavedSlot)
     player->transform().SetPosition(saved);
     Tap("openPauseMenu");
     Tap("Save Game");
-    Tap("SaveSlot2");
+    Tap(SaveSlotButton(2));
     Step();
     player->transform().SetPosition({0, 0, -150});
     Tap("Load Game");
-    EXPECT_EQ(world.Find("LoadSlot2")->FindChild("SlotText")->GetComponent<Text>()->GetText(), "Slot 2: 0%");
-    Tap("LoadSlot1");
+    EXPECT_EQ(world.Find(LoadSlotRow(2))->FindChild(levels::kSlotText)->GetComponent<Text>()->GetText(), "Slot 2: 0%");
+    Tap(LoadSlotRow(1));
     Step();
     EXPECT_EQ(world.Scenes().ActiveSceneName(), scenes::kCampaign) << "an empty slot loads nothing";
-    Tap("LoadSlot2");
+    Tap(LoadSlotRow(2));
     Step();
     EXPECT_EQ(world.Scenes().ActiveSceneName(), scenes::kLoadingScreen);
     EXPECT_EQ(TimeScale(), 1.0f);

@@ -81,5 +81,7 @@ inline constexpr std::string_view kObjects[] = {
     kOkButton,           kCollectRewardButton,
     kCancelButton,       kOpenBoxButton,
 };
+// Every prefix above, found with the number 1 after it.
+inline constexpr std::string_view kNumbered[] = {kEnemySpawnPoint, kDropPoint};
 
 } // namespace dz::names::battle_royale

@@ -49,6 +49,14 @@ inline constexpr std::string_view kClosePauseMenu = "closePauseMenu";
 inline constexpr std::string_view kHideMenus = "hideMenus";
 inline constexpr std::string_view kCloseLoadGame = "closeLoadGame";
 inline constexpr std::string_view kSkipVideo = "SkipVideo";
+// The save view's buttons and the load view's rows, one per slot: the prefix followed by the slot's number, from
+// 1; each row's words on its child "SlotText".
+inline constexpr std::string_view kSaveSlotPrefix = "SaveSlot";
+inline constexpr std::string_view kLoadSlots = "LoadSlots";
+inline constexpr std::string_view kLoadSlotPrefix = "LoadSlot";
+inline constexpr std::string_view kSlotText = "SlotText";
+// The large banner of the pause and game-over views.
+inline constexpr std::string_view kBannerManager = "BannerManager";
 // The end panel's buttons.
 inline constexpr std::string_view kRestartButton = "Restart";
 inline constexpr std::string_view kMainMenuButton = "MainMenu";
@@ -78,7 +86,10 @@ inline constexpr std::string_view kObjects[] = {
     kPickUpButton,   kObjectiveButton, kPopup,         kOpenPauseMenu, kFader,         kScreenFader,    kAdLoader,
     kUIController,   kPauseMenu,       kGameOverView,  kObjectiveView, kSaveMenu,      kLoadGameView,   kEndPanel,
     kClosePauseMenu, kHideMenus,       kCloseLoadGame, kSkipVideo,     kRestartButton, kMainMenuButton, kNextButton,
+    kLoadSlots,      kSlotText,        kBannerManager,
 };
+// Every prefix above, found with the number 1 after it.
+inline constexpr std::string_view kNumbered[] = {kSaveSlotPrefix, kLoadSlotPrefix};
 inline constexpr std::string_view kStates[] = {
     kOpenPauseMenuState,  kClosePauseMenuState, kGameOverOpenState, kGameOverCloseState, kOpenObjectiveState,
     kCloseObjectiveState, kSaveGameOpenState,   kLoadGameOpenState, kLoadGameCloseState,

@@ -13,6 +13,8 @@ inline constexpr std::string_view kEventSystem = "EventSystem";
 inline constexpr std::string_view kMenuCamera = "MenuCamera";
 inline constexpr std::string_view kBackground = "Background";
 inline constexpr std::string_view kFader = "Fader";
+// The fader's own animation, played on its object as it starts the change of scene.
+inline constexpr std::string_view kFaderInState = "Fader In";
 
 // The controller's panels, switched by its open operations.
 inline constexpr std::string_view kPanels = "Panels";
