@@ -34,6 +34,7 @@
 #include "platform/ui/Text.hpp"
 #include "progression/AchievementsUI.hpp"
 #include "progression/DynamicMissionScreen.hpp"
+#include "shared/names/Sounds.hpp"
 
 #include <initializer_list>
 #include <memory>
@@ -203,8 +204,8 @@ NavigationParts BuildNavigation(World& world, GameObject& root, Animator& anim)
     navigation.MenuButtonsAnimator = anim;
     navigation.newGameSceneName = std::string(scenes::kBattleRoyale);
     navigation.UseLevelSelectMenu = true;
-    navigation.ButtonClickSFX = "Click";
-    navigation.MainMenuSFX = "MenuStart";
+    navigation.ButtonClickSFX = names::sounds::kClick;
+    navigation.MainMenuSFX = names::sounds::kMenuStart;
     for (const std::string* state :
          {&navigation.MainMenuToStartMenu, &navigation.StartMenuToMainMenu, &navigation.StartMenuToLevelSelectMenu,
           &navigation.LevelSelectMenuToStartMenu, &navigation.StartMenuToLoadSlotMenu,

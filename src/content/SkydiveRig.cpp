@@ -25,6 +25,7 @@
 #include "skydive/SkyDiver.hpp"
 #include "skydive/SkyDiverHelicopter.hpp"
 #include "skydive/SkyDiverUI.hpp"
+#include "shared/names/Sounds.hpp"
 
 #include <cmath>
 #include <glm/trigonometric.hpp>
@@ -122,7 +123,7 @@ SkydiveRig BuildSkydiveRig(World& world, myGameManager& manager, GameObject& fir
     rightDoor.transform().SetLocalPosition({1.55f, 1.5f, -1.0f});
     Shape(rightDoor, ShapeRenderer::Shape::Box, {0.1f, 1.8f, 1.6f}, {0.22f, 0.27f, 0.20f, 1.0f}, {0, 0, 0.8f});
     auto& rotorSound = h.AddComponent<AudioSource>();
-    rotorSound.clip = "Helicopter";
+    rotorSound.clip = names::sounds::kHelicopter;
     rotorSound.loop = true;
     rotorSound.worldSound = true;
     rotorSound.volume = 0.8f;

@@ -15,6 +15,7 @@
 #include "platform/prefs/PreferenceStore.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/video/VideoPlayer.hpp"
+#include "shared/names/Sounds.hpp"
 
 #include <string_view>
 
@@ -245,15 +246,15 @@ void UIController::goToMainMenu()
     GetWorld().Scenes().LoadScene(scenes::kMainMenu);
 }
 
-void UIController::PlaySound(const char* name)
+void UIController::PlaySound(std::string_view name)
 {
     if (SoundPlayer* sounds = SoundPlayer::Instance(GetWorld())) {
         sounds->Play(name);
     }
 }
 
-void UIController::playClickSound() { PlaySound("Click"); }
-void UIController::playHoverClip() { PlaySound("Hover"); }
+void UIController::playClickSound() { PlaySound(names::sounds::kClick); }
+void UIController::playHoverClip() { PlaySound(names::sounds::kHover); }
 
 void UIController::SkipVideo()
 {

@@ -75,7 +75,7 @@ class UIController : public Component {
     void OpenView(View view, std::string_view state);
     void CloseView(std::string_view state);
     void BlurOff();
-    void PlaySound(const char* name);
+    void PlaySound(std::string_view name);
 
     View openView_ = View::Pause;
 };

@@ -12,6 +12,7 @@
 #include "platform/render/EventSystem.hpp"
 #include "progression/DynamicMissionScreen.hpp"
 #include "shared/names/MainMenu.hpp"
+#include "shared/names/Sounds.hpp"
 
 #include <string>
 
@@ -124,7 +125,7 @@ void LevelSelectManager::FocusFirstItem()
 void LevelSelectManager::PlayClick()
 {
     if (SoundPlayer* sounds = SoundPlayer::Instance(GetWorld())) {
-        sounds->Play("Click");
+        sounds->Play(names::sounds::kClick);
     }
 }
 

@@ -17,6 +17,7 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/web/UrlOpener.hpp"
+#include "shared/names/Sounds.hpp"
 
 namespace dz {
 
@@ -240,7 +241,7 @@ void MainMenuController::ShowAD()
 void MainMenuController::playClickSound()
 {
     if (SoundPlayer* sounds = SoundPlayer::Instance(GetWorld())) {
-        sounds->Play("Click");
+        sounds->Play(names::sounds::kClick);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/core/Component.hpp"
 #include "platform/core/Ref.hpp"
 #include "shared/names/MainMenu.hpp"
+#include "shared/names/Sounds.hpp"
 
 #include <deque>
 #include <string>
@@ -39,7 +40,7 @@ class MenuNavigationController : public Component {
     std::string GameplayMenuToOptionsMenu{names::main_menu::kGameplayMenuToOptionsMenuState};
     std::string OptionsMenuToGraphicsMenu{names::main_menu::kOptionsMenuToGraphicsMenuState};
     std::string GraphicsMenuToOptionsMenu{names::main_menu::kGraphicsMenuToOptionsMenuState};
-    std::string ButtonClickSFX = "Click";
+    std::string ButtonClickSFX{names::sounds::kClick};
     std::string MainMenuSFX;
     Ref<EventSystem> eventSystem;
 
