@@ -173,11 +173,11 @@ Prefab LootBoxTemplate(const LootBoxSpec& entry)
         volume.center = {0, 1.0f, 0};
         volume.isTrigger = true;
 
-        GameObject& lid = world.CreateGameObject("Lid", &root);
+        GameObject& lid = world.CreateGameObject(std::string(br::kLootBoxLid), &root);
         lid.transform().SetLocalPosition({0, 1.0f, 0});
         auto& animator = lid.AddComponent<Animator>();
-        animator.AddState("Open");
-        animator.SetDefaultState("Open");
+        animator.AddState(std::string(br::kLidOpenState));
+        animator.SetDefaultState(std::string(br::kLidOpenState));
         animator.SetEnabled(false);
         GameObject& glow = world.CreateGameObject("Glow", &root);
         glow.AddComponent<ParticleEffect>();

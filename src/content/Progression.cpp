@@ -54,7 +54,7 @@ constexpr std::array kDefinitions{
 
 GameObject& UnlockNotice(World& world)
 {
-    GameObject& root = world.CreateGameObject("UnlockMessage");
+    GameObject& root = world.CreateGameObject(std::string(names::persistent::kUnlockMessage));
     RectOf(root);
     auto& message = root.AddComponent<UnlockMessage>();
     // Slides in from above the top edge; the panel is the first child, found by the notice itself.
@@ -81,7 +81,7 @@ constexpr float kRowStep = 62.0f;
 // The index-th row of the screen, one under another from the top of the row group.
 GameObject& AchievementRow(World& world, int index)
 {
-    GameObject& root = world.CreateGameObject("AchievementItem");
+    GameObject& root = world.CreateGameObject(std::string(names::persistent::kAchievementItem));
     Place(root, kTop, {0.0f, -kRowStep * 0.5f - kRowStep * static_cast<float>(index)}, {1000.0f, 54.0f});
     root.AddComponent<Image>().color = kRowPlate;
     auto& item = root.AddComponent<AchievementItem>();
@@ -108,7 +108,7 @@ GameObject& AchievementRow(World& world, int index)
 
 GameObject& MissionEntry(World& world)
 {
-    GameObject& root = world.CreateGameObject("MissionItem");
+    GameObject& root = world.CreateGameObject(std::string(names::persistent::kMissionItem));
     Place(root, kCentre, glm::vec2(0.0f), {260.0f, 300.0f});
     auto& item = root.AddComponent<MissionItem>();
     item.btn_Mission = root.AddComponent<Button>();

@@ -46,6 +46,9 @@ inline constexpr std::string_view kUpDownSlider = "UpDownSlider";
 inline constexpr std::string_view kDrone = "Drone";
 inline constexpr std::string_view kDroneTarget = "DroneTarget";
 inline constexpr std::string_view kHangingLootBox = "lootbox";
+// Each loot box's lid and the state its animator plays when the box opens.
+inline constexpr std::string_view kLootBoxLid = "Lid";
+inline constexpr std::string_view kLidOpenState = "Open";
 
 // The loot-box screen: its panels and the buttons on them.
 inline constexpr std::string_view kLootBoxScreen = "LootBoxScreen";

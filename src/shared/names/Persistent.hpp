@@ -10,6 +10,11 @@ inline constexpr std::string_view kAchievementsCanvas = "AchievementsCanvas";
 inline constexpr std::string_view kAdsManager = "AdsManager";
 inline constexpr std::string_view kGameConfiguration = "GameConfiguration";
 
+// The templates the persistent canvas and the menu's lists make their rows and notices from.
+inline constexpr std::string_view kUnlockMessage = "UnlockMessage";
+inline constexpr std::string_view kAchievementItem = "AchievementItem";
+inline constexpr std::string_view kMissionItem = "MissionItem";
+
 inline constexpr std::string_view kObjects[] = {kAchievementsManager, kAchievementsCanvas, kAdsManager,
                                                 kGameConfiguration};
 
