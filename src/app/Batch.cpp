@@ -26,7 +26,7 @@ namespace dz::app {
 namespace {
 
 // A match line is a few hundred bytes; anything far longer was never written by a batch.
-constexpr std::size_t kMaxMatchLineBytes = 64 * 1024;
+constexpr std::size_t kMaxMatchLineBytes = std::size_t{64} * 1024;
 // As many as --matches may ask for: a sweep's combinations times its seeds stay within it too.
 constexpr int kMaxBatchMatches = 100000000;
 
@@ -419,8 +419,9 @@ int RunBatchMerge(const std::vector<std::filesystem::path>& files, const std::op
                 level = name;
                 levelFrom = here;
             } else if (name != level) {
-                return bad(number, "a " + name + " match among the " + level + " ones of " + levelFrom +
-                                       "; shards of one run are of one level");
+                std::string mixed = "a " + name;
+                mixed.append(" match among the ").append(level).append(" ones of ").append(levelFrom);
+                return bad(number, mixed + "; shards of one run are of one level");
             }
             const JsonValue* set = value->Find("set");
             std::string setKey = set != nullptr ? set->Dump() : std::string();

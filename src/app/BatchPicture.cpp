@@ -38,6 +38,9 @@ struct Footprint {
 Rgb ToRgb(const glm::vec4& c, float shade)
 {
     auto channel = [shade](float v) {
+        // Clamped to [0, 255] first, so truncating after adding a half rounds half up; lround would differ where
+        // the float sum itself rounds (just under a half) and change the picture's bytes.
+        // NOLINTNEXTLINE(bugprone-incorrect-roundings)
         return static_cast<std::uint8_t>(std::clamp(v * shade, 0.0f, 1.0f) * 255.0f + 0.5f);
     };
     return Rgb{channel(c.r), channel(c.g), channel(c.b)};

@@ -66,7 +66,7 @@ std::optional<double> NumberOf(const JsonValue& line, const char* name)
     return v != nullptr ? v->AsNumber() : std::nullopt;
 }
 
-Extract Rate(std::function<bool(const JsonValue&)> holds)
+Extract Rate(const std::function<bool(const JsonValue&)>& holds)
 {
     return [holds](const JsonValue& line) -> std::optional<double> { return holds(line) ? 100.0 : 0.0; };
 }
@@ -193,6 +193,8 @@ FigureChange CompareFigure(const std::vector<SeedValue>& a, const std::vector<Se
     FigureChange change;
     std::vector<double> av;
     std::vector<double> bv;
+    av.reserve(a.size());
+    bv.reserve(b.size());
     for (const SeedValue& s : a) {
         av.push_back(s.value);
     }

@@ -192,7 +192,7 @@ int RunWindowed(const PlayOptions& options, std::ostream& out, std::ostream& err
                 left = sizeNow(e);
             }
         }
-        return session.BeforeFrame(world, std::move(polled));
+        return session.BeforeFrame(world, polled);
     };
     // However the run stopped (the window closed, a signal, the game quit), the recording ends there too.
     game.atEnd = [&session](World& world) { session.Finish(world); };

@@ -47,7 +47,7 @@ class Script {
   public:
     static constexpr double kDefaultWaitUntilSeconds = 600.0;
     // Bounds on a script from outside: a line and a word (a name) far past any real step are refused.
-    static constexpr std::size_t kMaxLineBytes = 64 * 1024;
+    static constexpr std::size_t kMaxLineBytes = std::size_t{64} * 1024;
     static constexpr std::size_t kMaxNameBytes = 1024;
 
     // The parsed steps, or the first malformed line.

@@ -136,9 +136,9 @@ class Writer {
                         for (int u = iu0; u < iu1; ++u) {
                             float wu =
                                 std::min(u0 + du, static_cast<float>(u + 1)) - std::max(u0, static_cast<float>(u));
-                            sum +=
-                                std::max(0.0f, wu) * std::max(0.0f, wv) *
-                                atlas[static_cast<std::size_t>(v) * UiFont::kAtlasSize + static_cast<std::size_t>(u)];
+                            sum += std::max(0.0f, wu) * std::max(0.0f, wv) *
+                                   static_cast<float>(atlas[static_cast<std::size_t>(v) * UiFont::kAtlasSize +
+                                                            static_cast<std::size_t>(u)]);
                         }
                     }
                     float a = du > 0.0f && dv > 0.0f ? sum / (255.0f * du * dv) : 0.0f;
@@ -147,7 +147,8 @@ class Writer {
                     }
                     Rgb under = image_.At(px, py);
                     auto mix = [a](std::uint8_t from, std::uint8_t to) {
-                        return static_cast<std::uint8_t>(std::lround(from + (to - from) * std::min(a, 1.0f)));
+                        return static_cast<std::uint8_t>(
+                            std::lround(static_cast<float>(from) + static_cast<float>(to - from) * std::min(a, 1.0f)));
                     };
                     image_.Set(px, py, Rgb{mix(under.r, colour.r), mix(under.g, colour.g), mix(under.b, colour.b)});
                 }
@@ -289,6 +290,7 @@ std::optional<SweepChart> PlanSweepPicture(const std::vector<std::string>& lines
         changes.push_back(CompareFigures(groups[0].lines, groups[g].lines));
     }
     std::vector<std::vector<std::vector<SeedValue>>> values;
+    values.reserve(groups.size());
     for (const LineGroup& g : groups) {
         values.push_back(FigureValues(g.lines));
     }

@@ -40,7 +40,7 @@ bool Findable(World& world, const GameObject& object)
 
 } // namespace
 
-void WindowSession::Run(World& world, ScriptStep step)
+void WindowSession::Run(World& world, const ScriptStep& step)
 {
     double now = world.Clock().UnscaledTime();
     if (finished_) {

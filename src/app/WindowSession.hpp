@@ -50,7 +50,7 @@ class WindowSession {
     std::optional<glm::ivec2> TapSize() const { return tapSize_; }
 
   private:
-    void Run(World& world, ScriptStep step);
+    void Run(World& world, const ScriptStep& step);
     // Writes a step down as played at time `at`, after a wait for the time since the step before.
     void Write(World& world, const ScriptStep& step, double at);
     // The same, without the timeline's line: the end of the script is no input.

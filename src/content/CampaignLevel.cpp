@@ -164,7 +164,7 @@ void BuildCampaign(World& world)
             auto& spawner = point.AddComponent<EnemySpawner>();
             spawner.enemy = guard.dog ? Prefab(DogTemplate) : Prefab(SoldierTemplate);
             spawner.waypoints = waypoints;
-            spawner.enemyName = "Guard " + index + "." + number;
+            spawner.enemyName = ("Guard " + index).append(".").append(number);
             spawner.walkOnPatrol = guard.walkOnPatrol;
             spawner.standWatch = guard.standWatch;
             spawner.hitPoints = guardHitPoints + guardHitPointsStep * static_cast<float>(i);

@@ -20,10 +20,10 @@ namespace dz::content {
 // One kind of box: its gift, the configuration of that gift, the picture shown on the collect panel and the
 // panel's heading naming the gift.
 struct LootBoxSpec {
-    const char* name;
-    GiftType gift;
+    const char* name = "";
+    GiftType gift{};
     GameGifts gifts;
-    const char* picture;
+    const char* picture = "";
     const char* giftWords = "";
 };
 

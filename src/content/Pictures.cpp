@@ -78,6 +78,7 @@ class Canvas {
         out.rgba.reserve(pixels_.size() * 4);
         for (const glm::vec4& p : pixels_) {
             for (int i = 0; i < 4; ++i) {
+                // NOLINTNEXTLINE(bugprone-incorrect-roundings): clamped non-negative; lround would change bytes
                 out.rgba.push_back(static_cast<std::uint8_t>(std::clamp(p[i], 0.0f, 1.0f) * 255.0f + 0.5f));
             }
         }

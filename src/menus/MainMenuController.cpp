@@ -58,7 +58,7 @@ void MainMenuController::Start()
     }
 }
 
-void MainMenuController::ShowPopUp(std::string details, std::function<void()> toPerform)
+void MainMenuController::ShowPopUp(const std::string& details, std::function<void()> toPerform)
 {
     ClearButtons();
     if (Button* accept = AcceptButton.Get()) {
@@ -89,7 +89,7 @@ void MainMenuController::OpenPopUp(const std::string& details)
     Play(menu::kShowPopupState);
 }
 
-void MainMenuController::ShowOneButtonPopUp(std::string details, std::string buttonText)
+void MainMenuController::ShowOneButtonPopUp(const std::string& details, const std::string& buttonText)
 {
     ClearButtons();
     if (Button* accept = AcceptButton.Get()) {

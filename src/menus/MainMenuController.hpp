@@ -39,8 +39,8 @@ class MainMenuController : public Component {
     void Awake() override;
     void Start() override;
 
-    void ShowPopUp(std::string details, std::function<void()> toPerform);
-    void ShowOneButtonPopUp(std::string details, std::string buttonText);
+    void ShowPopUp(const std::string& details, std::function<void()> toPerform);
+    void ShowOneButtonPopUp(const std::string& details, const std::string& buttonText);
     void DismisPopUp();
 
     void RateUs();

@@ -21,7 +21,7 @@ void AchievementItem::OnEnable() { Set(); }
 
 void AchievementItem::SetData(ItemDataRef data)
 {
-    _data = std::move(data);
+    _data = data;
     Set();
 }
 

@@ -17,7 +17,7 @@ void MissionItem::Awake()
     }
 }
 
-void MissionItem::InitItem(MissionStats stats, std::int32_t c)
+void MissionItem::InitItem(const MissionStats& stats, std::int32_t c)
 {
     if (Button* button = btn_Mission.Get()) {
         button->interactable = false;

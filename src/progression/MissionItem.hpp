@@ -32,7 +32,7 @@ class MissionItem : public Component {
 
     void Awake() override;
 
-    void InitItem(MissionStats stats, std::int32_t c);
+    void InitItem(const MissionStats& stats, std::int32_t c);
     void OnMission();
 
   private:
