@@ -287,22 +287,22 @@ void AdsManager::LoadPrimaryRewardedVideo() { primary_.Load(FullScreenFormat::Re
 void AdsManager::LoadRewardedInterstitialAd() { primary_.Load(FullScreenFormat::RewardedInterstitial); }
 void AdsManager::LoadAppOpenAd() { primary_.Load(FullScreenFormat::AppOpen); }
 
-void AdsManager::RegisterInterstitalEventHandlers(std::shared_ptr<FullScreenAd> ad)
+void AdsManager::RegisterInterstitalEventHandlers(const std::shared_ptr<FullScreenAd>& ad)
 {
     primary_.RegisterEvents(ad, "Interstitial ad", false);
 }
 
-void AdsManager::RegisterRewardedEventHandlers(std::shared_ptr<FullScreenAd> ad)
+void AdsManager::RegisterRewardedEventHandlers(const std::shared_ptr<FullScreenAd>& ad)
 {
     primary_.RegisterEvents(ad, "Rewarded ad", false);
 }
 
-void AdsManager::RegisterRewardedInterEventHandlers(std::shared_ptr<FullScreenAd> ad)
+void AdsManager::RegisterRewardedInterEventHandlers(const std::shared_ptr<FullScreenAd>& ad)
 {
     primary_.RegisterEvents(ad, "Rewarded interstitial ad", false);
 }
 
-void AdsManager::RegisterAppOpenEventHandlers(std::shared_ptr<FullScreenAd> ad)
+void AdsManager::RegisterAppOpenEventHandlers(const std::shared_ptr<FullScreenAd>& ad)
 {
     primary_.RegisterEvents(ad, "App open ad", true);
 }

@@ -127,10 +127,10 @@ class AdsManager : public Component {
     void LoadAppOpenAd();
     void showPrimaryRewardedVideo(RewardAction action);
     void ShowRewardedInterstitialAd(RewardAction action);
-    void RegisterInterstitalEventHandlers(std::shared_ptr<FullScreenAd> ad);
-    void RegisterRewardedEventHandlers(std::shared_ptr<FullScreenAd> ad);
-    void RegisterRewardedInterEventHandlers(std::shared_ptr<FullScreenAd> ad);
-    void RegisterAppOpenEventHandlers(std::shared_ptr<FullScreenAd> ad);
+    void RegisterInterstitalEventHandlers(const std::shared_ptr<FullScreenAd>& ad);
+    void RegisterRewardedEventHandlers(const std::shared_ptr<FullScreenAd>& ad);
+    void RegisterRewardedInterEventHandlers(const std::shared_ptr<FullScreenAd>& ad);
+    void RegisterAppOpenEventHandlers(const std::shared_ptr<FullScreenAd>& ad);
     void OnAppStateChanged(AppState state);
 
     // Second network.

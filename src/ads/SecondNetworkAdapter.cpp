@@ -13,7 +13,7 @@ namespace {
 // carried to the manager on the main thread.
 class SecondListener : public SecondInitListener, public SecondLoadListener, public SecondShowListener {
   public:
-    SecondListener(AdsManagerHop hop, std::uint64_t show) : hop_(std::move(hop)), show_(show) {}
+    SecondListener(AdsManagerHop hop, std::uint64_t show) : hop_(hop), show_(show) {}
 
     void OnInitializationComplete() override
     {
