@@ -47,9 +47,9 @@ void BM_SweepMatches(benchmark::State& state)
         std::ostringstream err;
         benchmark::DoNotOptimize(dz::app::RunBatch(options, out, err));
     }
-    state.counters["matches/s"] = benchmark::Counter(
-        2.0 * static_cast<double>(options.matches) * static_cast<double>(state.iterations()),
-        benchmark::Counter::kIsRate);
+    state.counters["matches/s"] =
+        benchmark::Counter(2.0 * static_cast<double>(options.matches) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_SweepMatches)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -1,6 +1,6 @@
-#include "support/AllocationCounter.hpp"
 #include "platform/core/PerWorld.hpp"
 #include "platform/core/World.hpp"
+#include "support/AllocationCounter.hpp"
 
 #include <benchmark/benchmark.h>
 #include <utility>
@@ -8,7 +8,6 @@
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-
 
 class Sleeper : public dz::Component {
   public:

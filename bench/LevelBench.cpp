@@ -1,9 +1,9 @@
 #include "app/Simulate.hpp"
-#include "shared/PrefKeys.hpp"
 #include "content/BuildList.hpp"
 #include "platform/core/World.hpp"
 #include "platform/nav/NavMeshCache.hpp"
 #include "platform/prefs/PreferenceStore.hpp"
+#include "shared/PrefKeys.hpp"
 
 #include <benchmark/benchmark.h>
 #include <sstream>

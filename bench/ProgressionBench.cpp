@@ -49,8 +49,8 @@ void BM_ReadMissionList(benchmark::State& state)
 {
     std::string list = "[";
     for (int i = 0; i < 50; ++i) {
-        list += R"({"name":"Mission )" + std::to_string(i) +
-                R"(","status":"True","bundle_id":"com.other.game)" + std::to_string(i) +
+        list += R"({"name":"Mission )" + std::to_string(i) + R"(","status":"True","bundle_id":"com.other.game)" +
+                std::to_string(i) +
                 R"(","thumbnail_url":"https://cdn.example.com/t.png","game_link":"https://store.example.com/g"},)";
     }
     list.back() = ']';

@@ -27,8 +27,7 @@ std::unique_ptr<dz::World> Level(int count)
     dz::content::PlayerParts player = dz::content::BuildPlayer(*world, {0, 0, -120});
     dz::content::BuildHud(*world, player);
     for (int i = 0; i < count; ++i) {
-        dz::GameObject& enemy =
-            i % 3 == 2 ? dz::content::DogTemplate(*world) : dz::content::SoldierTemplate(*world);
+        dz::GameObject& enemy = i % 3 == 2 ? dz::content::DogTemplate(*world) : dz::content::SoldierTemplate(*world);
         float angle = static_cast<float>(i) * 2.39996f;
         float radius = 10.0f + 1.5f * static_cast<float>(i % 100);
         enemy.transform().SetPosition({radius * std::cos(angle), 0.0f, radius * std::sin(angle)});

@@ -15,7 +15,6 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kGroundLayer = dz::content::layers::kGround;
 
-
 // The ground and, high above it, a body with the skydiver's collider; with steering, the skydiver itself in
 // parachute flight, with its camera and four follow points.
 dz::Rigidbody& Sky(dz::World& world, bool steering)

@@ -16,7 +16,6 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-
 // A button three canvas groups deep with one scene listener and two run-time ones.
 void BM_ButtonClick(benchmark::State& state)
 {

@@ -25,7 +25,6 @@ constexpr float kHalfGround = 200.0f;
 constexpr float kZoneAfterWarmUp = 90.0f;
 constexpr float kSlowShrink = 0.001f;
 
-
 dz::GameObject& TriggerBox(dz::World& world, const char* name, const char* tag, const glm::vec3& at,
                            const glm::vec3& size)
 {

@@ -1,6 +1,5 @@
 #include "ads/AdsManager.hpp"
 
-#include "shared/PrefKeys.hpp"
 #include "platform/ads/AdRuntime.hpp"
 #include "platform/ads/ConsentService.hpp"
 #include "platform/ads/MediationNetwork.hpp"
@@ -9,6 +8,7 @@
 #include "platform/core/World.hpp"
 #include "platform/prefs/PreferenceStore.hpp"
 #include "platform/web/Reachability.hpp"
+#include "shared/PrefKeys.hpp"
 
 #include <algorithm>
 
@@ -269,23 +269,71 @@ void AdsManager::PayReward(RewardLedger::Source source, std::uint64_t show)
 
 // ---- Primary network formats ---------------------------------------------------------------------------------
 
-void AdsManager::RequestBannerLow() { primary_.RequestBanner(BannerSlot::Low); }
-void AdsManager::RequestBannerMedium() { primary_.RequestBanner(BannerSlot::Medium); }
-void AdsManager::RequestLargeBanner() { primary_.RequestBanner(BannerSlot::Large); }
-void AdsManager::ListenToBannerLowAdEvents() { primary_.ListenToBanner(BannerSlot::Low); }
-void AdsManager::ListenToBannerMediumAdEvents() { primary_.ListenToBanner(BannerSlot::Medium); }
-void AdsManager::ListenToLargeBannerAdEvents() { primary_.ListenToBanner(BannerSlot::Large); }
-void AdsManager::ShowBannerLow() { primary_.ShowBanner(BannerSlot::Low); }
-void AdsManager::ShowBannerMedium() { primary_.ShowBanner(BannerSlot::Medium); }
-void AdsManager::HideBannerLow() { primary_.HideBanner(BannerSlot::Low); }
-void AdsManager::HideBannerMedium() { primary_.HideBanner(BannerSlot::Medium); }
-void AdsManager::HideLargeBanner() { primary_.HideBanner(BannerSlot::Large); }
-void AdsManager::ShowLargeBanner(AdPosition position) { primary_.ShowLargeBanner(position); }
+void AdsManager::RequestBannerLow()
+{
+    primary_.RequestBanner(BannerSlot::Low);
+}
+void AdsManager::RequestBannerMedium()
+{
+    primary_.RequestBanner(BannerSlot::Medium);
+}
+void AdsManager::RequestLargeBanner()
+{
+    primary_.RequestBanner(BannerSlot::Large);
+}
+void AdsManager::ListenToBannerLowAdEvents()
+{
+    primary_.ListenToBanner(BannerSlot::Low);
+}
+void AdsManager::ListenToBannerMediumAdEvents()
+{
+    primary_.ListenToBanner(BannerSlot::Medium);
+}
+void AdsManager::ListenToLargeBannerAdEvents()
+{
+    primary_.ListenToBanner(BannerSlot::Large);
+}
+void AdsManager::ShowBannerLow()
+{
+    primary_.ShowBanner(BannerSlot::Low);
+}
+void AdsManager::ShowBannerMedium()
+{
+    primary_.ShowBanner(BannerSlot::Medium);
+}
+void AdsManager::HideBannerLow()
+{
+    primary_.HideBanner(BannerSlot::Low);
+}
+void AdsManager::HideBannerMedium()
+{
+    primary_.HideBanner(BannerSlot::Medium);
+}
+void AdsManager::HideLargeBanner()
+{
+    primary_.HideBanner(BannerSlot::Large);
+}
+void AdsManager::ShowLargeBanner(AdPosition position)
+{
+    primary_.ShowLargeBanner(position);
+}
 
-void AdsManager::LoadPrimaryInterstitial() { primary_.Load(FullScreenFormat::Interstitial); }
-void AdsManager::LoadPrimaryRewardedVideo() { primary_.Load(FullScreenFormat::Rewarded); }
-void AdsManager::LoadRewardedInterstitialAd() { primary_.Load(FullScreenFormat::RewardedInterstitial); }
-void AdsManager::LoadAppOpenAd() { primary_.Load(FullScreenFormat::AppOpen); }
+void AdsManager::LoadPrimaryInterstitial()
+{
+    primary_.Load(FullScreenFormat::Interstitial);
+}
+void AdsManager::LoadPrimaryRewardedVideo()
+{
+    primary_.Load(FullScreenFormat::Rewarded);
+}
+void AdsManager::LoadRewardedInterstitialAd()
+{
+    primary_.Load(FullScreenFormat::RewardedInterstitial);
+}
+void AdsManager::LoadAppOpenAd()
+{
+    primary_.Load(FullScreenFormat::AppOpen);
+}
 
 void AdsManager::RegisterInterstitalEventHandlers(const std::shared_ptr<FullScreenAd>& ad)
 {
@@ -307,12 +355,18 @@ void AdsManager::RegisterAppOpenEventHandlers(const std::shared_ptr<FullScreenAd
     primary_.RegisterEvents(ad, "App open ad", true);
 }
 
-void AdsManager::showPrimaryRewardedVideo(RewardAction action) { primary_.ShowRewardedVideo(std::move(action)); }
+void AdsManager::showPrimaryRewardedVideo(RewardAction action)
+{
+    primary_.ShowRewardedVideo(std::move(action));
+}
 void AdsManager::ShowRewardedInterstitialAd(RewardAction action)
 {
     primary_.ShowRewardedInterstitial(std::move(action));
 }
-void AdsManager::ShowAppOpenAd() { primary_.ShowAppOpen(); }
+void AdsManager::ShowAppOpenAd()
+{
+    primary_.ShowAppOpen();
+}
 
 void AdsManager::OnAppStateChanged(AppState state)
 {
@@ -322,12 +376,21 @@ void AdsManager::OnAppStateChanged(AppState state)
     }
 }
 
-void AdsManager::LowerFullScreenMarker() { primary_.LowerFullScreenMarker(); }
+void AdsManager::LowerFullScreenMarker()
+{
+    primary_.LowerFullScreenMarker();
+}
 
 // ---- Second network ------------------------------------------------------------------------------------------
 
-void AdsManager::LoadSecondInterstital() { second_.Load(secondInterId); }
-void AdsManager::LoadSecondRewarded() { second_.Load(secondRewardedId); }
+void AdsManager::LoadSecondInterstital()
+{
+    second_.Load(secondInterId);
+}
+void AdsManager::LoadSecondRewarded()
+{
+    second_.Load(secondRewardedId);
+}
 
 void AdsManager::ShowSecondRewarded(RewardAction action)
 {
@@ -391,8 +454,7 @@ void AdsManager::OnSecondShowStart(const std::string& /*placement*/) {}
 
 void AdsManager::OnSecondShowClick(const std::string& /*placement*/) {}
 
-void AdsManager::OnSecondShowComplete(const std::string& placement, SecondShowCompletionState state,
-                                      std::uint64_t show)
+void AdsManager::OnSecondShowComplete(const std::string& placement, SecondShowCompletionState state, std::uint64_t show)
 {
     if (placement == secondInterId &&
         (state == SecondShowCompletionState::Skipped || state == SecondShowCompletionState::Completed)) {
@@ -415,13 +477,34 @@ void AdsManager::LoadMediationBanner()
     Ads().Mediation().HideBanner();
 }
 
-void AdsManager::ShowMediationBanner() { Ads().Mediation().DisplayBanner(); }
-void AdsManager::HideMediationBanner() { Ads().Mediation().HideBanner(); }
-void AdsManager::LoadMediationInterstitial() { Ads().Mediation().LoadInterstitial(); }
-void AdsManager::ShowMediationInterstitial() { Ads().Mediation().ShowInterstitial(); }
-void AdsManager::LoadMediationRewarded() { Ads().Mediation().LoadRewardedVideo(); }
-void AdsManager::ShowMediationRewarded(RewardAction action) { mediation_.ShowRewarded(std::move(action)); }
-void AdsManager::AddMediationListerners() { mediation_.Subscribe(); }
+void AdsManager::ShowMediationBanner()
+{
+    Ads().Mediation().DisplayBanner();
+}
+void AdsManager::HideMediationBanner()
+{
+    Ads().Mediation().HideBanner();
+}
+void AdsManager::LoadMediationInterstitial()
+{
+    Ads().Mediation().LoadInterstitial();
+}
+void AdsManager::ShowMediationInterstitial()
+{
+    Ads().Mediation().ShowInterstitial();
+}
+void AdsManager::LoadMediationRewarded()
+{
+    Ads().Mediation().LoadRewardedVideo();
+}
+void AdsManager::ShowMediationRewarded(RewardAction action)
+{
+    mediation_.ShowRewarded(std::move(action));
+}
+void AdsManager::AddMediationListerners()
+{
+    mediation_.Subscribe();
+}
 
 void AdsManager::RewardedVideoOnAdOpenedEvent(const MediationEventArgs& /*args*/) {}
 

@@ -1,10 +1,10 @@
 #include "ads/ConsentManagementSystem.hpp"
 
-#include "shared/PrefKeys.hpp"
 #include "platform/ads/AdRuntime.hpp"
 #include "platform/ads/PrimaryAdNetwork.hpp"
 #include "platform/core/World.hpp"
 #include "platform/web/Reachability.hpp"
+#include "shared/PrefKeys.hpp"
 
 namespace dz {
 
@@ -35,12 +35,11 @@ void ConsentManagementSystem::OnConsentInfoUpdated(std::optional<ConsentError> e
         return;
     }
     Ref<ConsentManagementSystem> self(this);
-    AdRuntime::Of(GetWorld()).Consent().LoadAndShowConsentFormIfRequired(
-        [self](std::optional<ConsentError> formError) {
-            if (ConsentManagementSystem* consent = self.Get()) {
-                consent->OnConsentFormDismissed(std::move(formError));
-            }
-        });
+    AdRuntime::Of(GetWorld()).Consent().LoadAndShowConsentFormIfRequired([self](std::optional<ConsentError> formError) {
+        if (ConsentManagementSystem* consent = self.Get()) {
+            consent->OnConsentFormDismissed(std::move(formError));
+        }
+    });
 }
 
 void ConsentManagementSystem::OnConsentFormDismissed(std::optional<ConsentError> formError)

@@ -57,7 +57,8 @@ class PrimaryNetworkAdapter {
     void OnBannerLoaded(BannerSlot slot, const std::shared_ptr<BannerView>& view);
     void OnBannerFailed(BannerSlot slot, const std::shared_ptr<BannerView>& view, const AdError& error);
     void LoadNow(FullScreenFormat format);
-    void OnLoaded(FullScreenFormat format, const std::shared_ptr<FullScreenAd>& ad, const std::optional<AdError>& error);
+    void OnLoaded(FullScreenFormat format, const std::shared_ptr<FullScreenAd>& ad,
+                  const std::optional<AdError>& error);
     void RefreshAdAvailable();
     void RaiseFullScreenMarker();
     void OnFullScreenEnded();

@@ -196,8 +196,8 @@ void Autoplay::LeaveACleanedOutMatch(World& world)
     // nothing more happens there, so the player ends the match with the game-over key and reads the panel.
     const std::vector<EnemySpawnerForBattleRoyale*>& spawners = All(world, spawners_);
     EnemySpawnerForBattleRoyale* spawner = spawners.empty() ? nullptr : spawners.front();
-    bool cleared = spawner != nullptr && !spawner->points.empty() &&
-                   spawner->count >= static_cast<int>(spawner->points.size());
+    bool cleared =
+        spawner != nullptr && !spawner->points.empty() && spawner->count >= static_cast<int>(spawner->points.size());
     if (cleared) {
         const std::vector<EnemyDamage*>& enemies = All(world, enemies_);
         cleared = std::none_of(enemies.begin(), enemies.end(), [](const EnemyDamage* e) { return !e->Dead(); });

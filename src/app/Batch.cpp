@@ -395,8 +395,8 @@ int RunBatchMerge(const std::vector<std::filesystem::path>& files, const std::op
         std::size_t start = 0;
         while (start < content.size()) {
             std::size_t cut = content.find('\n', start);
-            std::string_view text = std::string_view(content).substr(start, cut == std::string::npos ? std::string::npos
-                                                                                                      : cut - start);
+            std::string_view text =
+                std::string_view(content).substr(start, cut == std::string::npos ? std::string::npos : cut - start);
             start = cut == std::string::npos ? content.size() : cut + 1;
             ++number;
             if (text.empty()) {

@@ -129,7 +129,10 @@ std::string Plain(const std::optional<double>& v)
 }
 
 // The seed of a line as batch wrote it.
-std::optional<std::uint64_t> Seed(const std::string& line) { return SeedOfLine(line); }
+std::optional<std::uint64_t> Seed(const std::string& line)
+{
+    return SeedOfLine(line);
+}
 
 std::string LabelOf(const JsonValue* set)
 {
@@ -304,7 +307,8 @@ void PrintComparison(const std::vector<std::string>& a, const std::vector<std::s
     std::vector<FigureChange> changes = CompareFigures(a, b);
     out << title << "\n";
     out << std::left << std::setw(17) << "figure" << std::right << std::setw(9) << "A" << std::setw(9) << "B"
-        << std::setw(9) << "B - A" << "   95 % interval     pairs\n";
+        << std::setw(9) << "B - A"
+        << "   95 % interval     pairs\n";
     for (std::size_t f = 0; f < changes.size(); ++f) {
         const FigureChange& c = changes[f];
         out << std::left << std::setw(17) << Figures()[f].name << std::right << std::setw(9) << Plain(c.a)

@@ -158,9 +158,9 @@ void MatchReport::AfterFrame(World& world)
         spawner_ = spawner != nullptr ? Ref<EnemySpawnerForBattleRoyale>(*spawner) : Ref<EnemySpawnerForBattleRoyale>();
     }
     // Cleared as the autoplay player sees it: every spawn point has had its enemy, and none is left standing.
-    if (EnemySpawnerForBattleRoyale* spawner = spawner_.Get(); spawner != nullptr && !clearedAt_ &&
-                                                               !spawner->points.empty() &&
-                                                               spawner->count >= static_cast<int>(spawner->points.size())) {
+    if (EnemySpawnerForBattleRoyale* spawner = spawner_.Get();
+        spawner != nullptr && !clearedAt_ && !spawner->points.empty() &&
+        spawner->count >= static_cast<int>(spawner->points.size())) {
         std::vector<EnemyDamage*> enemies;
         world.FindObjectsOfType(enemies);
         if (std::all_of(enemies.begin(), enemies.end(), [](const EnemyDamage* e) { return e->Dead(); })) {
@@ -274,8 +274,7 @@ std::string MatchReport::Line(std::uint64_t seed, std::string_view level, std::s
     return out;
 }
 
-std::string ErrorReportLine(std::uint64_t seed, std::string_view level, std::string_view why,
-                            std::string_view setsJson)
+std::string ErrorReportLine(std::uint64_t seed, std::string_view level, std::string_view why, std::string_view setsJson)
 {
     std::string out = "{\"seed\":" + std::to_string(seed) + ",\"level\":";
     Timeline::AppendJsonString(out, level);

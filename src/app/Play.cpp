@@ -74,8 +74,8 @@ int RunScreenshot(const PlayOptions& options, std::ostream& out, std::ostream& e
     game.playOn = true;
     bool written = false;
     game.atEnd = [&](World& world) {
-        SceneView view = GatherScene(world, static_cast<float>(renderer->Width()) /
-                                                static_cast<float>(renderer->Height()));
+        SceneView view =
+            GatherScene(world, static_cast<float>(renderer->Width()) / static_cast<float>(renderer->Height()));
         UiView ui = BuildUi(world, renderer->Width(), renderer->Height(), renderer->Font());
         std::string why;
         written = renderer->Draw(view, &ui).WritePng(*options.screenshot, why);
@@ -115,8 +115,8 @@ int RunWindowed(const PlayOptions& options, std::ostream& out, std::ostream& err
         offscreen = OffscreenRenderer::Create(options.width, options.height, problem);
         if (offscreen) {
             draw = [&](World& world) {
-                SceneView view = GatherScene(world, static_cast<float>(options.width) /
-                                                        static_cast<float>(options.height));
+                SceneView view =
+                    GatherScene(world, static_cast<float>(options.width) / static_cast<float>(options.height));
                 UiView ui = BuildUi(world, options.width, options.height, offscreen->Font());
                 offscreen->Draw(view, &ui, false);
             };
@@ -245,8 +245,11 @@ int RunPlay(const PlayOptions& given, std::ostream& out, std::ostream& err)
         return kExitUsage;
     }
     // Before the first frame: a game's recording must not be lost when the window closes.
-    if (!CheckOutputs(options.game.command, {{"--screenshot", &options.screenshot}, {"--record", &options.record},
-                                             {"--trace", &options.game.trace}, {"--ui-dump", &options.game.uiDump}},
+    if (!CheckOutputs(options.game.command,
+                      {{"--screenshot", &options.screenshot},
+                       {"--record", &options.record},
+                       {"--trace", &options.game.trace},
+                       {"--ui-dump", &options.game.uiDump}},
                       err)) {
         return kExitUsage;
     }

@@ -75,7 +75,8 @@ std::optional<Script> Script::Parse(std::string_view source, ScriptParseError& e
     }
     while (start <= source.size()) {
         std::size_t cut = source.find('\n', start);
-        std::string_view line = source.substr(start, cut == std::string_view::npos ? std::string_view::npos : cut - start);
+        std::string_view line =
+            source.substr(start, cut == std::string_view::npos ? std::string_view::npos : cut - start);
         start = cut == std::string_view::npos ? source.size() + 1 : cut + 1;
         ++lineNumber;
         if (line.size() > kMaxLineBytes) {
@@ -144,8 +145,8 @@ std::optional<Script> Script::Parse(std::string_view source, ScriptParseError& e
                 return fail("no key named " + Quoted(step.name) + " (Escape, End, Return, Space, ...)");
             }
         } else if (verb == "axis") {
-            bool known = w.size() == 3 && (w[1] == "Horizontal" || w[1] == "Vertical" || w[1] == "LookX" ||
-                                           w[1] == "LookY");
+            bool known =
+                w.size() == 3 && (w[1] == "Horizontal" || w[1] == "Vertical" || w[1] == "LookX" || w[1] == "LookY");
             if (!known || !ParseNumber(w[2], step.value)) {
                 return fail("expected: axis Horizontal|Vertical|LookX|LookY VALUE");
             }
@@ -210,8 +211,7 @@ std::string Script::Format(const ScriptStep& step)
 {
     switch (step.kind) {
     case ScriptStep::Kind::Wait: return "wait " + Number(step.value);
-    case ScriptStep::Kind::WaitUntilActive:
-        return "wait-until active " + Word(step.name) + " " + Number(step.value);
+    case ScriptStep::Kind::WaitUntilActive: return "wait-until active " + Word(step.name) + " " + Number(step.value);
     case ScriptStep::Kind::WaitUntilScene: return "wait-until scene " + Word(step.name) + " " + Number(step.value);
     case ScriptStep::Kind::WaitUntilLog: return "wait-until log " + Word(step.name) + " " + Number(step.value);
     case ScriptStep::Kind::Click: return "click " + Word(step.name);

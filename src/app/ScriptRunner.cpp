@@ -49,8 +49,11 @@ ScriptRunner::State ScriptRunner::BeforeFrame(World& world)
             stepStarted_ = true;
             stepStartTime_ = world.Clock().UnscaledTime();
             stepLogMark_ = frameLogMark;
-            world.GetTimeline().Record("input").Str("name", "script").Str("value", Script::Describe(step)).Int(
-                "line", step.line);
+            world.GetTimeline()
+                .Record("input")
+                .Str("name", "script")
+                .Str("value", Script::Describe(step))
+                .Int("line", step.line);
         }
         if (!Run(world, step)) {
             break;
@@ -98,9 +101,7 @@ bool ScriptRunner::RunNow(World& world, const ScriptStep& step, std::string& why
         Input::Of(world).PressKey(key);
         return true;
     }
-    case Kind::Axis:
-        Input::Of(world).SetAxis(step.name, static_cast<float>(step.value));
-        return true;
+    case Kind::Axis: Input::Of(world).SetAxis(step.name, static_cast<float>(step.value)); return true;
     case Kind::Hover: {
         GameObject* object = world.Find(step.name);
         if (object == nullptr) {
@@ -130,8 +131,7 @@ bool ScriptRunner::Run(World& world, const ScriptStep& step)
     auto timedOut = [&] { return GameClock::HasPassed(elapsed, step.value); };
     using Kind = ScriptStep::Kind;
     switch (step.kind) {
-    case Kind::Wait:
-        return timedOut();
+    case Kind::Wait: return timedOut();
     case Kind::WaitUntilActive:
         if (world.Find(step.name) != nullptr) {
             return true;
@@ -173,9 +173,7 @@ bool ScriptRunner::Run(World& world, const ScriptStep& step)
         ads.SetInBackground(false);
         return true;
     }
-    case Kind::Quit:
-        state_ = State::Quit;
-        return false;
+    case Kind::Quit: state_ = State::Quit; return false;
     }
     return true;
 }

@@ -3,12 +3,11 @@
 #include "app/Autoplay.hpp"
 #include "app/MatchEndWatch.hpp"
 #include "app/MatchReport.hpp"
-#include "app/Promises.hpp"
 #include "app/Messages.hpp"
 #include "app/Outputs.hpp"
+#include "app/Promises.hpp"
 #include "app/Script.hpp"
 #include "app/ScriptRunner.hpp"
-#include "shared/PrefKeys.hpp"
 #include "content/BuildList.hpp"
 #include "platform/ads/AdRuntime.hpp"
 #include "platform/core/World.hpp"
@@ -19,6 +18,7 @@
 #include "platform/web/Reachability.hpp"
 #include "platform/web/WebService.hpp"
 #include "progression/MissionSettings.hpp"
+#include "shared/PrefKeys.hpp"
 
 #include <cmath>
 #include <csignal>
@@ -118,8 +118,7 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
         err << who << ": --data-dir must name a folder\n";
         return kExitUsage;
     }
-    if (std::string problem = content::CheckTunableSets(options.sets, LevelOfRun(options));
-        !problem.empty()) {
+    if (std::string problem = content::CheckTunableSets(options.sets, LevelOfRun(options)); !problem.empty()) {
         err << who << ": --set: " << problem << "\n";
         return kExitUsage;
     }
@@ -171,8 +170,7 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
     if (!world.Prefs().IsOpen()) {
         // The prefs commands report this too: a run without its files would not be the run that was asked for.
         PrintLog(world.GetLog(), err);
-        err << who << ": cannot keep the game's files in " << Quoted(worldOptions.dataFolder->string())
-            << "\n";
+        err << who << ": cannot keep the game's files in " << Quoted(worldOptions.dataFolder->string()) << "\n";
         return kExitStorage;
     }
     if (options.missionsUrl) {
@@ -405,8 +403,7 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
         }
     }
     if (reason == "error") {
-        err << who << ": the match stopped at frame " << world.Clock().FrameCount() << ": " << failure
-            << "\n";
+        err << who << ": the match stopped at frame " << world.Clock().FrameCount() << ": " << failure << "\n";
         exitCode = kExitMatchFailed;
     }
     if (options.atEnd) {
@@ -438,7 +435,8 @@ int RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream&
             report.Finish(reason, reason == "match-end" ? matchEnd.Outcome() : std::string_view{}, world.Clock().Time(),
                           world.Clock().FrameCount());
         }
-        out << report.Line(options.seed, reportLevel, options.sets.empty() ? std::string() : content::SetsJson(options.sets))
+        out << report.Line(options.seed, reportLevel,
+                           options.sets.empty() ? std::string() : content::SetsJson(options.sets))
             << "\n"
             << std::flush;
     }

@@ -1,9 +1,9 @@
 #include "app/SoundOutput.hpp"
 
-#include "shared/PrefKeys.hpp"
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/core/World.hpp"
 #include "platform/prefs/PreferenceStore.hpp"
+#include "shared/PrefKeys.hpp"
 
 #include <memory>
 #include <ostream>

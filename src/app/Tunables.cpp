@@ -46,8 +46,8 @@ int RunTunables(const std::string& level, bool json, std::ostream& out)
             std::string line = first ? "" : ",";
             line += "{\"name\":";
             Timeline::AppendJsonString(line, row.name);
-            line += ",\"default\":" + Number(row.value) + ",\"min\":" + Number(row.min) + ",\"max\":" +
-                    Number(row.max) + ",\"whole\":" + (row.whole ? "true" : "false") + ",\"levels\":";
+            line += ",\"default\":" + Number(row.value) + ",\"min\":" + Number(row.min) +
+                    ",\"max\":" + Number(row.max) + ",\"whole\":" + (row.whole ? "true" : "false") + ",\"levels\":";
             Timeline::AppendJsonString(line, Levels(row));
             line += ",\"what\":";
             Timeline::AppendJsonString(line, row.what);

@@ -70,8 +70,7 @@ void WindowSession::Finish(World& world)
 void WindowSession::Write(World& world, const ScriptStep& step, double at)
 {
     Append(step, at);
-    world.GetTimeline().Record("input").Str("name", "window").Str("value", Script::Describe(step)).Int("line",
-                                                                                                       lines_);
+    world.GetTimeline().Record("input").Str("name", "window").Str("value", Script::Describe(step)).Int("line", lines_);
 }
 
 void WindowSession::Append(const ScriptStep& step, double at)
@@ -310,7 +309,7 @@ bool WindowSession::BeforeFrame(World& world, const std::vector<WindowEvent>& ev
     for (const WindowEvent& e : events) {
         using Kind = WindowEvent::Kind;
         bool fromPlayer = e.kind != Kind::Close && e.kind != Kind::Resized && e.kind != Kind::Hidden &&
-                     e.kind != Kind::Shown && e.kind != Kind::FocusLost && e.kind != Kind::FocusGained;
+                          e.kind != Kind::Shown && e.kind != Kind::FocusLost && e.kind != Kind::FocusGained;
         // In the background the app is given no input.
         if (fromPlayer && awaySince_) {
             continue;

@@ -12,7 +12,10 @@ namespace {
 // The same bounds as --width and --height take.
 constexpr int kLargest = 8192;
 
-bool Fits(int side) { return side >= 1 && side <= kLargest; }
+bool Fits(int side)
+{
+    return side >= 1 && side <= kLargest;
+}
 
 } // namespace
 

@@ -131,8 +131,9 @@ int Main(int argc, char** argv)
         ->transform(kDecimal)
         ->check(CLI::Range(dz::app::kMinFps, dz::app::kMaxFps));
 
-    CLI::App* simulate = app.add_subcommand("simulate", "play a level headless and write its timeline (files: --data-dir, else "
-                                                   "$DROPZONE_DATA_DIR, else a fresh temporary folder)");
+    CLI::App* simulate =
+        app.add_subcommand("simulate", "play a level headless and write its timeline (files: --data-dir, else "
+                                       "$DROPZONE_DATA_DIR, else a fresh temporary folder)");
     // --data-dir may also follow the subcommand.
     simulate->fallthrough();
     dz::app::SimulateOptions sim;
@@ -167,31 +168,38 @@ int Main(int argc, char** argv)
         "--missions-url", [&](const std::string& url) { sim.missionsUrl = url; },
         "address of the mission list in place of the build's");
     simulate->add_option("--width", sim.width, "screen width the interface is laid out on, for tap (default 640)")
-        ->transform(kDecimal)->check(CLI::Range(1, 8192));
+        ->transform(kDecimal)
+        ->check(CLI::Range(1, 8192));
     simulate->add_option("--height", sim.height, "screen height the interface is laid out on (default 360)")
-        ->transform(kDecimal)->check(CLI::Range(1, 8192));
+        ->transform(kDecimal)
+        ->check(CLI::Range(1, 8192));
     simulate->add_option_function<std::string>(
         "--ui-dump", [&](const std::string& file) { sim.uiDump = file; },
         "write what is drawn on screen as JSON to FILE (at --at, else at the end)");
     simulate->add_flag("--check", sim.check,
                        "check the game's promises every frame; the first broken ends the run (exit 1)");
     std::vector<std::string> simSets;
-    simulate->add_option("--set", simSets, "NAME=VALUE: a tunable's value in place of its table's (repeatable; "
-                                           "dropzone tunables lists them)")
+    simulate
+        ->add_option("--set", simSets,
+                     "NAME=VALUE: a tunable's value in place of its table's (repeatable; "
+                     "dropzone tunables lists them)")
         ->allow_extra_args(false)
         ->type_name("NAME=VALUE");
-    simulate->add_option_function<double>(
-                "--at", [&](double at) { sim.uiDumpAt = at; }, "seconds of unscaled time at which --ui-dump is written")
+    simulate
+        ->add_option_function<double>(
+            "--at", [&](double at) { sim.uiDumpAt = at; }, "seconds of unscaled time at which --ui-dump is written")
         ->check(kFinite)
         ->check(CLI::Range(0.0, 86400.0));
 
     CLI::App* batch = app.add_subcommand("batch", "play many seeded autoplay matches, a line each and a summary (each "
-                                             "on a fresh temporary folder)");
+                                                  "on a fresh temporary folder)");
     batch->fallthrough();
     dz::app::BatchOptions bat;
     batch->add_option("--level", bat.level, "battle-royale or campaign")
         ->check(CLI::IsMember({"battle-royale", "campaign"}));
-    batch->add_option("--matches", bat.matches, "how many matches (seeds)")->transform(kDecimal)->check(CLI::Range(1, 100000000));
+    batch->add_option("--matches", bat.matches, "how many matches (seeds)")
+        ->transform(kDecimal)
+        ->check(CLI::Range(1, 100000000));
     batch->add_option("--first-seed", bat.firstSeed, "the first seed (default 1)")->check(kSeed);
     batch->add_option("--jobs", bat.jobs, "worker threads (default: one per core)")
         ->transform(kDecimal)
@@ -222,8 +230,10 @@ int Main(int argc, char** argv)
         ->allow_extra_args(false)
         ->type_name("NAME=VALUE");
     std::vector<std::string> batSweeps;
-    batch->add_option("--sweep", batSweeps, "NAME=V1,V2,...: play every seed with each value (repeatable: every "
-                                             "combination); the first values are the base of the comparison")
+    batch
+        ->add_option("--sweep", batSweeps,
+                     "NAME=V1,V2,...: play every seed with each value (repeatable: every "
+                     "combination); the first values are the base of the comparison")
         ->allow_extra_args(false)
         ->type_name("NAME=V1,V2,...");
     CLI::App* compare = batch->add_subcommand("compare", "each figure of B against A, paired by seed, with 95 % "
@@ -280,9 +290,10 @@ int Main(int argc, char** argv)
     play->add_option_function<std::string>(
         "--screenshot", [&](const std::string& file) { playOptions.screenshot = file; },
         "write a PNG of the frame at --at");
-    CLI::Option* playAt = play->add_option("--at", playOptions.at, "seconds of unscaled time to play before the picture (default 0)")
-        ->check(kFinite)
-        ->check(CLI::Range(0.0, 86400.0));
+    CLI::Option* playAt =
+        play->add_option("--at", playOptions.at, "seconds of unscaled time to play before the picture (default 0)")
+            ->check(kFinite)
+            ->check(CLI::Range(0.0, 86400.0));
     play->add_option_function<std::string>(
         "--script", [&](const std::string& file) { playOptions.game.script = file; },
         "input script played first (for a picture of a scripted moment)");
@@ -292,9 +303,16 @@ int Main(int argc, char** argv)
         "write what the player did as an input script when the window closes");
     play->add_option_function<std::string>(
         "--trace", [&](const std::string& file) { playOptions.game.trace = file; }, "write the timeline to FILE");
-    CLI::Option* playWidth = play->add_option("--width", playOptions.width, "picture or window width in pixels (default 640, or the window's last size)")->transform(kDecimal)->check(CLI::Range(1, 8192));
-    CLI::Option* playHeight = play->add_option("--height", playOptions.height, "picture or window height in pixels (default 360, or the window's last size)")
-        ->transform(kDecimal)->check(CLI::Range(1, 8192));
+    CLI::Option* playWidth =
+        play->add_option("--width", playOptions.width,
+                         "picture or window width in pixels (default 640, or the window's last size)")
+            ->transform(kDecimal)
+            ->check(CLI::Range(1, 8192));
+    CLI::Option* playHeight =
+        play->add_option("--height", playOptions.height,
+                         "picture or window height in pixels (default 360, or the window's last size)")
+            ->transform(kDecimal)
+            ->check(CLI::Range(1, 8192));
     play->add_option_function<std::string>(
         "--ui-dump", [&](const std::string& file) { playOptions.game.uiDump = file; },
         "write what is drawn on screen as JSON to FILE (at --at, else when the window closes)");
@@ -312,9 +330,10 @@ int Main(int argc, char** argv)
     tunables->add_flag("--json", tunablesJson, "one JSON array in place of the table");
 
     auto usage = [](const std::string& problem) {
-        std::cerr << "dropzone: " << problem << "\n"
-                  << "usage: dropzone [--data-dir DIR] [--version] simulate|batch|explore|play|demo|prefs|tunables ...  "
-                     "(dropzone --help)\n";
+        std::cerr
+            << "dropzone: " << problem << "\n"
+            << "usage: dropzone [--data-dir DIR] [--version] simulate|batch|explore|play|demo|prefs|tunables ...  "
+               "(dropzone --help)\n";
         return kUsageError;
     };
     try {

@@ -1,8 +1,8 @@
 #include "boot/InitialScene.hpp"
 
-#include "shared/PrefKeys.hpp"
 #include "platform/core/World.hpp"
 #include "platform/ui/Image.hpp"
+#include "shared/PrefKeys.hpp"
 
 namespace dz {
 

@@ -6,13 +6,13 @@
 #include "ads/DemoScene.hpp"
 #include "content/Progression.hpp"
 #include "content/Widgets.hpp"
-#include "shared/names/AdDemo.hpp"
-#include "shared/names/Consent.hpp"
-#include "shared/names/Persistent.hpp"
 #include "platform/core/World.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Text.hpp"
+#include "shared/names/AdDemo.hpp"
+#include "shared/names/Consent.hpp"
+#include "shared/names/Persistent.hpp"
 
 #include <string>
 #include <string_view>

@@ -8,9 +8,6 @@
 #include "content/Tunables.hpp"
 #include "content/Widgets.hpp"
 
-#include "shared/FadeInOut.hpp"
-#include "shared/names/BattleRoyale.hpp"
-#include "shared/names/Levels.hpp"
 #include "hud/UIController.hpp"
 #include "match/DroneController.hpp"
 #include "match/EnemySpawnerForBattleRoyale.hpp"
@@ -24,6 +21,9 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/Text.hpp"
+#include "shared/FadeInOut.hpp"
+#include "shared/names/BattleRoyale.hpp"
+#include "shared/names/Levels.hpp"
 
 #include <string>
 #include <string_view>
@@ -48,9 +48,9 @@ constexpr glm::vec3 kDroneStart{-150, 45, -150};
 constexpr glm::vec3 kDroneTarget{14, 6, 12};
 
 constexpr glm::vec3 kEnemyPoints[] = {
-    {-120, 0, -120}, {-60, 0, -150}, {0, 0, -130},  {60, 0, -140},  {130, 0, -90},  {150, 0, -20},  {140, 0, 60},
-    {100, 0, 120},   {40, 0, 150},   {-20, 0, 140}, {-80, 0, 130},  {-140, 0, 110}, {-160, 0, 30},  {-150, 0, -30},
-    {-90, 0, -80},   {-30, 0, -60},  {50, 0, -40},  {80, 0, 60},    {-50, 0, 80},   {10, 0, 50},
+    {-120, 0, -120}, {-60, 0, -150}, {0, 0, -130},  {60, 0, -140}, {130, 0, -90},  {150, 0, -20}, {140, 0, 60},
+    {100, 0, 120},   {40, 0, 150},   {-20, 0, 140}, {-80, 0, 130}, {-140, 0, 110}, {-160, 0, 30}, {-150, 0, -30},
+    {-90, 0, -80},   {-30, 0, -60},  {50, 0, -40},  {80, 0, 60},   {-50, 0, 80},   {10, 0, 50},
 };
 
 // A pickup spawner: its templates in the order it cycles through them, where it may place them, and how often.
@@ -78,7 +78,10 @@ std::string PickupKey(const char* kind, std::size_t index)
 {
     return std::string("pickups.") + kind + std::to_string(index + 1) + ".amount";
 }
-std::string PauseKey(const char* kind) { return std::string("pickups.") + kind + ".pause"; }
+std::string PauseKey(const char* kind)
+{
+    return std::string("pickups.") + kind + ".pause";
+}
 std::string StageKey(std::size_t index, const char* field)
 {
     return "zone.stage" + std::to_string(index + 1) + "." + field;

@@ -1,21 +1,21 @@
 #include "content/BuildList.hpp"
 
 #include "boot/DummyLoading.hpp"
-#include "shared/PrefKeys.hpp"
-#include "shared/names/LoadingScreen.hpp"
 #include "content/AdScenes.hpp"
 #include "content/Captions.hpp"
 #include "content/MenuScenes.hpp"
 #include "content/Pictures.hpp"
 #include "content/Progression.hpp"
-#include "platform/core/Application.hpp"
 #include "content/Widgets.hpp"
+#include "platform/core/Application.hpp"
 #include "platform/core/World.hpp"
 #include "platform/kit/LoadingScreen.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/Text.hpp"
+#include "shared/PrefKeys.hpp"
+#include "shared/names/LoadingScreen.hpp"
 
 namespace dz::content {
 

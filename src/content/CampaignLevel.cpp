@@ -6,9 +6,6 @@
 #include "content/Tunables.hpp"
 #include "content/Widgets.hpp"
 
-#include "shared/FadeInOut.hpp"
-#include "shared/names/Campaign.hpp"
-#include "shared/names/Levels.hpp"
 #include "hud/UIController.hpp"
 #include "match/EdgeClimbTriggerActivate.hpp"
 #include "match/EnemySpawnersController.hpp"
@@ -25,6 +22,9 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/SceneEvent.hpp"
 #include "platform/ui/Text.hpp"
+#include "shared/FadeInOut.hpp"
+#include "shared/names/Campaign.hpp"
+#include "shared/names/Levels.hpp"
 
 #include <string>
 
@@ -46,8 +46,8 @@ constexpr ObjectivePlan kObjectives[] = {
     {{-60, 0, -60}, 12.0f}, {{40, 0, -95}, 14.0f}, {{110, 0, 5}, 10.0f}, {{-20, 0, 90}, 16.0f}, {{120, 0, 120}, 12.0f},
 };
 
-// The three guards of each objective, side by side on the near (south) edge of its route: a soldier who patrols, one who
-// stands watch, and a dog that patrols. Each objective's guards are tougher than the last one's.
+// The three guards of each objective, side by side on the near (south) edge of its route: a soldier who patrols, one
+// who stands watch, and a dog that patrols. Each objective's guards are tougher than the last one's.
 struct GuardPlan {
     bool dog;
     bool walkOnPatrol;

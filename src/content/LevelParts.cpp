@@ -1,13 +1,10 @@
 #include "content/LevelParts.hpp"
 
-#include "shared/FadeInOut.hpp"
-#include "shared/ScreenFader.hpp"
-#include "shared/names/Levels.hpp"
 #include "content/Layers.hpp"
 #include "content/MatchViews.hpp"
-#include "content/Voices.hpp"
 #include "content/TunableTables.hpp"
 #include "content/Tunables.hpp"
+#include "content/Voices.hpp"
 #include "content/Widgets.hpp"
 #include "hud/HitFlash.hpp"
 #include "hud/UIController.hpp"
@@ -44,6 +41,9 @@
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/SceneEvent.hpp"
 #include "platform/ui/Text.hpp"
+#include "shared/FadeInOut.hpp"
+#include "shared/ScreenFader.hpp"
+#include "shared/names/Levels.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -174,7 +174,6 @@ void DressBuilding(ShapeRenderer& look, const glm::vec3& size, const glm::vec3& 
 constexpr const char* kZoneDamageKey = "zone.damage";
 constexpr const char* kPlayerHealthKey = "player.health";
 constexpr float kPlayerHealth = 100.0f;
-
 
 struct WeaponSpec {
     const char* name;
@@ -396,7 +395,6 @@ void AddLevelPartsTunables(std::vector<Tunable>& rows)
     rows.push_back({kZoneDamageKey, AreaDetection::kZoneDamage, 0, 1000, false, true, false,
                     "damage outside the zone, at once and every second"});
 }
-
 
 std::vector<MapBlock> MapBlocks()
 {

@@ -6,7 +6,6 @@
 #include "content/TunableTables.hpp"
 #include "content/Tunables.hpp"
 #include "content/Widgets.hpp"
-#include "shared/names/BattleRoyale.hpp"
 #include "match/DroneController.hpp"
 #include "match/GameConfiguration.hpp"
 #include "match/LootBoxController.hpp"
@@ -22,6 +21,7 @@
 #include "platform/ui/Image.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/Text.hpp"
+#include "shared/names/BattleRoyale.hpp"
 
 #include <optional>
 #include <string>

@@ -4,8 +4,6 @@
 #include "content/LevelParts.hpp"
 #include "content/Widgets.hpp"
 
-#include "shared/PrefKeys.hpp"
-#include "shared/names/Levels.hpp"
 #include "ads/BannerManager.hpp"
 #include "hud/PauseMenuOptions.hpp"
 #include "hud/UIController.hpp"
@@ -18,12 +16,14 @@
 #include "platform/kit/SaveGameSystem.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
-#include "platform/ui/RectTransform.hpp"
 #include "platform/ui/CanvasGroup.hpp"
+#include "platform/ui/RectTransform.hpp"
 #include "platform/ui/SceneEvent.hpp"
 #include "platform/ui/Slider.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/video/VideoPlayer.hpp"
+#include "shared/PrefKeys.hpp"
+#include "shared/names/Levels.hpp"
 
 #include <string>
 #include <string_view>
@@ -49,7 +49,10 @@ GameObject& View(World& world, std::string_view name, GameObject& parent)
 
 // A panel beside the pause menu's column, on the right of the screen: the options block and the load view both
 // sit there, so that the menu's items stay pressable while either is up.
-void BesideTheMenu(GameObject& panel) { PlaceInCorner(panel, kRight, {-40.0f, 0.0f}, {380.0f, 460.0f}); }
+void BesideTheMenu(GameObject& panel)
+{
+    PlaceInCorner(panel, kRight, {-40.0f, 0.0f}, {380.0f, 460.0f});
+}
 
 // The display and sound settings of the main menu, here in the pause menu: the same controller and ranges, the
 // brightness and contrast on the match camera's effect. The controller sits on the always-active views object, so
@@ -64,7 +67,8 @@ void BuildOptions(World& world, GameObject& root, GameObject& graphics)
     AddText(world, "SoundText", graphics, "Sound");
     settings.SoundSlider = AddSlider(world, "SoundSlider", graphics, 0.0f, 1.0f);
     Ref<GameplayMenuController> ref(settings);
-    settings.BrightnessSlider->onValueChanged.AddPersistentListener(BindRef(ref, &GameplayMenuController::SetBrightness));
+    settings.BrightnessSlider->onValueChanged.AddPersistentListener(
+        BindRef(ref, &GameplayMenuController::SetBrightness));
     settings.ContrastSlider->onValueChanged.AddPersistentListener(BindRef(ref, &GameplayMenuController::SetContrast));
     settings.SoundSlider->onValueChanged.AddPersistentListener(BindRef(ref, &GameplayMenuController::SetSounds));
 }
@@ -86,7 +90,7 @@ void BuildPauseMenu(World& world, UIController& ui, PauseMenuOptions& options, G
     // "Options" has no action of its own: its block shows while it is the item described. A finger does not
     // hover, so pressing an item describes it as the pointer entering it does.
     const Item items[] = {
-        {"Resume", &UIController::closePauseMenu}, {"Options", nullptr},
+        {"Resume", &UIController::closePauseMenu},  {"Options", nullptr},
         {"Main Menu", &UIController::goToMainMenu}, {"Load Game", &UIController::openLoadGame},
         {"Save Game", &UIController::SaveGame},
     };
@@ -103,8 +107,8 @@ void BuildPauseMenu(World& world, UIController& ui, PauseMenuOptions& options, G
             }
             // The options block and the load view share their place beside the menu.
             GameObject* load = loadRef.Get();
-            if (UIController* u = uiRef.Get(); u != nullptr && name == "Options" && load != nullptr &&
-                                               load->ActiveSelf()) {
+            if (UIController* u = uiRef.Get();
+                u != nullptr && name == "Options" && load != nullptr && load->ActiveSelf()) {
                 u->closeLoadGame();
             }
         });

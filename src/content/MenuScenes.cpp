@@ -1,11 +1,7 @@
 #include "content/MenuScenes.hpp"
 
-#include "shared/Fader.hpp"
 #include "boot/InitialScene.hpp"
 #include "content/Pictures.hpp"
-#include "shared/PrefKeys.hpp"
-#include "shared/names/Boot.hpp"
-#include "shared/names/MainMenu.hpp"
 #include "content/Progression.hpp"
 #include "content/Widgets.hpp"
 #include "menus/BackgroundChanger.hpp"
@@ -23,10 +19,10 @@
 #include "platform/camera/Camera.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/World.hpp"
+#include "platform/render/EventSystem.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/CanvasGroup.hpp"
-#include "platform/render/EventSystem.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/Slider.hpp"
@@ -34,6 +30,10 @@
 #include "platform/ui/Text.hpp"
 #include "progression/AchievementsUI.hpp"
 #include "progression/DynamicMissionScreen.hpp"
+#include "shared/Fader.hpp"
+#include "shared/PrefKeys.hpp"
+#include "shared/names/Boot.hpp"
+#include "shared/names/MainMenu.hpp"
 #include "shared/names/Sounds.hpp"
 
 #include <initializer_list>
@@ -446,7 +446,10 @@ CanvasGroup& GroupOf(GameObject& o)
     return o.AddComponent<CanvasGroup>();
 }
 
-void Member(std::vector<Ref<CanvasGroup>>& screen, GameObject& o) { screen.emplace_back(GroupOf(o)); }
+void Member(std::vector<Ref<CanvasGroup>>& screen, GameObject& o)
+{
+    screen.emplace_back(GroupOf(o));
+}
 
 // A button of a screen, worded and placed; one of no screen (nullptr) shows wherever its parent does.
 void Worded(std::vector<Ref<CanvasGroup>>* screen, GameObject& o, std::string_view words, glm::vec2 anchor,
@@ -536,8 +539,7 @@ void LayOutLoadScreen(World& world, const NavigationParts& nav, Screens& screens
 }
 
 // Character select: the name shown, the next one, and the choice.
-void LayOutCharacterSelect(World& world, const CharacterParts& characters, const NavigationParts& nav,
-                           Screens& screens)
+void LayOutCharacterSelect(World& world, const CharacterParts& characters, const NavigationParts& nav, Screens& screens)
 {
     Stretch(*characters.screen);
     Member(screens.character, *characters.screen);
@@ -799,7 +801,8 @@ void BuildMainMenu(World& world)
          MapCard("level_battle_royale", 256, 144, Sky::Day)},
         {std::string(keys::kCampaignMode), true, "Five objectives", false, std::string(scenes::kCampaign),
          MapCard("level_campaign", 256, 144, Sky::Harbour)},
-        {"Night Drop", false, "", true, std::string(scenes::kBattleRoyale), MapCard("level_locked", 256, 144, Sky::Night, true)},
+        {"Night Drop", false, "", true, std::string(scenes::kBattleRoyale),
+         MapCard("level_locked", 256, 144, Sky::Night, true)},
     };
     levels.itemTemplate = [made, count = static_cast<int>(levels.levelItemsConfiguration.size())](
                               World& w) -> GameObject& { return LevelItemCard(w, (*made)++, count); };

@@ -27,8 +27,8 @@ class Canvas {
         if (x < 0 || y < 0 || x >= width_ || y >= height_ || c.a <= 0.0f) {
             return;
         }
-        glm::vec4& under = pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
-                                   static_cast<std::size_t>(x)];
+        glm::vec4& under =
+            pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)];
         float a = std::clamp(c.a, 0.0f, 1.0f);
         float out = a + under.a * (1.0f - a);
         glm::vec3 rgb = out > 0.0f ? (glm::vec3(c) * a + glm::vec3(under) * under.a * (1.0f - a)) / out : glm::vec3(0);
@@ -113,11 +113,14 @@ struct Light {
 Light LightOf(Sky sky)
 {
     switch (sky) {
-    case Sky::Dusk: return {{0.20f, 0.16f, 0.38f}, {0.98f, 0.55f, 0.30f}, {0.12f, 0.10f, 0.16f}, {1.0f, 0.8f, 0.4f}, 0.9f};
+    case Sky::Dusk:
+        return {{0.20f, 0.16f, 0.38f}, {0.98f, 0.55f, 0.30f}, {0.12f, 0.10f, 0.16f}, {1.0f, 0.8f, 0.4f}, 0.9f};
     case Sky::Harbour:
         return {{0.25f, 0.50f, 0.85f}, {0.80f, 0.90f, 0.98f}, {0.20f, 0.26f, 0.34f}, {0.9f, 0.9f, 0.7f}, 1.0f};
-    case Sky::Storm: return {{0.18f, 0.20f, 0.24f}, {0.50f, 0.54f, 0.58f}, {0.10f, 0.11f, 0.13f}, {0.9f, 0.9f, 0.6f}, 0.7f};
-    case Sky::Night: return {{0.02f, 0.03f, 0.10f}, {0.10f, 0.14f, 0.30f}, {0.03f, 0.04f, 0.07f}, {1.0f, 0.85f, 0.45f}, 0.45f};
+    case Sky::Storm:
+        return {{0.18f, 0.20f, 0.24f}, {0.50f, 0.54f, 0.58f}, {0.10f, 0.11f, 0.13f}, {0.9f, 0.9f, 0.6f}, 0.7f};
+    case Sky::Night:
+        return {{0.02f, 0.03f, 0.10f}, {0.10f, 0.14f, 0.30f}, {0.03f, 0.04f, 0.07f}, {1.0f, 0.85f, 0.45f}, 0.45f};
     case Sky::Day: break;
     }
     return {{0.35f, 0.60f, 0.92f}, {0.75f, 0.87f, 0.97f}, {0.28f, 0.32f, 0.38f}, {0.9f, 0.9f, 0.8f}, 1.0f};
@@ -147,7 +150,8 @@ void PaintSkyline(Canvas& canvas, Sky sky)
         float x = w * 0.88f;
         for (float y = 0.0f; y < h * horizon * 0.8f; y += h * 0.04f) {
             float next = x + (Hash(static_cast<int>(y)) - 0.5f) * w * 0.04f;
-            canvas.Rect(std::min(x, next) - 0.5f, y, std::max(x, next) + 0.5f, y + h * 0.045f, {1.0f, 1.0f, 0.85f, 0.8f});
+            canvas.Rect(std::min(x, next) - 0.5f, y, std::max(x, next) + 0.5f, y + h * 0.045f,
+                        {1.0f, 1.0f, 0.85f, 0.8f});
             x = next;
         }
     }

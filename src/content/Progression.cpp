@@ -3,8 +3,8 @@
 #include "content/AdScenes.hpp"
 #include "content/Pictures.hpp"
 #include "content/Widgets.hpp"
-#include "shared/names/Persistent.hpp"
 #include "match/GameConfiguration.hpp"
+#include "shared/names/Persistent.hpp"
 
 #include "platform/core/GameObject.hpp"
 #include "platform/core/World.hpp"

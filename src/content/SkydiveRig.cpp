@@ -2,7 +2,6 @@
 
 #include "content/Layers.hpp"
 #include "content/Widgets.hpp"
-#include "shared/names/BattleRoyale.hpp"
 #include "match/myGameManager.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/audio/AudioSource.hpp"
@@ -22,10 +21,11 @@
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/SceneEvent.hpp"
 #include "platform/ui/Slider.hpp"
+#include "shared/names/BattleRoyale.hpp"
+#include "shared/names/Sounds.hpp"
 #include "skydive/SkyDiver.hpp"
 #include "skydive/SkyDiverHelicopter.hpp"
 #include "skydive/SkyDiverUI.hpp"
-#include "shared/names/Sounds.hpp"
 
 #include <cmath>
 #include <glm/trigonometric.hpp>

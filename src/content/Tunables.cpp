@@ -24,10 +24,8 @@ struct LimitPair {
     const char* high;
 };
 constexpr LimitPair kLimitPairs[] = {
-    {"spawner.min_pause", "spawner.max_pause"},
-    {"lootbox.money.min", "lootbox.money.max"},
-    {"lootbox.grenades.min", "lootbox.grenades.max"},
-    {"lootbox.health.min", "lootbox.health.max"},
+    {"spawner.min_pause", "spawner.max_pause"},       {"lootbox.money.min", "lootbox.money.max"},
+    {"lootbox.grenades.min", "lootbox.grenades.max"}, {"lootbox.health.min", "lootbox.health.max"},
     {"lootbox.ammo.min", "lootbox.ammo.max"},
 };
 

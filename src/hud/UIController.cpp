@@ -2,9 +2,6 @@
 
 #include "ads/AdsManager.hpp"
 #include "ads/BannerManager.hpp"
-#include "shared/GameSounds.hpp"
-#include "shared/PrefKeys.hpp"
-#include "shared/names/Levels.hpp"
 #include "hud/PauseMenuOptions.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/audio/SoundPlayer.hpp"
@@ -15,6 +12,9 @@
 #include "platform/prefs/PreferenceStore.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/video/VideoPlayer.hpp"
+#include "shared/GameSounds.hpp"
+#include "shared/PrefKeys.hpp"
+#include "shared/names/Levels.hpp"
 #include "shared/names/Sounds.hpp"
 
 #include <string_view>
@@ -253,8 +253,14 @@ void UIController::PlaySound(std::string_view name)
     }
 }
 
-void UIController::playClickSound() { PlaySound(names::sounds::kClick); }
-void UIController::playHoverClip() { PlaySound(names::sounds::kHover); }
+void UIController::playClickSound()
+{
+    PlaySound(names::sounds::kClick);
+}
+void UIController::playHoverClip()
+{
+    PlaySound(names::sounds::kHover);
+}
 
 void UIController::SkipVideo()
 {

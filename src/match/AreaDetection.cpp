@@ -1,7 +1,5 @@
 #include "match/AreaDetection.hpp"
 
-#include "shared/names/BattleRoyale.hpp"
-#include "shared/PrefKeys.hpp"
 #include "match/myGameManager.hpp"
 #include "platform/core/World.hpp"
 #include "platform/kit/EnemyAgent.hpp"
@@ -10,6 +8,8 @@
 #include "platform/kit/HitLocationDamage.hpp"
 #include "platform/physics/Collider.hpp"
 #include "platform/prefs/PreferenceStore.hpp"
+#include "shared/PrefKeys.hpp"
+#include "shared/names/BattleRoyale.hpp"
 
 namespace dz {
 
@@ -28,7 +28,10 @@ void AreaDetection::Awake()
     }
 }
 
-bool AreaDetection::IsPlayer() const { return GetComponent<FirstPersonPlayer>() != nullptr; }
+bool AreaDetection::IsPlayer() const
+{
+    return GetComponent<FirstPersonPlayer>() != nullptr;
+}
 
 EnemyAgent* AreaDetection::GrandparentAgent() const
 {

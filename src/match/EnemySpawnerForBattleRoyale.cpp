@@ -7,7 +7,10 @@
 
 namespace dz {
 
-void EnemySpawnerForBattleRoyale::InitBattleRoyaleEnemiesSpawner() { StartSequence(&EnemySpawnerForBattleRoyale::Spawn); }
+void EnemySpawnerForBattleRoyale::InitBattleRoyaleEnemiesSpawner()
+{
+    StartSequence(&EnemySpawnerForBattleRoyale::Spawn);
+}
 
 Sequence EnemySpawnerForBattleRoyale::Spawn()
 {
@@ -43,8 +46,7 @@ GameObject& EnemySpawnerForBattleRoyale::InstanitateEnemy(const Prefab& enemyTem
 {
     ++count;
     // The point's position relative to its parent is used as a world position, as the levels were laid out.
-    GameObject& copy =
-        GetWorld().Instantiate(enemyTemplate, point.transform().LocalPosition(), glm::quat(1, 0, 0, 0));
+    GameObject& copy = GetWorld().Instantiate(enemyTemplate, point.transform().LocalPosition(), glm::quat(1, 0, 0, 0));
     copy.SetName("Enemy " + std::to_string(count));
     if (auto* agent = copy.GetComponent<EnemyAgent>()) {
         agent->PrepareForBattleRoyale(enemyHitPoints, enemyDamage);

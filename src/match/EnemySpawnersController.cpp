@@ -2,7 +2,10 @@
 
 namespace dz {
 
-void EnemySpawnersController::InitEnemies() { StartSequence(&EnemySpawnersController::SpawnAll); }
+void EnemySpawnersController::InitEnemies()
+{
+    StartSequence(&EnemySpawnersController::SpawnAll);
+}
 
 Sequence EnemySpawnersController::SpawnAll()
 {

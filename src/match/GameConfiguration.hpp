@@ -1,9 +1,9 @@
 #pragma once
 
-#include "shared/PrefKeys.hpp"
 #include "platform/core/Component.hpp"
 #include "platform/core/PerWorld.hpp"
 #include "platform/core/Ref.hpp"
+#include "shared/PrefKeys.hpp"
 
 #include <string>
 #include <string_view>

@@ -1,12 +1,12 @@
 #include "match/GameFinishStats.hpp"
 
 #include "ads/AdsManager.hpp"
-#include "shared/PrefKeys.hpp"
-#include "shared/StorePages.hpp"
 #include "match/StatusBar.hpp"
 #include "platform/core/World.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/web/UrlOpener.hpp"
+#include "shared/PrefKeys.hpp"
+#include "shared/StorePages.hpp"
 
 #include <string>
 

@@ -1,6 +1,5 @@
 #include "match/LootBoxController.hpp"
 
-#include "shared/names/Levels.hpp"
 #include "match/GameConfiguration.hpp"
 #include "match/LootBoxScreen.hpp"
 #include "platform/anim/Animator.hpp"
@@ -10,6 +9,7 @@
 #include "platform/kit/FirstPersonPlayer.hpp"
 #include "platform/kit/Weapon.hpp"
 #include "platform/physics/Collider.hpp"
+#include "shared/names/Levels.hpp"
 
 #include <algorithm>
 

@@ -15,7 +15,10 @@ void MyNPCController::Awake()
     attack = GetComponent<EnemyAttack>();
 }
 
-void MyNPCController::Start() { StartSequence(&MyNPCController::StopAndGo); }
+void MyNPCController::Start()
+{
+    StartSequence(&MyNPCController::StopAndGo);
+}
 
 Sequence MyNPCController::StopAndGo()
 {

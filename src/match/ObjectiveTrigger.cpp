@@ -1,12 +1,12 @@
 #include "match/ObjectiveTrigger.hpp"
 
-#include "shared/names/Levels.hpp"
 #include "hud/UIController.hpp"
 #include "match/StatusBar.hpp"
 #include "match/myGameManager.hpp"
 #include "platform/core/World.hpp"
 #include "platform/kit/MapMarker.hpp"
 #include "platform/physics/BoxCollider.hpp"
+#include "shared/names/Levels.hpp"
 
 namespace dz {
 

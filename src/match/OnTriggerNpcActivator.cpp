@@ -1,8 +1,8 @@
 #include "match/OnTriggerNpcActivator.hpp"
 
-#include "shared/names/Levels.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/physics/Collider.hpp"
+#include "shared/names/Levels.hpp"
 
 namespace dz {
 
@@ -15,7 +15,13 @@ void OnTriggerNpcActivator::SetFirstChild(Collider& other, bool active)
     group.Children().front()->SetActive(active);
 }
 
-void OnTriggerNpcActivator::OnTriggerEnter(Collider& other) { SetFirstChild(other, true); }
-void OnTriggerNpcActivator::OnTriggerExit(Collider& other) { SetFirstChild(other, false); }
+void OnTriggerNpcActivator::OnTriggerEnter(Collider& other)
+{
+    SetFirstChild(other, true);
+}
+void OnTriggerNpcActivator::OnTriggerExit(Collider& other)
+{
+    SetFirstChild(other, false);
+}
 
 } // namespace dz

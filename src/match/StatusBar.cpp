@@ -1,7 +1,6 @@
 #include "match/StatusBar.hpp"
 
 #include "ads/AdsManager.hpp"
-#include "shared/PrefKeys.hpp"
 #include "hud/UIController.hpp"
 #include "match/EnemySpawnerForBattleRoyale.hpp"
 #include "match/myGameManager.hpp"
@@ -11,6 +10,7 @@
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Sprite.hpp"
 #include "platform/ui/Text.hpp"
+#include "shared/PrefKeys.hpp"
 
 #include <cmath>
 #include <string>
@@ -110,11 +110,8 @@ void StatusBar::GameEvent(EventNamee e)
             manager->TaskComplete(taskCompleted);
         }
         break;
-    case EventNamee::EnemyKilled:
-        ++killedEnemy;
-        break;
-    case EventNamee::EnemySpawned:
-        break;
+    case EventNamee::EnemyKilled: ++killedEnemy; break;
+    case EventNamee::EnemySpawned: break;
     }
     UpdateGameStats();
 }

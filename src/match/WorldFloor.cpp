@@ -9,9 +9,15 @@
 
 namespace dz {
 
-void WorldFloor::Awake() { Instance(GetWorld()) = this; }
+void WorldFloor::Awake()
+{
+    Instance(GetWorld()) = this;
+}
 
-void WorldFloor::Start() { StartSequence(&WorldFloor::RemoveFallenEnemies); }
+void WorldFloor::Start()
+{
+    StartSequence(&WorldFloor::RemoveFallenEnemies);
+}
 
 void WorldFloor::Update()
 {

@@ -1,8 +1,8 @@
 #include "match/ZoneChanger.hpp"
 
-#include "shared/names/Levels.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/physics/Collider.hpp"
+#include "shared/names/Levels.hpp"
 
 namespace dz {
 

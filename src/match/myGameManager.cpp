@@ -1,8 +1,6 @@
 #include "match/myGameManager.hpp"
 
 #include "ads/AdsManager.hpp"
-#include "shared/FadeInOut.hpp"
-#include "shared/PrefKeys.hpp"
 #include "hud/UIController.hpp"
 #include "match/EnemySpawnerForBattleRoyale.hpp"
 #include "match/EnemySpawnersController.hpp"
@@ -19,6 +17,8 @@
 #include "platform/prefs/PreferenceStore.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Text.hpp"
+#include "shared/FadeInOut.hpp"
+#include "shared/PrefKeys.hpp"
 
 #include <algorithm>
 #include <string>
@@ -144,7 +144,10 @@ void myGameManager::Droneeee()
     }
 }
 
-void myGameManager::InitFPSList(GameObject& object) { obj_FPS.emplace_back(object); }
+void myGameManager::InitFPSList(GameObject& object)
+{
+    obj_FPS.emplace_back(object);
+}
 
 void myGameManager::SetFPSObjects(bool active)
 {

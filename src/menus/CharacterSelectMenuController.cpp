@@ -1,11 +1,11 @@
 #include "menus/CharacterSelectMenuController.hpp"
 
-#include "shared/PrefKeys.hpp"
 #include "menus/MenuNavigationController.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/World.hpp"
 #include "platform/prefs/PreferenceStore.hpp"
 #include "platform/ui/Text.hpp"
+#include "shared/PrefKeys.hpp"
 
 namespace dz {
 

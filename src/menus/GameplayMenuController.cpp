@@ -1,12 +1,12 @@
 #include "menus/GameplayMenuController.hpp"
 
-#include "shared/PrefKeys.hpp"
 #include "menus/BrightnessEffect.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/audio/SoundPlayer.hpp"
 #include "platform/core/World.hpp"
 #include "platform/prefs/PreferenceStore.hpp"
 #include "platform/ui/Slider.hpp"
+#include "shared/PrefKeys.hpp"
 
 #include <cmath>
 #include <string>

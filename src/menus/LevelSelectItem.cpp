@@ -1,13 +1,13 @@
 #include "menus/LevelSelectItem.hpp"
 
 #include "ads/AdsManager.hpp"
-#include "shared/Fader.hpp"
-#include "shared/PrefKeys.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/World.hpp"
 #include "platform/prefs/PreferenceStore.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
+#include "shared/Fader.hpp"
+#include "shared/PrefKeys.hpp"
 
 namespace dz {
 

@@ -1,12 +1,12 @@
 #include "menus/LevelSelectMenuController.hpp"
 
-#include "shared/Fader.hpp"
-#include "shared/PrefKeys.hpp"
 #include "menus/MenuNavigationController.hpp"
 #include "platform/core/World.hpp"
 #include "platform/prefs/PreferenceStore.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
+#include "shared/Fader.hpp"
+#include "shared/PrefKeys.hpp"
 
 namespace dz {
 

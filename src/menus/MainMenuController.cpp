@@ -1,11 +1,6 @@
 #include "menus/MainMenuController.hpp"
 
 #include "ads/AdsManager.hpp"
-#include "shared/Fader.hpp"
-#include "shared/GameSounds.hpp"
-#include "shared/PrefKeys.hpp"
-#include "shared/StorePages.hpp"
-#include "shared/names/MainMenu.hpp"
 #include "menus/LevelSelectManager.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/audio/SoundPlayer.hpp"
@@ -17,6 +12,11 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/web/UrlOpener.hpp"
+#include "shared/Fader.hpp"
+#include "shared/GameSounds.hpp"
+#include "shared/PrefKeys.hpp"
+#include "shared/StorePages.hpp"
+#include "shared/names/MainMenu.hpp"
 #include "shared/names/Sounds.hpp"
 
 namespace dz {

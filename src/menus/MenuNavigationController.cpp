@@ -1,16 +1,16 @@
 #include "menus/MenuNavigationController.hpp"
 
-#include "shared/Fader.hpp"
-#include "shared/GameSounds.hpp"
-#include "shared/PrefKeys.hpp"
 #include "menus/CharacterSelectMenuController.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/audio/SoundPlayer.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/World.hpp"
 #include "platform/prefs/PreferenceStore.hpp"
-#include "platform/ui/Button.hpp"
 #include "platform/render/EventSystem.hpp"
+#include "platform/ui/Button.hpp"
+#include "shared/Fader.hpp"
+#include "shared/GameSounds.hpp"
+#include "shared/PrefKeys.hpp"
 
 #include <algorithm>
 

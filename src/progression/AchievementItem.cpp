@@ -17,7 +17,10 @@ ItemData* ItemDataRef::Get() const
     return &manager->data.gameAchievements[index];
 }
 
-void AchievementItem::OnEnable() { Set(); }
+void AchievementItem::OnEnable()
+{
+    Set();
+}
 
 void AchievementItem::SetData(ItemDataRef data)
 {

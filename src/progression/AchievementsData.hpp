@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shared/PrefKeys.hpp"
 #include "platform/ui/Sprite.hpp"
+#include "shared/PrefKeys.hpp"
 
 #include <cstdint>
 #include <string>

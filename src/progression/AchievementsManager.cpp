@@ -51,9 +51,15 @@ void AchievementsManager::Awake()
     GetWorld().DontDestroyOnLoad(gameObject());
 }
 
-void AchievementsManager::Start() { Load(); }
+void AchievementsManager::Start()
+{
+    Load();
+}
 
-void AchievementsManager::OnDestroy() { SaveIfUnsaved(); }
+void AchievementsManager::OnDestroy()
+{
+    SaveIfUnsaved();
+}
 
 std::string AchievementsManager::FilePath() const
 {
@@ -80,8 +86,7 @@ void AchievementsManager::Load()
         // Perhaps passing (permissions, a failing disk): the file may be sound, so it stays where it is and is
         // not written over this session.
         saveBlocked_ = true;
-        GetLog().Error("Cannot read the achievements file " + path + " (" + why +
-                       "); progress is kept in memory only");
+        GetLog().Error("Cannot read the achievements file " + path + " (" + why + "); progress is kept in memory only");
         return;
     }
     std::optional<std::vector<ItemValue>> records;
@@ -156,8 +161,7 @@ std::optional<std::vector<ItemValue>> AchievementsManager::ReadForMerge(const st
     }
     if (read == ReadFileResult::Failed) {
         saveBlocked_ = true;
-        GetLog().Error("Cannot read the achievements file " + path + " (" + why +
-                       "); progress is kept in memory only");
+        GetLog().Error("Cannot read the achievements file " + path + " (" + why + "); progress is kept in memory only");
         return std::nullopt;
     }
     std::optional<std::vector<ItemValue>> records;

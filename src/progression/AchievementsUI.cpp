@@ -10,7 +10,10 @@
 
 namespace dz {
 
-void AchievementsUI::Start() { CreateItem(); }
+void AchievementsUI::Start()
+{
+    CreateItem();
+}
 
 void AchievementsUI::CreateItem()
 {

@@ -9,7 +9,10 @@
 
 namespace dz {
 
-void DynamicMissionScreen::Start() { StartSequence(&DynamicMissionScreen::DownloadData, link); }
+void DynamicMissionScreen::Start()
+{
+    StartSequence(&DynamicMissionScreen::DownloadData, link);
+}
 
 Sequence DynamicMissionScreen::DownloadData(std::string url)
 {

@@ -10,6 +10,9 @@ MissionSettings& MissionSettings::Of(World& world)
     return world.AddService<MissionSettings>();
 }
 
-std::string MissionSettings::BuildDefault() { return DZ_MISSIONS_URL; }
+std::string MissionSettings::BuildDefault()
+{
+    return DZ_MISSIONS_URL;
+}
 
 } // namespace dz

@@ -9,7 +9,10 @@
 
 namespace dz {
 
-void FadeInOut::Awake() { canvasGroup = GetComponent<CanvasGroup>(); }
+void FadeInOut::Awake()
+{
+    canvasGroup = GetComponent<CanvasGroup>();
+}
 
 void FadeInOut::Start()
 {

@@ -17,6 +17,9 @@ void Fader::FadeIntoLevel(std::string sceneName)
     Invoke(&Fader::load, kLoadDelay);
 }
 
-void Fader::load() { GetWorld().Scenes().LoadScene(sceneToLoad); }
+void Fader::load()
+{
+    GetWorld().Scenes().LoadScene(sceneToLoad);
+}
 
 } // namespace dz

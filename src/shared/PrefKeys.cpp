@@ -4,7 +4,10 @@
 
 namespace dz::keys {
 
-bool IsBattleRoyale(std::string_view gameMode) { return gameMode == kBattleRoyaleMode; }
+bool IsBattleRoyale(std::string_view gameMode)
+{
+    return gameMode == kBattleRoyaleMode;
+}
 
 std::string_view AchievementTypeName(AchievementType type)
 {

@@ -16,7 +16,10 @@ ScreenFader* ScreenFader::Instance(World& world)
     return fader;
 }
 
-void ScreenFader::Awake() { fadeImage = GetComponent<Image>(); }
+void ScreenFader::Awake()
+{
+    fadeImage = GetComponent<Image>();
+}
 
 void ScreenFader::Fade()
 {

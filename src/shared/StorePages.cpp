@@ -33,8 +33,14 @@ void AppendEncoded(std::string& out, std::string_view text)
 
 } // namespace
 
-std::string_view Host() { return DZ_STORE_HOST; }
-std::string_view PublisherName() { return DZ_STORE_PUBLISHER; }
+std::string_view Host()
+{
+    return DZ_STORE_HOST;
+}
+std::string_view PublisherName()
+{
+    return DZ_STORE_PUBLISHER;
+}
 
 std::string Page(std::string_view path, std::string_view id)
 {
@@ -45,10 +51,19 @@ std::string Page(std::string_view path, std::string_view id)
     return url;
 }
 
-std::string DeveloperPage() { return Page("/store/apps/developer", PublisherName()); }
+std::string DeveloperPage()
+{
+    return Page("/store/apps/developer", PublisherName());
+}
 
-std::string AppDetailsPage(std::string_view applicationId) { return Page("/store/apps/details", applicationId); }
+std::string AppDetailsPage(std::string_view applicationId)
+{
+    return Page("/store/apps/details", applicationId);
+}
 
-std::string PrivacyPolicyPage() { return std::string(DZ_PRIVACY_SITE) + "/view/vantrel/home"; }
+std::string PrivacyPolicyPage()
+{
+    return std::string(DZ_PRIVACY_SITE) + "/view/vantrel/home";
+}
 
 } // namespace dz::store

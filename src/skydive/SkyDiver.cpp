@@ -21,7 +21,6 @@
 
 namespace dz {
 
-
 SkyDiver* SkyDiver::Instance(World& world)
 {
     Ref<SkyDiver>& cached = cached_(world);

@@ -7,13 +7,12 @@
 #include "platform/core/World.hpp"
 #include "skydive/SkyDiver.hpp"
 
-#include <algorithm>
 #include "platform/math/Rotation.hpp"
+#include <algorithm>
 
 #include <glm/geometric.hpp>
 
 namespace dz {
-
 
 void SkyDiverHelicopter::Awake()
 {

@@ -25,8 +25,7 @@ class AdsFixture : public WorldFixture {
     void SetOnline(bool online);
 
     // Timeline "ad" lines of one network, format and event ("" matches any).
-    int AdCount(std::string_view network, std::string_view format, std::string_view event,
-                std::string_view unit = {});
+    int AdCount(std::string_view network, std::string_view format, std::string_view event, std::string_view unit = {});
     int LogCount(std::string_view text) { return static_cast<int>(GetLog().Count(text)); }
     // The action a rewarded show is given: counts its runs.
     AdsManager::RewardAction Counter(int& runs)

@@ -34,9 +34,9 @@ TEST_F(AdsPrimaryTest, OneFullCycleOfEachFormatLogsItsLines)
                              "Loading the rewarded interstitial ad.", "Loading the app open ad."}) {
         EXPECT_TRUE(Logged(text)) << text;
     }
-    for (const char* prefix : {"Interstitial ad loaded with response : ", "Rewarded ad loaded with response : ",
-                               "Rewarded interstitial ad loaded with response : ",
-                               "App open ad loaded with response : "}) {
+    for (const char* prefix :
+         {"Interstitial ad loaded with response : ", "Rewarded ad loaded with response : ",
+          "Rewarded interstitial ad loaded with response : ", "App open ad loaded with response : "}) {
         EXPECT_TRUE(LoggedStartingWith(prefix)) << prefix;
     }
 
@@ -117,8 +117,10 @@ TEST_F(AdsPrimaryTest, ShowBannerFallsBackAndHideBannerChoosesByView)
         m.lowBannerAvailable = c.low;
         m.mediumBannerAvailable = c.medium;
         m.isMediationBannerAvailable = c.mediation;
-        m.bannerViewLow = AdRuntime::Of(world).Primary().CreateBannerView("low-unit", AdSize::Banner(), AdPosition::Bottom);
-        m.bannerViewMed = AdRuntime::Of(world).Primary().CreateBannerView("medium-unit", AdSize::Banner(), AdPosition::Top);
+        m.bannerViewLow =
+            AdRuntime::Of(world).Primary().CreateBannerView("low-unit", AdSize::Banner(), AdPosition::Bottom);
+        m.bannerViewMed =
+            AdRuntime::Of(world).Primary().CreateBannerView("medium-unit", AdSize::Banner(), AdPosition::Top);
         m.ShowBanner();
         Step(2);
         EXPECT_EQ(AdCount("primary", "banner", "show", "medium-unit"), std::string(c.shown) == "medium-unit" ? 1 : 0);

@@ -20,8 +20,8 @@ TEST_F(AdsSecondaryTest, CompletionStatesOfTheTwoPlacements)
     };
     using S = SecondShowCompletionState;
     const Case cases[] = {
-        {"second-inter", S::Skipped, false, true, 0, 0},    {"second-inter", S::Completed, false, true, 0, 0},
-        {"second-inter", S::Unknown, true, true, 0, 0},     {"second-rewarded", S::Skipped, true, true, 0, 0},
+        {"second-inter", S::Skipped, false, true, 0, 0},      {"second-inter", S::Completed, false, true, 0, 0},
+        {"second-inter", S::Unknown, true, true, 0, 0},       {"second-rewarded", S::Skipped, true, true, 0, 0},
         {"second-rewarded", S::Completed, true, false, 1, 1}, {"second-rewarded", S::Unknown, true, true, 0, 0},
     };
     AdsManager& m = StartManager();
@@ -79,8 +79,8 @@ TEST_F(AdsSecondaryTest, FailuresAreLoggedAndChangeNoFlag)
     AdsManager& m = MakeManager();
     m.secondGameId.clear();
     Advance(4.5);
-    EXPECT_TRUE(GetLog().Contains(
-        "Second ad network initialization failed: INVALID_ARGUMENT - No game identifier given."));
+    EXPECT_TRUE(
+        GetLog().Contains("Second ad network initialization failed: INVALID_ARGUMENT - No game identifier given."));
     // Loads are still tried after a failed start-up.
     EXPECT_TRUE(m.isReadyInter);
 

@@ -1,17 +1,20 @@
 #include "AdsFixture.hpp"
 
-#include "shared/PrefKeys.hpp"
 #include "platform/ads/BannerView.hpp"
 #include "platform/ads/MediationNetwork.hpp"
 #include "platform/ads/PrimaryAdNetwork.hpp"
 #include "platform/prefs/PreferenceStore.hpp"
+#include "shared/PrefKeys.hpp"
 
 #include <gtest/gtest.h>
 
 namespace dz::test {
 namespace {
 
-bool Bit(int mask, int bit) { return (mask & (1 << bit)) != 0; }
+bool Bit(int mask, int bit)
+{
+    return (mask & (1 << bit)) != 0;
+}
 
 // Which networks hold a ready interstitial decides which one shows: mediation, then primary, then second; with
 // none ready, each of the three is asked for one more. Bits: mediation, primary, second.
@@ -180,8 +183,8 @@ TEST_P(RewardContract, AnUnrewardedShowDropsItsAction)
 }
 
 INSTANTIATE_TEST_SUITE_P(EachNetwork, RewardContract,
-                         ::testing::Values("mediation/rewarded", "primary/rewarded-unit",
-                                           "primary/rewarded-inter-unit", "second/second-rewarded"));
+                         ::testing::Values("mediation/rewarded", "primary/rewarded-unit", "primary/rewarded-inter-unit",
+                                           "second/second-rewarded"));
 
 TEST_F(AdsManagerTest, ASecondNetworkShowDuringAPrimaryShowLeavesItsActionAlone)
 {

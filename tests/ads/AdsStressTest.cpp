@@ -100,8 +100,9 @@ TEST(AdsStress, FreeRunningNetworksNeitherLoseNorDoubleAnAction)
                       << held.show;
     }
     // Every reward a network raised paid exactly one action: the ones held by the show it ended.
-    EXPECT_EQ(paid, CountAdLines(world, "\"event\":\"reward\"") +
-                        CountAdLines(world, "\"event\":\"closed\",\"unit\":\"second-rewarded\",\"detail\":\"COMPLETED\""));
+    EXPECT_EQ(paid,
+              CountAdLines(world, "\"event\":\"reward\"") +
+                  CountAdLines(world, "\"event\":\"closed\",\"unit\":\"second-rewarded\",\"detail\":\"COMPLETED\""));
     EXPECT_GT(paid, 300) << "the networks delivered rewards in the thousands of events";
     EXPECT_GT(CountAdLines(world, "\"event\":\"load-failed\""), 300);
 }

@@ -1,8 +1,8 @@
 #include "AdsFixture.hpp"
 
 #include "ads/ConsentManagementSystem.hpp"
-#include "platform/web/Reachability.hpp"
 #include "platform/ads/PrimaryAdNetwork.hpp"
+#include "platform/web/Reachability.hpp"
 
 #include <gtest/gtest.h>
 
@@ -49,16 +49,17 @@ TEST_P(ConsentFlow, LeavesTheSceneOnce)
     EXPECT_EQ(AdCount("consent", "form", "show"), c.formShown ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Outcomes, ConsentFlow,
-    ::testing::Values(
-        ConsentCase{"NotRequired", ConsentOutcome::NotRequired, true, nullptr, false},
-        ConsentCase{"Required", ConsentOutcome::Required, true, nullptr, true},
-        ConsentCase{"InfoError", ConsentOutcome::Error, true, "The consent information could not be updated.", false},
-        ConsentCase{"FormError", ConsentOutcome::FormError, true, "The consent form could not be shown.", false},
-        ConsentCase{"Denied", ConsentOutcome::Denied, true, nullptr, true},
-        ConsentCase{"Offline", ConsentOutcome::Required, false, nullptr, false}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Outcomes, ConsentFlow,
+                         ::testing::Values(ConsentCase{"NotRequired", ConsentOutcome::NotRequired, true, nullptr,
+                                                       false},
+                                           ConsentCase{"Required", ConsentOutcome::Required, true, nullptr, true},
+                                           ConsentCase{"InfoError", ConsentOutcome::Error, true,
+                                                       "The consent information could not be updated.", false},
+                                           ConsentCase{"FormError", ConsentOutcome::FormError, true,
+                                                       "The consent form could not be shown.", false},
+                                           ConsentCase{"Denied", ConsentOutcome::Denied, true, nullptr, true},
+                                           ConsentCase{"Offline", ConsentOutcome::Required, false, nullptr, false}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST(ConsentTiming, OfflineLeavesOnTheFirstFrameAndTheFormWaitsForThePlayer)
 {

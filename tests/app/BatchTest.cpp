@@ -401,10 +401,21 @@ TEST_F(BatchTest, ThePictureShowsTheMarksWhereTheLinesSay)
 std::string CampaignLine(const std::string& seed, const std::string& field = "", const std::string& value = "")
 {
     std::vector<std::pair<std::string, std::string>> fields = {
-        {"level", R"("campaign")"}, {"outcome", R"("none")"}, {"reason", R"("time")"},  {"time", "40.0333"},
-        {"frames", "1201"},         {"landing", "null"},      {"kills", "2"},           {"pickups", "1"},
-        {"head_shots", "0"},        {"loot_boxes", "0"},      {"zone_stage", "null"},   {"cleared_at", "null"}, {"landed_at", "null"},
-        {"death", "null"},          {"kill_places", "[[1.5,-2],[3,4]]"},
+        {"level", R"("campaign")"},
+        {"outcome", R"("none")"},
+        {"reason", R"("time")"},
+        {"time", "40.0333"},
+        {"frames", "1201"},
+        {"landing", "null"},
+        {"kills", "2"},
+        {"pickups", "1"},
+        {"head_shots", "0"},
+        {"loot_boxes", "0"},
+        {"zone_stage", "null"},
+        {"cleared_at", "null"},
+        {"landed_at", "null"},
+        {"death", "null"},
+        {"kill_places", "[[1.5,-2],[3,4]]"},
         {"slowest_frame", R"({"frame":12,"calls":340})"},
     };
     std::string line = R"({"seed":)" + seed;
@@ -568,9 +579,9 @@ std::string MatchLine(std::uint64_t seed, const std::string& level, const std::s
     std::ostringstream line;
     line << R"({"seed":)" << seed << R"(,"level":")" << level << R"(","outcome":")" << outcome << R"(","reason":")"
          << reason << R"(","time":)" << time << R"(,"frames":)" << static_cast<int>(time * 60) << R"(,"landing":)"
-         << landing << R"(,"kills":)" << kills << R"(,"pickups":0,"head_shots":)" << headShots
-         << R"(,"loot_boxes":)" << lootBoxes << R"(,"zone_stage":)" << zone << R"(,"cleared_at":null,"landed_at":null,"death":)"
-         << death << R"(,"kill_places":[],"slowest_frame":{"frame":1,"calls":1}})";
+         << landing << R"(,"kills":)" << kills << R"(,"pickups":0,"head_shots":)" << headShots << R"(,"loot_boxes":)"
+         << lootBoxes << R"(,"zone_stage":)" << zone << R"(,"cleared_at":null,"landed_at":null,"death":)" << death
+         << R"(,"kill_places":[],"slowest_frame":{"frame":1,"calls":1}})";
     return line.str();
 }
 
@@ -624,9 +635,9 @@ TEST(BatchSummaryTest, TheFiguresAreWorkedOutFromTheLinesWithErrorLinesLeftOutOf
     }
 
     // The campaign has no landing and no zone: those rows say none rather than a zero no match had.
-    std::string campaign = SummaryOf({MatchLine(7, "campaign", "victory", "match-end", 90, "null", 3, 1, 0, "null",
-                                                "null")},
-                                     dir.Path() / "campaign.jsonl");
+    std::string campaign =
+        SummaryOf({MatchLine(7, "campaign", "victory", "match-end", 90, "null", 3, 1, 0, "null", "null")},
+                  dir.Path() / "campaign.jsonl");
     EXPECT_NE(campaign.find("landing s      none  (0 matches)\n"), std::string::npos) << campaign;
     EXPECT_NE(campaign.find("zone           none  (0 matches)\n"), std::string::npos) << campaign;
     EXPECT_NE(campaign.find("win rate: 100.0 %\n"), std::string::npos) << campaign;
@@ -641,9 +652,9 @@ TEST(BatchSummaryTest, ShardsAreReadAsKOfNWithTheLastSliceIncluded)
         int shards;
     };
     const Case cases[] = {
-        {"1/1", true, 1, 1}, {"3/3", true, 3, 3},  {"2/7", true, 2, 7},   {"4/3", false, 0, 0}, {"0/3", false, 0, 0},
-        {"3/0", false, 0, 0}, {"3/", false, 0, 0}, {"/3", false, 0, 0},   {"1/3x", false, 0, 0}, {"-1/3", false, 0, 0},
-        {"13", false, 0, 0},
+        {"1/1", true, 1, 1},   {"3/3", true, 3, 3},   {"2/7", true, 2, 7}, {"4/3", false, 0, 0},
+        {"0/3", false, 0, 0},  {"3/0", false, 0, 0},  {"3/", false, 0, 0}, {"/3", false, 0, 0},
+        {"1/3x", false, 0, 0}, {"-1/3", false, 0, 0}, {"13", false, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -1,5 +1,5 @@
-#include "app/Batch.hpp"
 #include "app/Compare.hpp"
+#include "app/Batch.hpp"
 #include "app/MatchReport.hpp"
 #include "app/Simulate.hpp"
 #include "app/Sweep.hpp"
@@ -116,7 +116,8 @@ TEST(CompareTest, CompareReadsTwoFilesAndMarksOnlyTheClearDifferences)
 
     // A file with a seed twice (a sweep's lines) or a line no batch wrote is refused, naming the place.
     std::ofstream(dir.Path() / "twice.jsonl") << Line(1, "none", 100, "") << "\n" << Line(1, "none", 100, "") << "\n";
-    std::ofstream(dir.Path() / "bad.jsonl") << R"({"seed":1,"level":"battle-royale"})" << "\n";
+    std::ofstream(dir.Path() / "bad.jsonl") << R"({"seed":1,"level":"battle-royale"})"
+                                            << "\n";
     for (const char* name : {"twice.jsonl", "bad.jsonl", "missing.jsonl"}) {
         std::ostringstream o;
         std::ostringstream e;
@@ -190,8 +191,10 @@ TEST_F(SweepTest, EverySweepCombinationIsPlayedOnTheSameSeeds)
     std::vector<std::vector<content::TunableSet>> all =
         Combinations({{"player.health", 50}}, {{"enemy.damage", {7, 9}}, {"spawner.min_pause", {2, 3, 4}}});
     ASSERT_EQ(all.size(), 6u);
-    EXPECT_EQ(all.front(), (std::vector<content::TunableSet>{{"player.health", 50}, {"enemy.damage", 7}, {"spawner.min_pause", 2}}));
-    EXPECT_EQ(all[4], (std::vector<content::TunableSet>{{"player.health", 50}, {"enemy.damage", 9}, {"spawner.min_pause", 3}}));
+    EXPECT_EQ(all.front(),
+              (std::vector<content::TunableSet>{{"player.health", 50}, {"enemy.damage", 7}, {"spawner.min_pause", 2}}));
+    EXPECT_EQ(all[4],
+              (std::vector<content::TunableSet>{{"player.health", 50}, {"enemy.damage", 9}, {"spawner.min_pause", 3}}));
     Sweep parsed;
     EXPECT_EQ(ParseSweep("zone.damage=5,2.5,10", parsed), "");
     EXPECT_EQ(parsed.values, (std::vector<double>{5, 2.5, 10}));

@@ -2,7 +2,6 @@
 #include "app/Promises.hpp"
 #include "app/Script.hpp"
 #include "app/Simulate.hpp"
-#include "shared/PrefKeys.hpp"
 #include "content/BuildList.hpp"
 #include "content/MenuScenes.hpp"
 #include "content/Tunables.hpp"
@@ -18,6 +17,7 @@
 #include "platform/render/UiView.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/RectTransform.hpp"
+#include "shared/PrefKeys.hpp"
 #include "support/TempDir.hpp"
 #include "support/WorldFixture.hpp"
 

@@ -7,14 +7,14 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace dz {
@@ -327,7 +327,6 @@ std::filesystem::path FullDevice(const std::filesystem::path& folder)
     return "/dev/full";
 }
 
-
 TEST(Program, OutputsAreCheckedBeforeTheWorkAndNeverReplaceADevice)
 {
     test::TempDir dir;
@@ -355,7 +354,8 @@ TEST(Program, OutputsAreCheckedBeforeTheWorkAndNeverReplaceADevice)
         {{"batch", "--matches", "1", "--seconds", "1", "--out", full}, 4, "No space left on device"},
         {{"simulate", "--seconds", "1", "--ui-dump", full}, 4, "No space left on device"},
     };
-    std::ofstream(lines) << R"({"seed":1,"level":"campaign","outcome":"none","reason":"error","error":"x"})" << "\n";
+    std::ofstream(lines) << R"({"seed":1,"level":"campaign","outcome":"none","reason":"error","error":"x"})"
+                         << "\n";
     for (const Case& c : cases) {
         std::string shown;
         for (const auto& a : c.args) {
@@ -498,9 +498,8 @@ TEST(Program, TheSmallerEdgesOfTheCommandLine)
 
     test::ProgramOutcome play = RunProgram({"play", "--at", "-1"}, dir.Path());
     EXPECT_EQ(play.code, 2);
-    test::ProgramOutcome playStart = RunProgram({"play", "--offscreen", "--screenshot", (dir.Path() / "s.png").string(),
-                                                 "--start", "Nowhere"},
-                                                dir.Path());
+    test::ProgramOutcome playStart = RunProgram(
+        {"play", "--offscreen", "--screenshot", (dir.Path() / "s.png").string(), "--start", "Nowhere"}, dir.Path());
     EXPECT_NE(playStart.err.find("dropzone play: --start"), std::string::npos) << playStart.err;
     EXPECT_EQ(playStart.err.find("dropzone simulate"), std::string::npos) << playStart.err;
 
@@ -530,7 +529,8 @@ TEST(Program, TheSmallerEdgesOfTheCommandLine)
     EXPECT_EQ(noSteps.out, onlyComments.out);
 
     // The merge takes its own options only.
-    test::ProgramOutcome mergeWithMatches = RunProgram({"batch", "--matches", "3", "merge", empty.string()}, dir.Path());
+    test::ProgramOutcome mergeWithMatches =
+        RunProgram({"batch", "--matches", "3", "merge", empty.string()}, dir.Path());
     EXPECT_EQ(mergeWithMatches.code, 2);
     EXPECT_NE(mergeWithMatches.err.find("not --matches"), std::string::npos) << mergeWithMatches.err;
 }

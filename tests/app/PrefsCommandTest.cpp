@@ -50,12 +50,9 @@ TEST(PrefsCommand, SetsGetsListsAndDeletes)
 {
     test::TempDir dir;
     const std::vector<std::vector<std::string>> sets = {
-        {"set", "lives", "int", "3"},
-        {"set", "offset", "int", "-2147483648"},
-        {"set", "sensitivity", "float", "0.1"},
-        {"set", "name", "string", "Sky\tDiver"},
-        {"set", "retyped", "int", "1"},
-        {"set", "retyped", "string", ""},
+        {"set", "lives", "int", "3"},           {"set", "offset", "int", "-2147483648"},
+        {"set", "sensitivity", "float", "0.1"}, {"set", "name", "string", "Sky\tDiver"},
+        {"set", "retyped", "int", "1"},         {"set", "retyped", "string", ""},
     };
     for (const auto& args : sets) {
         Outcome set = RunInProcess(args, dir.Path());

@@ -1,10 +1,10 @@
 #include "app/ScriptRunner.hpp"
 
 #include "app/Script.hpp"
-#include "platform/core/World.hpp"
-#include "platform/time/GameClock.hpp"
 #include "platform/core/GameObject.hpp"
+#include "platform/core/World.hpp"
 #include "platform/input/PointerEvents.hpp"
+#include "platform/time/GameClock.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/CanvasGroup.hpp"
@@ -141,9 +141,15 @@ TEST(ScriptRunner, ATapPressesOnlyWhatAFingerReachesWhereItIsDrawn)
          "its canvas 'Screen' is hidden"},
         {"group at zero opacity", [](World&, Scene& s) { s.panel->AddComponent<CanvasGroup>().SetAlpha(0.0f); },
          "the group 'Panel' above it is at zero opacity"},
-        {"zero size", [](World&, Scene& s) { s.target->GetComponent<RectTransform>()->sizeDelta = {0.0f, 0.0f}; },
+        {"zero size",
+         [](World&, Scene& s) {
+             s.target->GetComponent<RectTransform>()->sizeDelta = {0.0f, 0.0f};
+         },
          "it has zero size"},
-        {"off screen", [](World&, Scene& s) { s.target->GetComponent<RectTransform>()->anchoredPosition = {1400, 100}; },
+        {"off screen",
+         [](World&, Scene& s) {
+             s.target->GetComponent<RectTransform>()->anchoredPosition = {1400, 100};
+         },
          "it is off screen"},
         {"covered by another target",
          [](World& world, Scene& s) {

@@ -108,7 +108,8 @@ TEST(Script, AByteOrderMarkAtTheStartIsSkippedAndAxisEndsAreAllowed)
 {
     ScriptParseError error;
     auto script = Script::Parse("\xEF\xBB\xBF"
-                                "axis Horizontal 1\naxis Vertical -1\nkey Space\n", error);
+                                "axis Horizontal 1\naxis Vertical -1\nkey Space\n",
+                                error);
     ASSERT_TRUE(script) << error.line << ": " << error.message;
     ASSERT_EQ(script->Steps().size(), 3u);
     EXPECT_EQ(script->Steps()[0].kind, Kind::Axis);

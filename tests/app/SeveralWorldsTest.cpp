@@ -1,11 +1,11 @@
 #include "app/Autoplay.hpp"
 #include "app/Simulate.hpp"
-#include "shared/PrefKeys.hpp"
 #include "content/BuildList.hpp"
 #include "match/StatusBar.hpp"
 #include "match/myGameManager.hpp"
 #include "platform/core/World.hpp"
 #include "platform/prefs/PreferenceStore.hpp"
+#include "shared/PrefKeys.hpp"
 #include "support/TempDir.hpp"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
 #include "app/Simulate.hpp"
-#include "shared/PrefKeys.hpp"
 #include "match/myGameManager.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/World.hpp"
 #include "platform/kit/MapMarker.hpp"
 #include "platform/prefs/PreferenceStore.hpp"
+#include "shared/PrefKeys.hpp"
 #include "support/TempDir.hpp"
 
 #include <algorithm>
@@ -276,8 +276,9 @@ TEST_F(SimulateTest, UnusableOptionsStopBeforeTheFirstFrame)
     ASSERT_EQ(mkfifo((fifoFolder / kPreferencesFileName).c_str(), 0644), 0);
     for (const auto& [folder, line] :
          {std::pair{file, std::string("[error] Cannot create the preferences folder")},
-          std::pair{fifoFolder, "[error] Cannot open the preferences file " + (fifoFolder / kPreferencesFileName).string() +
-                                    " (" + (fifoFolder / kPreferencesFileName).string() + " is not a regular file)"}}) {
+          std::pair{fifoFolder, "[error] Cannot open the preferences file " +
+                                    (fifoFolder / kPreferencesFileName).string() + " (" +
+                                    (fifoFolder / kPreferencesFileName).string() + " is not a regular file)"}}) {
         SCOPED_TRACE(folder.string());
         errors.str("");
         options.dataDir = folder;
@@ -583,7 +584,8 @@ TEST_F(FromLaunchTest, BootMenuLevelListBattleRoyaleAndBackToTheMenu)
                                "wait 2\n"
                                "quit\n";
     ASSERT_EQ(Run(options, script), kExitOk) << errors.str();
-    EXPECT_EQ(SceneOrder(), (std::vector<std::string>{"Boot", "MainMenu", "LoadingScreen", "BattleRoyale", "MainMenu"}));
+    EXPECT_EQ(SceneOrder(),
+              (std::vector<std::string>{"Boot", "MainMenu", "LoadingScreen", "BattleRoyale", "MainMenu"}));
     // The game configuration is among the managers made at launch, in the boot scene, before the menu loads.
     std::vector<std::string> configurations = Matching(R"("ev":"spawn","obj":"GameConfiguration")");
     ASSERT_FALSE(configurations.empty());
@@ -708,8 +710,9 @@ TEST_F(FromLaunchTest, OnlyTheLevelPathWritesTheHandOverAndALevelStartedDirectly
             if (myGameManager* manager = myGameManager::Instance(world).Get()) {
                 const GameObject* heli = manager->obj_heliCopter.empty() ? nullptr : manager->obj_heliCopter[0].Get();
                 const MapMarker* objective = manager->Objectives.empty() ? nullptr : manager->Objectives[0].Get();
-                playable = scene == scenes::kBattleRoyale ? heli != nullptr && heli->ActiveInHierarchy()
-                                                          : objective != nullptr && objective->gameObject().ActiveInHierarchy();
+                playable = scene == scenes::kBattleRoyale
+                               ? heli != nullptr && heli->ActiveInHierarchy()
+                               : objective != nullptr && objective->gameObject().ActiveInHierarchy();
             }
         };
         ASSERT_EQ(Run(options, ""), kExitOk) << errors.str();
@@ -852,7 +855,8 @@ TEST_F(FromLaunchTest, TapsTakeAPlayerFromLaunchThroughAMatchAndBackToTheMenu)
                                "wait 2\n"
                                "quit\n";
     ASSERT_EQ(Run(options, script), kExitOk) << errors.str();
-    EXPECT_EQ(SceneOrder(), (std::vector<std::string>{"Boot", "MainMenu", "LoadingScreen", "BattleRoyale", "MainMenu"}));
+    EXPECT_EQ(SceneOrder(),
+              (std::vector<std::string>{"Boot", "MainMenu", "LoadingScreen", "BattleRoyale", "MainMenu"}));
 }
 
 } // namespace

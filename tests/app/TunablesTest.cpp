@@ -1,9 +1,9 @@
+#include "content/Tunables.hpp"
 #include "app/Batch.hpp"
 #include "app/Simulate.hpp"
 #include "app/Sweep.hpp"
 #include "content/LevelParts.hpp"
 #include "content/LootBoxParts.hpp"
-#include "content/Tunables.hpp"
 #include "match/AreaDetection.hpp"
 #include "match/EnemySpawner.hpp"
 #include "match/EnemySpawnerForBattleRoyale.hpp"
@@ -53,9 +53,15 @@ double OffDefault(const content::Tunable& row)
     return value;
 }
 
-FirstPersonPlayer& Player(World& world) { return *CombatKit::Of(world).player; }
+FirstPersonPlayer& Player(World& world)
+{
+    return *CombatKit::Of(world).player;
+}
 
-GameObject& Spawned(World& world, const Prefab& prefab) { return world.Instantiate(prefab, {0, 0, 0}, {1, 0, 0, 0}); }
+GameObject& Spawned(World& world, const Prefab& prefab)
+{
+    return world.Instantiate(prefab, {0, 0, 0}, {1, 0, 0, 0});
+}
 
 // Where each tunable lands in the built level: the component and field it sets.
 std::map<std::string, Reader> Readers()
@@ -85,13 +91,17 @@ std::map<std::string, Reader> Readers()
     }
     readers["player.health"] = [](World& w) { return Player(w).hitPoints; };
     readers["zone.damage"] = [](World& w) { return Player(w).GetComponent<AreaDetection>()->zoneDamage; };
-    auto spawner = [](World& w) -> EnemySpawnerForBattleRoyale& { return *myGameManager::Instance(w)->battleRoyaleSpawner; };
+    auto spawner = [](World& w) -> EnemySpawnerForBattleRoyale& {
+        return *myGameManager::Instance(w)->battleRoyaleSpawner;
+    };
     // The spawner's own copy, prepared for the battle royale as every enemy it puts on the map.
     auto spawnedEnemy = [spawner](World& w) -> GameObject& {
         EnemySpawnerForBattleRoyale& s = spawner(w);
         return s.InstanitateEnemy(s.enemy.front(), *s.points.front());
     };
-    readers["enemy.hit_points"] = [spawnedEnemy](World& w) { return spawnedEnemy(w).GetComponent<EnemyDamage>()->hitPoints; };
+    readers["enemy.hit_points"] = [spawnedEnemy](World& w) {
+        return spawnedEnemy(w).GetComponent<EnemyDamage>()->hitPoints;
+    };
     readers["enemy.damage"] = [spawnedEnemy](World& w) { return spawnedEnemy(w).GetComponent<EnemyAttack>()->damage; };
     readers["spawner.min_pause"] = [spawner](World& w) { return spawner(w).minTime; };
     readers["spawner.max_pause"] = [spawner](World& w) { return spawner(w).maxTime; };
@@ -126,10 +136,18 @@ std::map<std::string, Reader> Readers()
         }
         return {};
     };
-    readers["lootbox.money.min"] = [box](World& w) { return box(w, GiftType::DigitalCurrency).digitalCurrency.min_CurrenyLimit; };
-    readers["lootbox.money.max"] = [box](World& w) { return box(w, GiftType::DigitalCurrency).digitalCurrency.max_CurrencyLimit; };
-    readers["lootbox.grenades.min"] = [box](World& w) { return box(w, GiftType::GameGrenade).grenade.min_GrenadeLimit; };
-    readers["lootbox.grenades.max"] = [box](World& w) { return box(w, GiftType::GameGrenade).grenade.max_GrenadeLimit; };
+    readers["lootbox.money.min"] = [box](World& w) {
+        return box(w, GiftType::DigitalCurrency).digitalCurrency.min_CurrenyLimit;
+    };
+    readers["lootbox.money.max"] = [box](World& w) {
+        return box(w, GiftType::DigitalCurrency).digitalCurrency.max_CurrencyLimit;
+    };
+    readers["lootbox.grenades.min"] = [box](World& w) {
+        return box(w, GiftType::GameGrenade).grenade.min_GrenadeLimit;
+    };
+    readers["lootbox.grenades.max"] = [box](World& w) {
+        return box(w, GiftType::GameGrenade).grenade.max_GrenadeLimit;
+    };
     readers["lootbox.health.min"] = [box](World& w) { return box(w, GiftType::Health).health.min_LimitHealth; };
     readers["lootbox.health.max"] = [box](World& w) { return box(w, GiftType::Health).health.max_LimitHealth; };
     readers["lootbox.ammo.min"] = [box](World& w) { return box(w, GiftType::Ammo).ammo.min_LimitAmmo; };
@@ -141,7 +159,9 @@ std::map<std::string, Reader> Readers()
                     ->GetComponent<EnemySpawner>();
     };
     readers["campaign.guard.hit_points"] = [guard](World& w) { return guard(w, 1).hitPoints; };
-    readers["campaign.guard.hit_points_step"] = [guard](World& w) { return guard(w, 2).hitPoints - guard(w, 1).hitPoints; };
+    readers["campaign.guard.hit_points_step"] = [guard](World& w) {
+        return guard(w, 2).hitPoints - guard(w, 1).hitPoints;
+    };
     readers["campaign.guard.damage"] = [guard](World& w) { return guard(w, 1).damage; };
     readers["campaign.guard.damage_step"] = [guard](World& w) { return guard(w, 2).damage - guard(w, 1).damage; };
     return readers;
@@ -260,8 +280,9 @@ TEST(TunablesTest, TheSameSeedAndSetsGiveTheSameTimelineHeadedByTheSets)
     sets[1].name = "enemy.soldier.speed";
     std::string first = play(sets);
     EXPECT_EQ(first, play(sets));
-    EXPECT_EQ(first.substr(0, first.find('\n')),
-              R"({"t":0.0000,"rt":0.0000,"f":0,"ev":"sets","values":{"weapon.rifle.damage":35,"enemy.soldier.speed":0}})");
+    EXPECT_EQ(
+        first.substr(0, first.find('\n')),
+        R"({"t":0.0000,"rt":0.0000,"f":0,"ev":"sets","values":{"weapon.rifle.damage":35,"enemy.soldier.speed":0}})");
     // Without sets there is no such line, so that every earlier timeline stays as it was.
     std::string plain = play({});
     EXPECT_EQ(plain.find("\"ev\":\"sets\""), std::string::npos);

@@ -1,5 +1,5 @@
-#include "app/Script.hpp"
 #include "app/WindowSession.hpp"
+#include "app/Script.hpp"
 #include "platform/ads/AdRuntime.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/input/Input.hpp"

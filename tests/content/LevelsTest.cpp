@@ -1,10 +1,10 @@
-#include "shared/PrefKeys.hpp"
 #include "content/BuildList.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/prefs/PreferenceStore.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Slider.hpp"
 #include "platform/ui/Text.hpp"
+#include "shared/PrefKeys.hpp"
 #include "support/WorldFixture.hpp"
 
 #include <functional>

@@ -1,10 +1,10 @@
-#include "shared/PrefKeys.hpp"
 #include "content/BuildList.hpp"
 #include "match/myGameManager.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/prefs/PreferenceStore.hpp"
 #include "platform/render/SceneView.hpp"
 #include "platform/ui/Button.hpp"
+#include "shared/PrefKeys.hpp"
 #include "skydive/SkyDiver.hpp"
 #include "support/WorldFixture.hpp"
 

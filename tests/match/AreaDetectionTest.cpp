@@ -210,7 +210,8 @@ TEST_F(AreaDetectionTest, AnEnemyPushedOutIsHurtAndSentBackUntilInsideAgain)
     EXPECT_TRUE(SentToSafePoint(enemy)) << "sent again as it left";
 
     std::vector<Hit> hits{{out, 100.0f - enemy.damage->hitPoints}};
-    Watch(10.0, [&] { return enemy.damage->hitPoints; }, hits);
+    Watch(
+        10.0, [&] { return enemy.damage->hitPoints; }, hits);
     // 3.75 m back to the zone's edge at 1.5 m/s.
     double back = LogOf(enemy).First(true, "DangerZone", out);
     ASSERT_GT(back, out);

@@ -1,9 +1,9 @@
-#include "shared/StorePages.hpp"
-#include "hud/UIController.hpp"
 #include "match/GameFinishStats.hpp"
+#include "hud/UIController.hpp"
 #include "match/StatusBar.hpp"
 #include "menus/MainMenuController.hpp"
 #include "platform/kit/FirstPersonPlayer.hpp"
+#include "shared/StorePages.hpp"
 #include "support/LevelFixture.hpp"
 
 #include <gtest/gtest.h>
@@ -73,9 +73,8 @@ TEST_F(GameFinishStatsTest, DefeatAndVictoryShowTheirBlocksFiguresAndRanks)
 TEST_F(GameFinishStatsTest, RanksByHeadShotsWithTheRoundCountsReachingTheNextRank)
 {
     const std::pair<int, const char*> cases[] = {
-        {-4, "Recruit"},   {0, "Recruit"},   {9, "Recruit"},    {10, "Regular"},  {14, "Regular"},
-        {15, "Hardened"},  {19, "Hardened"}, {20, "Veteran"},   {29, "Veteran"},  {30, "Realistic"},
-        {31, "Realistic"}, {500, "Realistic"},
+        {-4, "Recruit"},  {0, "Recruit"},  {9, "Recruit"},  {10, "Regular"},   {14, "Regular"},   {15, "Hardened"},
+        {19, "Hardened"}, {20, "Veteran"}, {29, "Veteran"}, {30, "Realistic"}, {31, "Realistic"}, {500, "Realistic"},
     };
     for (const auto& [headShots, rank] : cases) {
         EXPECT_STREQ(GameFinishStats::RankFor(headShots), rank) << headShots;

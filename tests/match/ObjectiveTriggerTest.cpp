@@ -1,5 +1,5 @@
-#include "match/EdgeClimbTriggerActivate.hpp"
 #include "match/ObjectiveTrigger.hpp"
+#include "match/EdgeClimbTriggerActivate.hpp"
 #include "match/StatusBar.hpp"
 #include "platform/kit/MapMarker.hpp"
 #include "platform/physics/BoxCollider.hpp"

@@ -1,8 +1,8 @@
 #include "match/WorldFloor.hpp"
 
 #include "hud/UIController.hpp"
-#include "platform/anim/Animator.hpp"
 #include "match/StatusBar.hpp"
+#include "platform/anim/Animator.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/kit/CombatKit.hpp"
 #include "platform/kit/EnemyDamage.hpp"

@@ -1,10 +1,9 @@
-#include "shared/FadeInOut.hpp"
+#include "match/myGameManager.hpp"
 #include "content/LootBoxParts.hpp"
 #include "match/EnemySpawnerForBattleRoyale.hpp"
 #include "match/EnemySpawnersController.hpp"
 #include "match/LootBoxScreen.hpp"
 #include "match/SpawnersForPickups.hpp"
-#include "match/myGameManager.hpp"
 #include "platform/kit/EnemyAgent.hpp"
 #include "platform/kit/EnemyAttack.hpp"
 #include "platform/kit/EnemyDamage.hpp"
@@ -15,6 +14,7 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/CanvasGroup.hpp"
 #include "platform/ui/Text.hpp"
+#include "shared/FadeInOut.hpp"
 #include "support/WorldFixture.hpp"
 
 #include <cmath>
@@ -269,11 +269,14 @@ TEST_F(MatchScene, TheObjectiveButtonOnlyRunsTheActionOfTheTriggerThePlayerStand
     manager->objectiveButton = button;
     Step();
     std::vector<int> ran;
-    manager->ObjectiveButtonAction(true, [&] { ran.push_back(1); }, 101);
+    manager->ObjectiveButtonAction(
+        true, [&] { ran.push_back(1); }, 101);
     EXPECT_TRUE(buttonObject.ActiveSelf());
-    manager->ObjectiveButtonAction(false, [&] { ran.push_back(1); }, 101);
+    manager->ObjectiveButtonAction(
+        false, [&] { ran.push_back(1); }, 101);
     EXPECT_FALSE(buttonObject.ActiveSelf());
-    manager->ObjectiveButtonAction(true, [&] { ran.push_back(2); }, 202);
+    manager->ObjectiveButtonAction(
+        true, [&] { ran.push_back(2); }, 202);
     button.Click();
     EXPECT_EQ(ran, (std::vector<int>{2}));
 }

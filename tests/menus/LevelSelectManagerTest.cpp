@@ -1,13 +1,13 @@
 #include "menus/LevelSelectManager.hpp"
-#include "shared/PrefKeys.hpp"
 #include "content/BuildList.hpp"
 #include "menus/LevelSelectItem.hpp"
 #include "menus/MainMenuController.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/prefs/PreferenceStore.hpp"
-#include "platform/ui/Button.hpp"
 #include "platform/render/EventSystem.hpp"
+#include "platform/ui/Button.hpp"
 #include "platform/ui/Text.hpp"
+#include "shared/PrefKeys.hpp"
 #include "support/WorldFixture.hpp"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,4 @@
 #include "menus/MainMenuController.hpp"
-#include "shared/PrefKeys.hpp"
 #include "content/BuildList.hpp"
 #include "menus/LevelSelectManager.hpp"
 #include "platform/anim/Animator.hpp"
@@ -9,6 +8,7 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
+#include "shared/PrefKeys.hpp"
 #include "support/WorldFixture.hpp"
 
 #include <gtest/gtest.h>
@@ -192,8 +192,7 @@ TEST_F(MainMenuTest, FourRewardedWatchesLeaveTheAdsOnAndTheOfferAtOneTheFifthRem
         ASSERT_TRUE(Click("RemoveAds"));
         ASSERT_TRUE(Click("AcceptButton"));
         // Watched to its reward through the ad manager, as a player does.
-        ASSERT_TRUE(
-            AdvanceUntil([&] { return world.Prefs().GetInt(keys::kAdsLeftRemoveAds, 5) == left - 1; }, 30.0));
+        ASSERT_TRUE(AdvanceUntil([&] { return world.Prefs().GetInt(keys::kAdsLeftRemoveAds, 5) == left - 1; }, 30.0));
         EXPECT_EQ(world.Prefs().GetString(keys::kRemoveAds, ""), "");
         // The next ad may still be loading; the offer waits for it as a player would.
         Advance(5.0);
@@ -217,8 +216,7 @@ TEST_F(MainMenuTest, EachPanelOperationShowsItsPanelHidesTheOthersAndPlaysItsSta
     };
     const Case cases[] = {
         {"openOptions", "MainOptionsPanel", {"StartGameOptionsPanel", "ReconfigPanel"}, "buttonTweenAnims_on"},
-        {"openStartGameOptions", "StartGameOptionsPanel", {"MainOptionsPanel", "ReconfigPanel"},
-         "buttonTweenAnims_on"},
+        {"openStartGameOptions", "StartGameOptionsPanel", {"MainOptionsPanel", "ReconfigPanel"}, "buttonTweenAnims_on"},
         {"openReconfig", "ReconfigPanel", {"MainOptionsPanel", "StartGameOptionsPanel"}, "OptTweenAnim_off"},
         {"openOptions_Game", "GamePanel", {"ControlsPanel", "GfxPanel", "LoadGamePanel"}, "OptTweenAnim_on"},
         {"openOptions_Controls", "ControlsPanel", {"GamePanel", "GfxPanel", "LoadGamePanel"}, "OptTweenAnim_on"},

@@ -1,12 +1,12 @@
 #include "menus/MainMenu_KeyboardController.hpp"
-#include "shared/PrefKeys.hpp"
 #include "content/BuildList.hpp"
 #include "menus/MenuNavigationController.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/prefs/PreferenceStore.hpp"
-#include "platform/ui/Button.hpp"
 #include "platform/render/EventSystem.hpp"
+#include "platform/ui/Button.hpp"
+#include "shared/PrefKeys.hpp"
 #include "support/WorldFixture.hpp"
 
 #include <functional>

@@ -1,9 +1,8 @@
-#include "shared/PrefKeys.hpp"
 #include "content/BuildList.hpp"
+#include "match/myGameManager.hpp"
 #include "menus/BrightnessEffect.hpp"
 #include "menus/CharacterSelectMenuController.hpp"
 #include "menus/LevelSelectMenuController.hpp"
-#include "match/myGameManager.hpp"
 #include "menus/MenuNavigationController.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/audio/SoundPlayer.hpp"
@@ -13,6 +12,7 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Slider.hpp"
 #include "platform/ui/Text.hpp"
+#include "shared/PrefKeys.hpp"
 #include "support/WorldFixture.hpp"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "shared/PrefKeys.hpp"
 #include "content/BuildList.hpp"
 #include "platform/core/World.hpp"
 #include "platform/prefs/PreferenceStore.hpp"
+#include "shared/PrefKeys.hpp"
 #include "support/Finger.hpp"
 #include "support/WorldFixture.hpp"
 
@@ -43,10 +43,17 @@ class MenuWalkTest : public test::WorldFixture {
 TEST_F(MenuWalkTest, EveryScreenOffersOnlyButtonsAFingerCanPress)
 {
     Load(false);
-    const std::vector<std::string> mainScreen = {
-        "newGame",  "FromMainMenuToStartMenu", "FromMainMenuToCharMenu", "FromMainMenuToOptionsMenu",
-        "Quit",     "RateUs",                  "RemoveAds",              "MoreGames",
-        "PrivacyPolicy", "OnClick",            "ShowStartDetail"};
+    const std::vector<std::string> mainScreen = {"newGame",
+                                                 "FromMainMenuToStartMenu",
+                                                 "FromMainMenuToCharMenu",
+                                                 "FromMainMenuToOptionsMenu",
+                                                 "Quit",
+                                                 "RateUs",
+                                                 "RemoveAds",
+                                                 "MoreGames",
+                                                 "PrivacyPolicy",
+                                                 "OnClick",
+                                                 "ShowStartDetail"};
     Screen("main screen", mainScreen);
 
     Tap("FromMainMenuToStartMenu");

@@ -1,3 +1,4 @@
+#include "progression/AchievementsManager.hpp"
 #include "content/Progression.hpp"
 #include "platform/core/World.hpp"
 #include "platform/io/Files.hpp"
@@ -5,18 +6,17 @@
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
 #include "progression/AchievementItem.hpp"
-#include "progression/AchievementsManager.hpp"
 #include "progression/AchievementsUI.hpp"
 #include "progression/ProgressFile.hpp"
 #include "progression/UnlockMessage.hpp"
-#include "support/KilledChild.hpp"
 #include "support/FullDisk.hpp"
+#include "support/KilledChild.hpp"
 #include "support/TempDir.hpp"
 
 #include <algorithm>
 #include <csignal>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sstream>
@@ -177,8 +177,8 @@ TEST_F(AchievementsManagerTest, ATypeWithNoOpenTierChangesNothingAndWritesNoFile
 TEST_F(AchievementsManagerTest, ShowStartDetailCountsCollectedAndCompleted)
 {
     GameRun run(dir.Path(), {Definition("A", 5, AchievementType::EnemyKill, {5, true, true}),
-                         Definition("B", 5, AchievementType::EnemyKill, {5, true, false}),
-                         Definition("C", 5, AchievementType::HeadShot, {2, false, false})});
+                             Definition("B", 5, AchievementType::EnemyKill, {5, true, false}),
+                             Definition("C", 5, AchievementType::HeadShot, {2, false, false})});
     AchievementsUI& screen = content::BuildAchievementsScreen(*run.world, nullptr);
     run.Step();
     content::ShowStartDetailAction(screen)();
@@ -289,8 +289,8 @@ TEST_F(AchievementsManagerTest, AnUnreadableFileIsSetAsideAndPlayGoesOnFromTheDe
 // Also when nothing is flushed to the disk (a simulation's scratch folder): a file is swapped in whole.
 TEST_F(AchievementsManagerTest, AProcessKilledWhileSavingLosesAtMostTheChangeBeingSaved)
 {
-    for (auto [killAfter, scratch] : {std::pair{1, false}, std::pair{30, false}, std::pair{150, false},
-                                      std::pair{1, true}, std::pair{150, true}}) {
+    for (auto [killAfter, scratch] :
+         {std::pair{1, false}, std::pair{30, false}, std::pair{150, false}, std::pair{1, true}, std::pair{150, true}}) {
         SCOPED_TRACE("killed after " + std::to_string(killAfter) + " saves" + (scratch ? ", scratch folder" : ""));
         test::TempDir folder;
         test::KilledChild child = test::RunUntilKilled(
@@ -367,8 +367,7 @@ TEST_F(AchievementsManagerTest, TwoRunsOnOneFolderAddUpAndTheFileIsNeverEmpty)
     }
     // 13 kills and a head shot. A run counts a kill in the tier it last saw open, so the other run's fifth kill
     // may land beside its own in the first tier: the sum is kept, the split may lean one kill to the first.
-    EXPECT_EQ(FileRecords(File()),
-              (std::vector<ItemValue>{{6, false, false}, {7, false, false}, {1, false, false}}));
+    EXPECT_EQ(FileRecords(File()), (std::vector<ItemValue>{{6, false, false}, {7, false, false}, {1, false, false}}));
     // A collection in one run and kills in the other both stand.
     a.manager->data.gameAchievements[0].values.isCompleted = true;
     a.manager->data.gameAchievements[0].values.isRewadCollect = true;
@@ -435,9 +434,10 @@ using test::FullDisk;
 
 TEST_F(AchievementsManagerTest, ProgressEarnedWhileSavesFailIsWrittenAtTheNextChangeOrWhenTheRunEnds)
 {
-    const std::vector<std::pair<const char*, bool>> cases = {
-        {"a full disk, then a change", true}, {"a full disk, then the end", false},
-        {"a lock that cannot be taken, then a change", true}, {"a lock that cannot be taken, then the end", false}};
+    const std::vector<std::pair<const char*, bool>> cases = {{"a full disk, then a change", true},
+                                                             {"a full disk, then the end", false},
+                                                             {"a lock that cannot be taken, then a change", true},
+                                                             {"a lock that cannot be taken, then the end", false}};
     for (auto [name, thenAChange] : cases) {
         SCOPED_TRACE(name);
         test::TempDir folder;
@@ -520,8 +520,7 @@ TEST_F(AchievementsManagerTest, AFifoAFolderOrADeviceInThePlaceOfTheFileIsLeftAl
             EXPECT_EQ(run.Errors(), 1u) << "no save is tried";
         }
         EXPECT_EQ(std::filesystem::symlink_status(file).type(), type);
-        EXPECT_EQ(Names(folder.Path()),
-                  (std::vector<std::string>{"achievements.json", "prefs.sqlite"}));
+        EXPECT_EQ(Names(folder.Path()), (std::vector<std::string>{"achievements.json", "prefs.sqlite"}));
         if (std::filesystem::is_directory(file) && !std::filesystem::is_symlink(file)) {
             EXPECT_EQ(Names(file), (std::vector<std::string>{"inside"}));
             EXPECT_EQ(ReadAll(file / "inside"), "kept");

@@ -1,4 +1,3 @@
-#include "shared/PrefKeys.hpp"
 #include "content/BuildList.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/World.hpp"
@@ -11,6 +10,7 @@
 #include "progression/AchievementsManager.hpp"
 #include "progression/AchievementsUI.hpp"
 #include "progression/ProgressFile.hpp"
+#include "shared/PrefKeys.hpp"
 #include "support/Finger.hpp"
 #include "support/TempDir.hpp"
 

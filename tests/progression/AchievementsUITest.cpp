@@ -1,3 +1,4 @@
+#include "progression/AchievementsUI.hpp"
 #include "content/Progression.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/render/UiView.hpp"
@@ -8,7 +9,6 @@
 #include "platform/ui/Text.hpp"
 #include "progression/AchievementItem.hpp"
 #include "progression/AchievementsManager.hpp"
-#include "progression/AchievementsUI.hpp"
 #include "progression/ProgressFile.hpp"
 #include "progression/TweenerUI.hpp"
 #include "progression/TwoDigit.hpp"
@@ -44,7 +44,7 @@ class AchievementsUITest : public ::testing::Test {
         manager->data.gameAchievements = {a, b};
         screen = &content::BuildAchievementsScreen(*world, nullptr);
         Step();
-        content::ShowStartDetailAction(*screen)();
+        content::ShowStartDetailAction (*screen)();
     }
     void Step(int frames = 1)
     {

@@ -106,10 +106,14 @@ TEST_F(MissionsTest, AListThatCannotBeHadLeavesThePanelEmpty)
         bool warned;
     };
     const std::vector<Case> cases = {
-        {server.Url("/empty.json"), false},       {server.Url("/missing.json"), false},
-        {test::RefusedUrl("/missions.json"), false}, {silent.Url("/missions.json"), false},
-        {server.Url("/huge.json"), false},        {server.Url("/malformed.json"), true},
-        {server.Url("/object.json"), true},       {server.Url("/strings.json"), true},
+        {server.Url("/empty.json"), false},
+        {server.Url("/missing.json"), false},
+        {test::RefusedUrl("/missions.json"), false},
+        {silent.Url("/missions.json"), false},
+        {server.Url("/huge.json"), false},
+        {server.Url("/malformed.json"), true},
+        {server.Url("/object.json"), true},
+        {server.Url("/strings.json"), true},
         {"file:///etc/passwd", false},
     };
     for (const Case& c : cases) {

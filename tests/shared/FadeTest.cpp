@@ -1,9 +1,9 @@
-#include "shared/FadeInOut.hpp"
-#include "shared/Fader.hpp"
-#include "shared/ScreenFader.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/ui/CanvasGroup.hpp"
 #include "platform/ui/Image.hpp"
+#include "shared/FadeInOut.hpp"
+#include "shared/Fader.hpp"
+#include "shared/ScreenFader.hpp"
 #include "support/WorldFixture.hpp"
 
 #include <gtest/gtest.h>

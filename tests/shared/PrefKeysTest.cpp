@@ -17,7 +17,8 @@ TEST(PrefKeys, ComposedKeysUsePlainDecimals)
 TEST(PrefKeys, OnlyTheExactModeTextIsTheBattleRoyale)
 {
     EXPECT_TRUE(IsBattleRoyale("Battle Royale Mode"));
-    for (std::string_view other : {"", "battle royale mode", "BATTLE ROYALE MODE", "Battle Royale Mode ", "Campaign Mode"}) {
+    for (std::string_view other :
+         {"", "battle royale mode", "BATTLE ROYALE MODE", "Battle Royale Mode ", "Campaign Mode"}) {
         SCOPED_TRACE(other);
         EXPECT_FALSE(IsBattleRoyale(other));
     }

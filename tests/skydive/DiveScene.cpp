@@ -1,7 +1,5 @@
 #include "DiveScene.hpp"
 
-#include "shared/FadeInOut.hpp"
-#include "shared/ScreenFader.hpp"
 #include "hud/UIController.hpp"
 #include "match/StatusBar.hpp"
 #include "match/WorldFloor.hpp"
@@ -17,6 +15,8 @@
 #include "platform/ui/CanvasGroup.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Slider.hpp"
+#include "shared/FadeInOut.hpp"
+#include "shared/ScreenFader.hpp"
 #include "skydive/GroundTarget.hpp"
 #include "skydive/SkyDiverHelicopter.hpp"
 #include "skydive/SkyDiverUI.hpp"

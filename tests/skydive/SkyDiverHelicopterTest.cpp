@@ -1,11 +1,11 @@
 #include "skydive/SkyDiverHelicopter.hpp"
 
 #include "DiveScene.hpp"
-#include "shared/FadeInOut.hpp"
 #include "match/myGameManager.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/ui/CanvasGroup.hpp"
+#include "shared/FadeInOut.hpp"
 #include "support/WorldFixture.hpp"
 
 #include <cmath>

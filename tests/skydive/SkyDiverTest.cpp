@@ -2,7 +2,6 @@
 
 #include "DiveScene.hpp"
 #include "content/Layers.hpp"
-#include "shared/FadeInOut.hpp"
 #include "hud/UIController.hpp"
 #include "match/StatusBar.hpp"
 #include "match/WorldFloor.hpp"
@@ -15,6 +14,7 @@
 #include "platform/physics/Rigidbody.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Image.hpp"
+#include "shared/FadeInOut.hpp"
 #include "skydive/GroundTarget.hpp"
 #include "skydive/SkyDiverHelicopter.hpp"
 #include "skydive/SkyDiverUI.hpp"

@@ -181,9 +181,15 @@ bool ChildProcess::EndsWithin(double seconds)
     return true;
 }
 
-std::string ChildProcess::Out() const { return ReadBytes(outFile_); }
+std::string ChildProcess::Out() const
+{
+    return ReadBytes(outFile_);
+}
 
-std::string ChildProcess::Err() const { return ReadBytes(errFile_); }
+std::string ChildProcess::Err() const
+{
+    return ReadBytes(errFile_);
+}
 
 ProgramOutcome RunProgram(const std::vector<std::string>& args, const std::filesystem::path& scratch,
                           const std::vector<std::string>& extraEnv)

@@ -8,8 +8,9 @@
 namespace dz::test {
 
 // A program run as a separate process: by default the built `dropzone` (its path comes from DZ_DROPZONE_BIN,
-// which CTest sets), or another one the tests build, named by its path. With extra environment entries, stderr caught in a file and stdout either in a file or in a pipe the
-// test reads and may close. Ended and reaped when the object ends, if the test has not waited for it.
+// which CTest sets), or another one the tests build, named by its path. With extra environment entries, stderr caught
+// in a file and stdout either in a file or in a pipe the test reads and may close. Ended and reaped when the object
+// ends, if the test has not waited for it.
 class ChildProcess {
   public:
     enum class Stdout { File, Pipe };

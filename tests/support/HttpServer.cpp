@@ -4,12 +4,12 @@
 #include <chrono>
 #include <httplib.h>
 #include <mutex>
-#include <stb_image_write.h>
-#include <vector>
 #include <netinet/in.h>
+#include <stb_image_write.h>
 #include <stdexcept>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <vector>
 
 namespace dz::test {
 
@@ -74,15 +74,16 @@ HttpServer::HttpServer() : server_(std::make_unique<httplib::Server>()), lock_(s
         }
         if (answer.chunked) {
             auto body = std::make_shared<std::string>(answer.body);
-            response.set_chunked_content_provider(answer.contentType, [body](std::size_t offset, httplib::DataSink& sink) {
-                if (offset < body->size()) {
-                    std::size_t n = std::min<std::size_t>(64 * 1024, body->size() - offset);
-                    sink.write(body->data() + offset, n);
-                } else {
-                    sink.done();
-                }
-                return true;
-            });
+            response.set_chunked_content_provider(
+                answer.contentType, [body](std::size_t offset, httplib::DataSink& sink) {
+                    if (offset < body->size()) {
+                        std::size_t n = std::min<std::size_t>(64 * 1024, body->size() - offset);
+                        sink.write(body->data() + offset, n);
+                    } else {
+                        sink.done();
+                    }
+                    return true;
+                });
         } else {
             response.set_content(answer.body, answer.contentType);
         }
@@ -137,7 +138,10 @@ SilentServer::SilentServer()
     listen(fd_, 16);
 }
 
-SilentServer::~SilentServer() { close(fd_); }
+SilentServer::~SilentServer()
+{
+    close(fd_);
+}
 
 std::string SilentServer::Url(const std::string& path) const
 {
@@ -155,7 +159,11 @@ std::string RefusedUrl(const std::string& path)
 
 const std::string& TinyPng()
 {
-    static const std::string png("\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x02\x00\x00\x00\x01\x08\x02\x00\x00\x00\x7b\x40\xe8\xdd\x00\x00\x00\x0f\x49\x44\x41\x54\x78\x9c\x63\xf8\xcf\xc0\xc0\xf0\x9f\x01\x00\x07\xff\x01\xff\x01\x7f\x89\xa7\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82", 72);
+    static const std::string png(
+        "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x02\x00\x00\x00\x01\x08\x02\x00"
+        "\x00\x00\x7b\x40\xe8\xdd\x00\x00\x00\x0f\x49\x44\x41\x54\x78\x9c\x63\xf8\xcf\xc0\xc0\xf0\x9f\x01\x00\x07\xff"
+        "\x01\xff\x01\x7f\x89\xa7\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82",
+        72);
     return png;
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "shared/PrefKeys.hpp"
 #include "content/BuildList.hpp"
 #include "platform/core/World.hpp"
 #include "platform/prefs/PreferenceStore.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Text.hpp"
+#include "shared/PrefKeys.hpp"
 #include "support/Finger.hpp"
 #include "support/WorldFixture.hpp"
 

@@ -4,7 +4,10 @@
 
 namespace dz::test {
 
-WorldFixture::WorldFixture() : world(WorldOptions::Quiet()) { world.GetTimeline().ToMemory(); }
+WorldFixture::WorldFixture() : world(WorldOptions::Quiet())
+{
+    world.GetTimeline().ToMemory();
+}
 
 void WorldFixture::Step(int frames)
 {

@@ -1,9 +1,9 @@
-#include "shared/PrefKeys.hpp"
 #include "content/BuildList.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/prefs/PreferenceStore.hpp"
 #include "platform/render/gl/OffscreenRenderer.hpp"
 #include "platform/ui/Slider.hpp"
+#include "shared/PrefKeys.hpp"
 #include "support/gl/RendererFixture.hpp"
 
 #include <gtest/gtest.h>

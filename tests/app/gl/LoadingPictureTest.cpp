@@ -1,6 +1,6 @@
-#include "shared/PrefKeys.hpp"
 #include "content/BuildList.hpp"
 #include "platform/prefs/PreferenceStore.hpp"
+#include "shared/PrefKeys.hpp"
 #include "support/gl/RendererFixture.hpp"
 
 #include <glm/geometric.hpp>

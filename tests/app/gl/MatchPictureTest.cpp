@@ -1,4 +1,3 @@
-#include "shared/PrefKeys.hpp"
 #include "content/BuildList.hpp"
 #include "content/LevelParts.hpp"
 #include "content/Progression.hpp"
@@ -10,6 +9,7 @@
 #include "platform/ui/Text.hpp"
 #include "progression/AchievementsManager.hpp"
 #include "progression/UnlockMessage.hpp"
+#include "shared/PrefKeys.hpp"
 #include "support/gl/RendererFixture.hpp"
 
 #include <algorithm>
@@ -137,8 +137,8 @@ TEST_F(MatchPictureTest, TheAmmunitionBlockAndTheButtonsDoNotOverlap)
     world.Find("PickUpButton", true)->SetActive(true);
     Step();
     UiView ui = Ui();
-    const char* names[] = {"GunImage",   "RemainingBulletText", "TotalBulletText", "RemainingGrenadesText",
-                           "BulletsText", "FireButton",         "ReloadButton",    "PickUpButton"};
+    const char* names[] = {"GunImage",    "RemainingBulletText", "TotalBulletText", "RemainingGrenadesText",
+                           "BulletsText", "FireButton",          "ReloadButton",    "PickUpButton"};
     std::vector<const UiElement*> block;
     for (const char* name : names) {
         GameObject* o = world.Find(name);
@@ -280,8 +280,8 @@ TEST_F(BuildingPictureTest, AWallSeenFromTheFrontShowsRowsOfDarkWindowsInsideIts
     // The face's outline on the screen, from its corners.
     glm::vec2 lo(kWidth, kHeight);
     glm::vec2 hi(0.0f);
-    for (glm::vec3 corner : {glm::vec3(-68, 0, -46), glm::vec3(-52, 0, -46), glm::vec3(-68, 10, -46),
-                             glm::vec3(-52, 10, -46)}) {
+    for (glm::vec3 corner :
+         {glm::vec3(-68, 0, -46), glm::vec3(-52, 0, -46), glm::vec3(-68, 10, -46), glm::vec3(-52, 10, -46)}) {
         glm::vec4 clip = view.projection * view.view * glm::vec4(corner, 1.0f);
         glm::vec2 ndc = glm::vec2(clip) / clip.w;
         glm::vec2 px((ndc.x * 0.5f + 0.5f) * kWidth, (0.5f - ndc.y * 0.5f) * kHeight);

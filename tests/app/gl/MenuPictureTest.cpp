@@ -1,9 +1,9 @@
-#include "shared/PrefKeys.hpp"
 #include "content/BuildList.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/prefs/PreferenceStore.hpp"
 #include "platform/render/gl/OffscreenRenderer.hpp"
 #include "platform/ui/Button.hpp"
+#include "shared/PrefKeys.hpp"
 #include "support/gl/RendererFixture.hpp"
 
 #include <glm/geometric.hpp>
@@ -209,8 +209,10 @@ TEST_F(MenuPictureTest, LevelCardsShowTheMapOfTheirLevel)
         EXPECT_GT(Varied(list, *card), 20) << "card at x " << card->min.x << " is a picture, not one colour";
     }
     // The map's grass at the middle of an open card; the locked one is darker throughout.
-    auto middle = [&](const UiElement& e) { return list.UnitAt(static_cast<int>((e.min.x + e.max.x) / 2) - 20,
-                                                        static_cast<int>((e.min.y + e.max.y) / 2) - 10); };
+    auto middle = [&](const UiElement& e) {
+        return list.UnitAt(static_cast<int>((e.min.x + e.max.x) / 2) - 20,
+                           static_cast<int>((e.min.y + e.max.y) / 2) - 10);
+    };
     glm::vec3 open = middle(*cards[0]);
     EXPECT_TRUE(open.g > open.r && open.g > open.b) << "green ground";
     EXPECT_LT(glm::length(middle(*cards[2])), glm::length(open) * 0.6f);

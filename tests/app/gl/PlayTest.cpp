@@ -4,8 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <stb/stb_image.h>
@@ -62,7 +62,9 @@ TEST(PlayTest, TheFlightShowsTheHelicopterOverTheMap)
         int w = 0, h = 0, n = 0;
         unsigned char* rgb = stbi_load(options.screenshot->c_str(), &w, &h, &n, 3);
         ASSERT_NE(rgb, nullptr);
-        auto at3 = [&](int x, int y) { return rgb + (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 3; };
+        auto at3 = [&](int x, int y) {
+            return rgb + (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 3;
+        };
         int ground = 0;
         int samples = 0;
         for (int y = 0; y < h; y += 8) {
@@ -159,8 +161,8 @@ TEST(PlayTest, ClosingTheWindowEndsThePlayAndARecordingThatCouldNeverBeWrittenIs
 
 // A window play that the player resizes, closing on the fourth frame; the interface dump says what size the
 // window opened at.
-int PlayResizedTo(const std::filesystem::path& data, std::optional<WindowSize> resize, const std::filesystem::path& dump,
-                  PlayOptions options, std::ostream& err)
+int PlayResizedTo(const std::filesystem::path& data, std::optional<WindowSize> resize,
+                  const std::filesystem::path& dump, PlayOptions options, std::ostream& err)
 {
     options.game.dataDir = data;
     options.game.uiDump = dump;

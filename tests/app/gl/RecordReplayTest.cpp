@@ -149,8 +149,8 @@ TEST(RecordReplayTest, AGamePlayedThroughTheWindowPlaysTheSameFromItsRecordedScr
     EXPECT_TRUE(chute) << "and then the parachute's";
 
     std::string script = Recorded(play);
-    for (const char* step : {"axis Vertical 1", "tap JumpButton", "tap ParachuteButton", "key Escape",
-                             "axis LookX 1", "axis LookY 0.25"}) {
+    for (const char* step : {"axis Vertical 1", "tap JumpButton", "tap ParachuteButton", "key Escape", "axis LookX 1",
+                             "axis LookY 0.25"}) {
         EXPECT_NE(script.find(step), std::string::npos) << step << " in\n" << script;
     }
 
@@ -211,8 +211,8 @@ TEST(RecordReplayTest, AGamePlayedOnAGamepadIsPlayedAsTheStepsItStandsFor)
     ASSERT_GT(jumpedAt, 0) << "the jump button showed";
 
     std::string script = Recorded(play);
-    for (const char* step : {"axis Vertical 1", "axis Vertical 0", "axis LookX 0.5", "axis LookX 0",
-                             "click JumpButton", "click ParachuteButton", "key Escape"}) {
+    for (const char* step : {"axis Vertical 1", "axis Vertical 0", "axis LookX 0.5", "axis LookX 0", "click JumpButton",
+                             "click ParachuteButton", "key Escape"}) {
         EXPECT_NE(script.find(step), std::string::npos) << step << " in\n" << script;
     }
 

@@ -1,11 +1,11 @@
 #include "app/SoundOutput.hpp"
 #include "app/Simulate.hpp"
-#include "shared/PrefKeys.hpp"
+#include "content/Voices.hpp"
 #include "platform/audio/AudioSink.hpp"
 #include "platform/audio/AudioSystem.hpp"
-#include "content/Voices.hpp"
 #include "platform/audio/mixer/MixerOutput.hpp"
 #include "platform/core/World.hpp"
+#include "shared/PrefKeys.hpp"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,6 +1,6 @@
+#include "platform/core/ServiceOrder.hpp"
 #include "platform/ads/AdRuntime.hpp"
 #include "platform/audio/AudioSystem.hpp"
-#include "platform/core/ServiceOrder.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/kit/CombatKit.hpp"
 #include "platform/kit/SaveGameSystem.hpp"

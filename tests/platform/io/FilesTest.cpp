@@ -291,7 +291,6 @@ TEST(InputFileTest, ANamedPipeWaitsForItsWriter)
     EXPECT_EQ(ReadInputFile(fifo, 100, out, why), ReadFileResult::Ok) << why;
     EXPECT_EQ(out, "quit\n");
     writer.join();
-
 }
 
 } // namespace

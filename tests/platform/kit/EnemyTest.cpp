@@ -101,9 +101,9 @@ TEST_F(EnemyTest, AnOrderedTargetIsWalkedToAndThePlayerIsHitWithinRange)
     // A wall between them, when walls count, spoils every attack.
     auto& attack = *agent.GetComponent<EnemyAttack>();
     attack.sightBlockers = LayerMask::Of(9);
-    GameObject& wall = Box("Wall", (agent.transform().Position() + player.transform().Position()) * 0.5f +
-                                       glm::vec3(0, 1.5f, 0),
-                           {6, 3, 0.5f});
+    GameObject& wall =
+        Box("Wall", (agent.transform().Position() + player.transform().Position()) * 0.5f + glm::vec3(0, 1.5f, 0),
+            {6, 3, 0.5f});
     wall.SetLayer(9);
     float behindWall = player.hitPoints;
     Advance(3.0);

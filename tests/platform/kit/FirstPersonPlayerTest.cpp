@@ -1,5 +1,5 @@
-#include "platform/kit/CombatKit.hpp"
 #include "platform/kit/FirstPersonPlayer.hpp"
+#include "platform/kit/CombatKit.hpp"
 #include "platform/kit/Walker.hpp"
 #include "platform/kit/Weapon.hpp"
 #include "support/WorldFixture.hpp"

@@ -1,7 +1,7 @@
+#include "platform/kit/LoadingScreen.hpp"
 #include "platform/kit/CombatKit.hpp"
 #include "platform/kit/FirstPersonPlayer.hpp"
 #include "platform/kit/LoadSlot.hpp"
-#include "platform/kit/LoadingScreen.hpp"
 #include "platform/kit/SaveGameSystem.hpp"
 #include "platform/prefs/PreferenceStore.hpp"
 #include "platform/ui/Image.hpp"
@@ -48,9 +48,11 @@ class LoadingScreenTest : public test::WorldFixture {
     {
         world.Scenes().LoadScene("LoadingScreen");
         Step();
-        AdvanceUntil([&] { return world.Scenes().ActiveSceneName() != "LoadingScreen" &&
-                                  !world.Scenes().ActiveSceneName().empty(); },
-                     5.0);
+        AdvanceUntil(
+            [&] {
+                return world.Scenes().ActiveSceneName() != "LoadingScreen" && !world.Scenes().ActiveSceneName().empty();
+            },
+            5.0);
         return world.Scenes().ActiveSceneName();
     }
     PreferenceStore& prefs() { return world.Prefs(); }

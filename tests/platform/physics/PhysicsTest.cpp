@@ -539,7 +539,8 @@ TEST_F(PhysicsTest, ShortRaysFromJustAboveALargeGroundHitItEverywhere)
     for (float x = -190.0f; x <= 190.0f; x += 19.0f) {
         for (float z = -190.0f; z <= 190.0f; z += 23.0f) {
             RaycastHit hit;
-            ASSERT_TRUE(physics.Raycast({x, 0.05f, z}, {0, -1, 0}, 0.2f, LayerMask::Everything(), hit)) << x << "," << z;
+            ASSERT_TRUE(physics.Raycast({x, 0.05f, z}, {0, -1, 0}, 0.2f, LayerMask::Everything(), hit))
+                << x << "," << z;
             EXPECT_NEAR(hit.distance, 0.05f, 1e-3f);
         }
     }

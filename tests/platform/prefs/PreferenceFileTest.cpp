@@ -32,8 +32,7 @@ TEST(PreferenceFile, TwoProcessesWritingOneFolderAtOnceBothSucceed)
             std::string key = std::string(lane) + std::to_string(round);
             pair.push_back(std::make_unique<test::ChildProcess>(
                 test::ChildProcess::Program{DZ_PREFERENCE_WRITER_BIN},
-                std::vector<std::string>{(data / kPreferencesFileName).string(), key, std::to_string(round)},
-                scratch));
+                std::vector<std::string>{(data / kPreferencesFileName).string(), key, std::to_string(round)}, scratch));
         }
         for (std::size_t i = 0; i < pair.size(); ++i) {
             ASSERT_TRUE(pair[i]->Started());

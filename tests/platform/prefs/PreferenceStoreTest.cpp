@@ -85,14 +85,10 @@ TEST_F(PreferenceStoreTest, ReadsByTypeWithDefaultsForAbsentAndMismatchedKeys)
     };
     // Reads pass defaults of -1, -1.5 and "def": any of those in the table is a key read as absent.
     const Case cases[] = {
-        {"lives", 3, -1.5f, "def", true},
-        {"sensitivity", -1, 0.75f, "def", true},
-        {"name", -1, -1.5f, "Diver", true},
-        {"retyped", -1, -1.5f, "now a string", true},
-        {"emptyString", -1, -1.5f, "", true},
-        {"Lives", -1, -1.5f, "def", false},
-        {"missing", -1, -1.5f, "def", false},
-        {"", -1, -1.5f, "def", false},
+        {"lives", 3, -1.5f, "def", true},     {"sensitivity", -1, 0.75f, "def", true},
+        {"name", -1, -1.5f, "Diver", true},   {"retyped", -1, -1.5f, "now a string", true},
+        {"emptyString", -1, -1.5f, "", true}, {"Lives", -1, -1.5f, "def", false},
+        {"missing", -1, -1.5f, "def", false}, {"", -1, -1.5f, "def", false},
     };
     auto fill = [](PreferenceStore& store) {
         store.SetInt("lives", 3);

@@ -22,11 +22,16 @@ namespace {
 //     S   D   E   (E under a picture that catches the pointer)
 class EventSystemTest : public test::WorldFixture {
   protected:
-    EventSystemTest() : canvas(world.CreateGameObject("Screen")), events(world.CreateGameObject("EventSystem").AddComponent<EventSystem>())
+    EventSystemTest()
+        : canvas(world.CreateGameObject("Screen")),
+          events(world.CreateGameObject("EventSystem").AddComponent<EventSystem>())
     {
         canvas.AddComponent<Canvas>();
-        for (auto [name, x, y] : {std::tuple{"A", 100.0f, 500.0f}, {"B", 500.0f, 500.0f}, {"C", 900.0f, 500.0f},
-                                  {"D", 500.0f, 200.0f}, {"E", 900.0f, 200.0f}}) {
+        for (auto [name, x, y] : {std::tuple{"A", 100.0f, 500.0f},
+                                  {"B", 500.0f, 500.0f},
+                                  {"C", 900.0f, 500.0f},
+                                  {"D", 500.0f, 200.0f},
+                                  {"E", 900.0f, 200.0f}}) {
             GameObject& o = Place(name, {x, y}, {200, 100});
             std::string n = name;
             o.AddComponent<Button>().onClick.AddListener([this, n] { pressed += n; });
@@ -68,11 +73,9 @@ TEST_F(EventSystemTest, ArrowsMoveTheFocusToTheNearestDrawnSelectableThatIsNotCo
         const char* focus;
     };
     const Move moves[] = {
-        {Key::DownArrow, "D"},  // nothing focused: the one nearest the middle of the screen
-        {Key::UpArrow, "B"},    {Key::RightArrow, "C"},
-        {Key::DownArrow, "D"},  // E, straight below, is under the picture
-        {Key::LeftArrow, "S"},  {Key::UpArrow, "A"},
-        {Key::UpArrow, "A"},    // nothing above: the focus stays
+        {Key::DownArrow, "D"}, // nothing focused: the one nearest the middle of the screen
+        {Key::UpArrow, "B"},   {Key::RightArrow, "C"}, {Key::DownArrow, "D"}, // E, straight below, is under the picture
+        {Key::LeftArrow, "S"}, {Key::UpArrow, "A"},    {Key::UpArrow, "A"},   // nothing above: the focus stays
     };
     for (const Move& m : moves) {
         SCOPED_TRACE(m.focus);

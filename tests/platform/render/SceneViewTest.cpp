@@ -1,9 +1,9 @@
+#include "platform/render/SceneView.hpp"
 #include "platform/camera/Camera.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Transform.hpp"
 #include "platform/physics/BoxCollider.hpp"
 #include "platform/physics/SphereCollider.hpp"
-#include "platform/render/SceneView.hpp"
 #include "support/WorldFixture.hpp"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
+#include "platform/trace/Timeline.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/time/GameClock.hpp"
-#include "platform/trace/Timeline.hpp"
 
 #include "platform/core/World.hpp"
 
@@ -85,15 +85,21 @@ TEST(Timeline, TextThatIsNotUtf8IsWrittenWithReplacementCharacters)
     const Case cases[] = {
         {"plain", "plain"},
         {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80"},
-        {"a\xFF" "b", "a" + r + "b"},
-        {"\x80\x80", r + r},                       // lone continuation bytes
-        {"\xC0\xAF", r + r},                       // an overlong slash
-        {"\xE0\x80\xAF", r + r + r},               // overlong in three bytes
-        {"\xED\xA0\x80", r + r + r},               // a surrogate
-        {"\xF4\x90\x80\x80", r + r + r + r},       // past U+10FFFF
-        {"x\xE2\x82", "x" + r},                    // a character cut at the end: one replacement
-        {"\xE2\x82" "A", r + "A"},                 // cut in the middle, the next one kept
-        {"\xF0\x9F\x98" "\xC3\xA9", r + "\xC3\xA9"},
+        {"a\xFF"
+         "b",
+         "a" + r + "b"},
+        {"\x80\x80", r + r},                 // lone continuation bytes
+        {"\xC0\xAF", r + r},                 // an overlong slash
+        {"\xE0\x80\xAF", r + r + r},         // overlong in three bytes
+        {"\xED\xA0\x80", r + r + r},         // a surrogate
+        {"\xF4\x90\x80\x80", r + r + r + r}, // past U+10FFFF
+        {"x\xE2\x82", "x" + r},              // a character cut at the end: one replacement
+        {"\xE2\x82"
+         "A",
+         r + "A"}, // cut in the middle, the next one kept
+        {"\xF0\x9F\x98"
+         "\xC3\xA9",
+         r + "\xC3\xA9"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.given);

@@ -1,6 +1,6 @@
 #include "platform/ui/Button.hpp"
-#include "platform/ui/CanvasGroup.hpp"
 #include "platform/render/EventSystem.hpp"
+#include "platform/ui/CanvasGroup.hpp"
 #include "support/WorldFixture.hpp"
 
 #include <functional>

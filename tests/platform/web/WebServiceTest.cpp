@@ -1,14 +1,14 @@
-#include "platform/web/Reachability.hpp"
 #include "platform/web/WebService.hpp"
+#include "platform/web/Reachability.hpp"
 #include "support/HttpServer.hpp"
 #include "support/WorldFixture.hpp"
 
 #include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
-#include <thread>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace dz {
@@ -99,8 +99,8 @@ TEST_F(WebServiceTest, FailuresEndWithAFixedErrorAndNoBody)
 
 TEST_F(WebServiceTest, OnlyAbsoluteWebAddressesAreRequested)
 {
-    for (const char* url : {"file:///etc/passwd", "javascript:alert(1)", "/relative/list.json", "", "ftp://x/y",
-                            "http://a b/"}) {
+    for (const char* url :
+         {"file:///etc/passwd", "javascript:alert(1)", "/relative/list.json", "", "ftp://x/y", "http://a b/"}) {
         SCOPED_TRACE(url);
         GetLog().Clear();
         auto request = web.Get(url);

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/render/gl/OffscreenRenderer.hpp"
 #include "platform/render/SceneView.hpp"
 #include "platform/render/UiView.hpp"
+#include "platform/render/gl/OffscreenRenderer.hpp"
 #include "support/WorldFixture.hpp"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
+#include "platform/render/gl/GameWindow.hpp"
 #include "platform/camera/Camera.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/physics/BoxCollider.hpp"
-#include "platform/render/gl/GameWindow.hpp"
 #include "support/WorldFixture.hpp"
 
 #include <cstdlib>
