@@ -237,11 +237,12 @@ void PrimaryNetworkAdapter::LoadNow(FullScreenFormat format)
     RefreshAdAvailable();
     m_.GetLog().Info(TextsOf(format).loading);
     AdsManagerHop hop = m_.Hop();
-    m_.Ads().Primary().Load(
-        format, AdUnit(format),
-        [hop, format](const std::shared_ptr<FullScreenAd>& ad, const std::optional<AdError>& error) {
-            hop([format, ad, error](AdsManager& m) { m.primary_.OnLoaded(format, ad, error); });
-        });
+    m_.Ads().Primary().Load(format, AdUnit(format),
+                            [hop, format](std::shared_ptr<FullScreenAd> ad, std::optional<AdError> error) {
+                                hop([format, ad = std::move(ad), error = std::move(error)](AdsManager& m) {
+                                    m.primary_.OnLoaded(format, ad, error);
+                                });
+                            });
 }
 
 void PrimaryNetworkAdapter::OnLoaded(FullScreenFormat format, const std::shared_ptr<FullScreenAd>& ad,
