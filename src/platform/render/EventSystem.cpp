@@ -37,14 +37,8 @@ bool SelectableAt(const UiView& view, const UiElement& element, glm::vec2& centr
 
 EventSystem* EventSystem::Current(World& world)
 {
-    std::vector<EventSystem*> all;
-    world.FindObjectsOfType(all);
-    for (EventSystem* e : all) {
-        if (e->Enabled()) {
-            return e;
-        }
-    }
-    return nullptr;
+    // The event system is the only kind of focus keeper, so the focus the buttons see is the one that navigates.
+    return dynamic_cast<EventSystem*>(UiFocus::Current(world));
 }
 
 bool EventSystem::Navigate(const UiView& view, glm::vec2 direction)

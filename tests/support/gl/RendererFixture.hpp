@@ -5,6 +5,8 @@
 #include "platform/render/gl/OffscreenRenderer.hpp"
 #include "support/WorldFixture.hpp"
 
+#include <glm/geometric.hpp>
+#include <glm/vec3.hpp>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -33,6 +35,25 @@ template <int Width, int Height> class RendererFixture : public WorldFixture {
         SceneView view = GatherScene(world, static_cast<float>(kWidth) / kHeight);
         UiView ui = BuildUi(world, kWidth, kHeight, renderer->Font());
         return renderer->Draw(view, &ui);
+    }
+
+    // The interface alone, laid out and drawn over the sky, as the window lays it out at this size.
+    UiView Ui() { return BuildUi(world, kWidth, kHeight, renderer->Font()); }
+    RgbImage Shot()
+    {
+        UiView ui = Ui();
+        return renderer->Draw(SceneView{}, &ui);
+    }
+    // Pixels of letters (near white) in a block of the picture, x0..x1 by y0..y1 (pixels, y down).
+    static int Ink(const RgbImage& p, int x0, int y0, int x1, int y1)
+    {
+        int ink = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                ink += glm::length(p.UnitAt(x, y) - glm::vec3(1.0f)) < 0.3f ? 1 : 0;
+            }
+        }
+        return ink;
     }
 
     std::unique_ptr<OffscreenRenderer> renderer;

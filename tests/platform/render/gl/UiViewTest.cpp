@@ -27,13 +27,6 @@ bool Near(glm::vec3 a, glm::vec3 b, float within = 0.06f)
 
 class UiViewTest : public test::RendererFixture<640, 360> {
   protected:
-    UiView Ui() { return BuildUi(world, kWidth, kHeight, renderer->Font()); }
-    RgbImage Shot()
-    {
-        UiView ui = Ui();
-        return renderer->Draw(SceneView{}, &ui);
-    }
-
     GameObject& Canvas(const char* name)
     {
         GameObject& o = world.CreateGameObject(name);
@@ -49,18 +42,6 @@ class UiViewTest : public test::RendererFixture<640, 360> {
         rect.anchoredPosition = at;
         rect.sizeDelta = size;
         return rect;
-    }
-
-    // Pixels of letters (near white) in a block of the picture, x0..x1 by y0..y1 (pixels, y down).
-    static int Ink(const RgbImage& p, int x0, int y0, int x1, int y1)
-    {
-        int ink = 0;
-        for (int y = y0; y < y1; ++y) {
-            for (int x = x0; x < x1; ++x) {
-                ink += Near(p.UnitAt(x, y), glm::vec3(1.0f), 0.3f) ? 1 : 0;
-            }
-        }
-        return ink;
     }
 };
 
