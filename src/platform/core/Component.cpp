@@ -51,9 +51,9 @@ PreferenceStore& Component::Prefs() const
 {
     return world_->Prefs();
 }
-std::string Component::SequenceOwnerName() const
+std::string Component::SequenceOwnerName(const void* self)
 {
-    return gameObject_->Name();
+    return static_cast<const Component*>(self)->gameObject_->Name();
 }
 
 Scheduler& Component::Sched() const
@@ -63,15 +63,15 @@ Scheduler& Component::Sched() const
 
 void Component::StopAllSequences()
 {
-    Sched().StopAll(*this);
+    Sched().StopAll(sequences_);
 }
 void Component::CancelInvoke()
 {
-    Sched().CancelInvokes(*this);
+    Sched().CancelInvokes(sequences_);
 }
 bool Component::IsInvoking() const
 {
-    return Sched().IsInvoking(*this);
+    return Sched().IsInvoking(sequences_);
 }
 
 bool Component::CanStartSequence()

@@ -25,7 +25,7 @@ class Transform;
 // the object is first active, OnEnable/OnDisable as it becomes active and enabled or stops being so, Start
 // before its first Update, then FixedUpdate, Update and LateUpdate each frame, OnDestroy when it goes.
 // A component owns its timed sequences and delayed calls: they end when it is disabled or destroyed.
-class Component : public Object, public SequenceOwner {
+class Component : public Object {
   public:
     Component() = default;
     ~Component() override = default;
@@ -57,15 +57,15 @@ class Component : public Object, public SequenceOwner {
             return;
         }
         Sequence sequence = (static_cast<T*>(this)->*fn)(std::forward<A>(args)...);
-        Sched().Start(*this, MemberKey::Of(fn), std::move(sequence));
+        Sched().Start(sequences_, MemberKey::Of(fn), std::move(sequence));
     }
     template <class T, class... P> void StopSequence(Sequence (T::*fn)(P...))
     {
-        Sched().Stop(*this, MemberKey::Of(fn));
+        Sched().Stop(sequences_, MemberKey::Of(fn));
     }
     template <class T, class... P> bool IsSequenceRunning(Sequence (T::*fn)(P...)) const
     {
-        return Sched().IsRunning(*this, MemberKey::Of(fn));
+        return Sched().IsRunning(sequences_, MemberKey::Of(fn));
     }
     void StopAllSequences();
 
@@ -76,7 +76,7 @@ class Component : public Object, public SequenceOwner {
         if (destroyed_) {
             return;
         }
-        Sched().Invoke(*this, MemberKey::Of(fn), &CallThunk<T>, seconds);
+        Sched().Invoke(sequences_, MemberKey::Of(fn), &CallThunk<T>, seconds);
     }
     // The same after seconds of unscaled time, for what keeps its pace while the game clock is slowed down.
     template <class T> void InvokeRealtime(void (T::*fn)(), float seconds)
@@ -85,11 +85,14 @@ class Component : public Object, public SequenceOwner {
         if (destroyed_) {
             return;
         }
-        Sched().Invoke(*this, MemberKey::Of(fn), &CallThunk<T>, seconds, true);
+        Sched().Invoke(sequences_, MemberKey::Of(fn), &CallThunk<T>, seconds, true);
     }
-    template <class T> void CancelInvoke(void (T::*fn)()) { Sched().CancelInvoke(*this, MemberKey::Of(fn)); }
+    template <class T> void CancelInvoke(void (T::*fn)()) { Sched().CancelInvoke(sequences_, MemberKey::Of(fn)); }
     void CancelInvoke();
-    template <class T> bool IsInvoking(void (T::*fn)()) const { return Sched().IsInvoking(*this, MemberKey::Of(fn)); }
+    template <class T> bool IsInvoking(void (T::*fn)()) const
+    {
+        return Sched().IsInvoking(sequences_, MemberKey::Of(fn));
+    }
     bool IsInvoking() const;
 
     // Lifecycle callbacks. Public so that the frame loop can tell, from the type alone, which of
@@ -115,13 +118,14 @@ class Component : public Object, public SequenceOwner {
     {
         void (T::*fn)();
         std::memcpy(&fn, key.bytes.data(), sizeof fn);
-        (static_cast<T&>(c).*fn)();
+        (static_cast<T*>(static_cast<Component*>(c.Self()))->*fn)();
     }
     // The scheduler's error lines name a sequence's owner by its object.
-    std::string SequenceOwnerName() const final;
+    static std::string SequenceOwnerName(const void* self);
     Scheduler& Sched() const;
     bool CanStartSequence();
 
+    SequenceOwner sequences_{this, &Component::SequenceOwnerName};
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;

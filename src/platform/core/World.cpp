@@ -206,7 +206,7 @@ void World::Disable(Component& c)
     }
     c.enabledCalled_ = false;
     c.OnDisable();
-    scheduler_.StopAll(c);
+    scheduler_.StopAll(c.sequences_);
 }
 
 void World::ActivationChanged(GameObject& object, bool nowActive)
@@ -308,8 +308,8 @@ void World::MarkDestroyed(Component& component)
     component.destroyed_ = true;
     SceneChanged();
     registry_->Kill(component.handle_);
-    scheduler_.StopAll(component);
-    scheduler_.CancelInvokes(component);
+    scheduler_.StopAll(component.sequences_);
+    scheduler_.CancelInvokes(component.sequences_);
     anyDestroyed_ = true;
 }
 
@@ -362,8 +362,8 @@ void World::RetireComponent(Component& c)
         c.OnDestroy();
     }
     // The callbacks above may have started or scheduled something; nothing of it outlives the component.
-    scheduler_.StopAll(c);
-    scheduler_.CancelInvokes(c);
+    scheduler_.StopAll(c.sequences_);
+    scheduler_.CancelInvokes(c.sequences_);
 }
 
 void World::FlushDestroys()

@@ -206,7 +206,7 @@ void Scheduler::Failed(std::uint32_t task)
     t.finished = true;
     std::string text = "Sequence ended by an exception";
     if (t.owner != nullptr) {
-        text += " on " + t.owner->SequenceOwnerName();
+        text += " on " + t.owner->Name();
     }
     try {
         std::rethrow_exception(std::current_exception());
