@@ -435,12 +435,12 @@ void World::FlushDestroys()
     anyDestroyed_ = false;
 }
 
-const std::vector<Component*>& World::KindList(const void* key, bool (*is)(const Component&)) const
+const std::vector<Component*>* World::KindList(const void* key, bool (*is)(const Component&)) const
 {
     auto found = std::find_if(kinds_.begin(), kinds_.end(), [key](const KindIndex& k) { return k.key == key; });
     if (found == kinds_.end()) {
         kinds_.push_back(KindIndex{key, is, 0, {}});
-        found = kinds_.end() - 1;
+        return nullptr;
     }
     KindIndex& kind = *found;
     if (kind.seenUpTo != nextComponentSerial_) {
@@ -454,7 +454,7 @@ const std::vector<Component*>& World::KindList(const void* key, bool (*is)(const
         }
         kind.seenUpTo = nextComponentSerial_;
     }
-    return kind.components;
+    return &kind.components;
 }
 
 void World::UnlistFromKinds()

@@ -118,8 +118,10 @@ class World {
     // those destroyed this frame and, unless includeInactive, those of inactive objects.
     template <class T> T* FindObjectOfType(bool includeInactive = false) const
     {
-        for (Component* c : OfKind<T>()) {
-            if (!c->destroyed_ && (includeInactive || c->gameObject_->activeInHierarchy_)) {
+        const std::vector<Component*>* kept = OfKind<T>();
+        for (Component* c : kept != nullptr ? *kept : components_) {
+            if (!c->destroyed_ && (includeInactive || c->gameObject_->activeInHierarchy_) &&
+                (kept != nullptr || IsOfKind<T>(*c))) {
                 return AsKind<T>(c);
             }
         }
@@ -128,8 +130,10 @@ class World {
     // Every such component, in the same order.
     template <class T> void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const
     {
-        for (Component* c : OfKind<T>()) {
-            if (!c->destroyed_ && (includeInactive || c->gameObject_->activeInHierarchy_)) {
+        const std::vector<Component*>* kept = OfKind<T>();
+        for (Component* c : kept != nullptr ? *kept : components_) {
+            if (!c->destroyed_ && (includeInactive || c->gameObject_->activeInHierarchy_) &&
+                (kept != nullptr || IsOfKind<T>(*c))) {
                 out.push_back(AsKind<T>(c));
             }
         }
@@ -195,10 +199,11 @@ class World {
 
     // The components of one kind asked about by FindObjectOfType, in the order of components_: the same
     // components a scan of components_ with dynamic_cast finds, in the same order, without casting every
-    // component at every look. A kind's list is made at its first look and after that takes in, at each look,
-    // only the components registered since (by serial, which components_ keeps ascending), so a component is
-    // cast once per kind asked about and never for kinds nobody asks about. Destroyed components leave every
-    // list when they leave components_, at the end of the frame; until then the looks skip them as before.
+    // component at every look. A kind's list is made at its second look (the first is a plain scan) and after
+    // that takes in, at each look, only the components registered since (by serial, which components_ keeps
+    // ascending), so a component is cast once per kind asked about again and never for kinds nobody asks about.
+    // Destroyed components leave every list when they leave components_, at the end of the frame; until then the looks
+    // skip them as before.
     struct KindIndex {
         const void* key;
         bool (*is)(const Component&);
@@ -207,7 +212,10 @@ class World {
     };
     template <class T> static constexpr char kKindKey = 0;
     template <class T> static bool IsOfKind(const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; }
-    template <class T> const std::vector<Component*>& OfKind() const { return KindList(&kKindKey<T>, &IsOfKind<T>); }
+    // The kept list of kind T, or nullptr the first time T is asked about: a kind asked about once (most are, as
+    // a scene is built) is answered by a plain scan that stops at the first match and casts only what it must,
+    // and only a kind asked about again is worth a list of its own.
+    template <class T> const std::vector<Component*>* OfKind() const { return KindList(&kKindKey<T>, &IsOfKind<T>); }
     // A component on a kind's list is a T: a cast down costs nothing; one across (to an interface that is no
     // component) still asks.
     template <class T> static T* AsKind(Component* c)
@@ -218,7 +226,7 @@ class World {
             return dynamic_cast<T*>(c);
         }
     }
-    const std::vector<Component*>& KindList(const void* key, bool (*is)(const Component&)) const;
+    const std::vector<Component*>* KindList(const void* key, bool (*is)(const Component&)) const;
     void UnlistFromKinds();
     void SceneChanged() { ++sceneVersion_; }
     GameObject* FindUnder(GameObject& object, std::string_view name, bool includeInactive) const;
