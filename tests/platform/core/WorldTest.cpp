@@ -173,7 +173,8 @@ class OtherKind : public Component {};
 
 // The look-up by kind keeps an index; a scan of every component made, in order, with a cast is the oracle. Kinds
 // are asked about at different moments (one before anything exists, one only late), so that each index has
-// taken in a different part of the scene when the next changes come.
+// taken in a different part of the scene when the next changes come. Two are first asked about over a full
+// scene, one for all its components and one for the first, as a kind's first look keeps no list.
 TEST_F(WorldTest, LookUpsByKindAnswerAsAScanOfEveryComponentInOrder)
 {
     Random rand(7);
@@ -195,10 +196,18 @@ TEST_F(WorldTest, LookUpsByKindAnswerAsAScanOfEveryComponentInOrder)
         for (bool includeInactive : {false, true}) {
             SCOPED_TRACE(when + (includeInactive ? ", inactive included" : ""));
             std::vector<T*> expected = oracle(kind, includeInactive);
+            ASSERT_EQ(world.FindObjectOfType<T>(includeInactive), expected.empty() ? nullptr : expected.front());
             std::vector<T*> found;
             world.FindObjectsOfType(found, includeInactive);
             ASSERT_EQ(found, expected);
-            ASSERT_EQ(world.FindObjectOfType<T>(includeInactive), expected.empty() ? nullptr : expected.front());
+        }
+    };
+    auto checkAll = [&]<class T>(T* kind, const std::string& when) {
+        for (bool includeInactive : {false, true}) {
+            SCOPED_TRACE(when + (includeInactive ? ", inactive included" : ""));
+            std::vector<T*> found;
+            world.FindObjectsOfType(found, includeInactive);
+            ASSERT_EQ(found, oracle(kind, includeInactive));
         }
     };
     check(static_cast<Kind*>(nullptr), "before anything");
@@ -228,13 +237,35 @@ TEST_F(WorldTest, LookUpsByKindAnswerAsAScanOfEveryComponentInOrder)
         }
         std::string when = "step " + std::to_string(step);
         check(static_cast<Kind*>(nullptr), when);
-        if (step % 3 == 0) {
+        if (step == 150) {
+            // Its first look asks for them all, over a scene already full.
+            checkAll(static_cast<SubKind*>(nullptr), when);
+        }
+        if (step >= 150 && step % 3 == 0) {
             check(static_cast<SubKind*>(nullptr), when);
         }
         if (step > 300) {
             check(static_cast<OtherKind*>(nullptr), when);
         }
     }
+}
+
+// A kind's first look keeps no list and scans instead: it still answers only with that kind, and skips the
+// inactive unless asked.
+TEST_F(WorldTest, AKindsFirstLookFindsOnlyItsKind)
+{
+    auto& kind = world.CreateGameObject("A").AddComponent<Kind>();
+    GameObject& b = world.CreateGameObject("B");
+    auto& hiddenSub = b.AddComponent<SubKind>();
+    b.SetActive(false);
+    world.CreateGameObject("C").AddComponent<OtherKind>().gameObject().SetActive(false);
+    auto& other = world.CreateGameObject("D").AddComponent<OtherKind>();
+    // Each the first look of its kind.
+    EXPECT_EQ(world.FindObjectOfType<OtherKind>(), &other);
+    EXPECT_EQ(world.FindObjectOfType<SubKind>(true), &hiddenSub);
+    std::vector<Kind*> kinds;
+    world.FindObjectsOfType(kinds);
+    EXPECT_EQ(kinds, std::vector<Kind*>{&kind});
 }
 
 // Callers keep Find and FindObjectsOfType answers while the scene version stands still; so every change that can
